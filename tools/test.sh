@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once optimised, once under ASan + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+for preset in release asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
