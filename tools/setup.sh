@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   fonts-nanum fonts-dejavu-core
   xvfb xauth xdotool espeak-ng sox libsox-fmt-all python3
+  libcairo2-dev libvorbis-dev
 )
 
 missing=()

@@ -1,0 +1,88 @@
+#include "app/app.hpp"
+
+#include "core/whatoo_utility.hpp"
+#include "data/game_data.hpp"
+#include "data/sound_manager.hpp"
+#include "data/store_utility.hpp"
+#include "data/tables/utility.hpp"
+#include "engine/engine.hpp"
+#include "engine/loading.hpp"
+#include "engine/log.hpp"
+#include "engine/platform/services_bridge.hpp"
+#include "engine/registry.hpp"
+#include "fx/fx_components.hpp"
+
+namespace velmora {
+
+struct App::Services {
+    std::unique_ptr<JsonLinesAnalyticsSink> analytics;
+};
+
+std::string startSceneName() {
+    if (SceneRegistry::instance().find("IntroScene")) return "IntroScene";
+    SceneLoading::LOAD_SCENE_NAME = "DevScene";
+    return "LoadingScene";
+}
+
+App::App(const AppOptions& options) : options_(options), services_(std::make_unique<Services>()) {
+    EngineOptions eo;
+    eo.headless = options.headless;
+    eo.width = options.width;
+    eo.height = options.height;
+    eo.fullscreen = options.fullscreen;
+    eo.lang = options.lang;
+    eo.assetsDir = options.assets;
+    eo.dataDir = options.dataDir;
+    eo.seed = options.seed;
+    eo.deepLink = options.deepLink;
+    eo.softwareRenderer = options.software;
+    engine_ = std::make_unique<Engine>(std::move(eo));
+    registerFxComponents();
+
+    if (options.seed) {
+        WhaTooUtility::seed(*options.seed);
+        Utility::seedRandom(*options.seed + 1);
+    }
+
+    // The saved game: the player's data folder, or, headless without --data-dir, memory only (a
+    // screenshot or test run never touches the real save).
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty() && !options.headless) dataDir = Utility::GetPath();
+    if (!dataDir.empty()) {
+        StoreStatus st = GameData::open(dataDir);
+        if (!st.ok()) {
+            error_ = st.error;
+            return;
+        }
+        services_->analytics = std::make_unique<JsonLinesAnalyticsSink>(dataDir / "analytics.jsonl");
+        setAnalyticsSink(services_->analytics.get());
+    } else {
+        StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
+    }
+
+    std::vector<std::filesystem::path> roots = engine_->assets().roots();
+    if (options.headless)
+        SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>(roots));
+    else
+        SoundManager::Instance().setBackend(std::shared_ptr<Audio>(makeSdlMixerAudio(roots)));
+
+    if (!options.screenshot.empty()) engine_->screenshotWhenIdle(options.screenshot, options.screenshotDelay);
+    if (options.runFor) engine_->stopAfter(*options.runFor);
+
+    std::string first = options.scene.empty() ? startSceneName() : options.scene;
+    if (!engine_->loadSceneNow(first)) {
+        std::string names;
+        for (const auto& n : SceneRegistry::instance().names()) names += " " + n;
+        error_ = "no scene named '" + first + "'; the scenes are:" + names;
+    }
+}
+
+App::~App() {
+    SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
+    setAnalyticsSink(nullptr);
+    engine_.reset();
+}
+
+int App::run() { return engine_->run(); }
+
+}  // namespace velmora

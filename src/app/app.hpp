@@ -1,0 +1,37 @@
+#pragma once
+// Starting the game: the engine from the options, the saved game, sound and analytics, the first scene.
+
+#include "app/options.hpp"
+
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+class Engine;
+
+// The scene the game starts in: the intro once it exists; until then the loading scene leading to the
+// development scene.
+std::string startSceneName();
+
+class App {
+public:
+    explicit App(const AppOptions& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Empty when everything is ready; otherwise the message for the player (the game does not start).
+    const std::string& error() const { return error_; }
+    Engine& engine() { return *engine_; }
+    int run();
+
+private:
+    struct Services;
+    AppOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Services> services_;
+    std::string error_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+bool parseUInt(const std::string& s, std::uint64_t& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+bool parseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size() && std::isfinite(out) && out >= 0 && out <= 86400;
+}
+}  // namespace
+
+std::string usageText() {
+    return "usage: velmora [options]\n"
+           "  --headless             no window; runs on a virtual clock\n"
+           "  --lang ko|en           language (default: the system's)\n"
+           "  --data-dir DIR         folder of the saved game\n"
+           "  --seed N               reproducible random draws\n"
+           "  --screenshot FILE      write a PNG once the scene has been idle, then exit\n"
+           "  --screenshot-delay S   idle seconds before the screenshot (default 1)\n"
+           "  --window WxH           window size (and headless screenshot size), default 1280x720\n"
+           "  --fullscreen           full screen window\n"
+           "  --scene NAME           start in this scene (development)\n"
+           "  --assets DIR           look for assets here first\n"
+           "  --deeplink URL         the link the game was opened with\n"
+           "  --software             draw with the software renderer\n"
+           "  --run-for SECONDS      stop after this much game time\n"
+           "  --help                 this text\n";
+}
+
+std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--lang") {
+            if (!value(v) || (v != "ko" && v != "en")) return OptionsError{"--lang takes ko or en"};
+            o.lang = v;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return OptionsError{"--data-dir takes a folder"};
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v) || !parseUInt(v, s)) return OptionsError{"--seed takes a whole number"};
+            o.seed = s;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return OptionsError{"--screenshot takes a file name"};
+            o.screenshot = v;
+        } else if (a == "--screenshot-delay") {
+            if (!value(v) || !parseSeconds(v, o.screenshotDelay)) return OptionsError{"--screenshot-delay takes seconds"};
+        } else if (a == "--run-for") {
+            double s = 0;
+            if (!value(v) || !parseSeconds(v, s)) return OptionsError{"--run-for takes seconds"};
+            o.runFor = s;
+        } else if (a == "--window") {
+            if (!value(v)) return OptionsError{"--window takes WIDTHxHEIGHT"};
+            auto x = v.find('x');
+            std::uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !parseUInt(v.substr(0, x), w) || !parseUInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                return OptionsError{"--window takes WIDTHxHEIGHT, each from 64 to 8192"};
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return OptionsError{"--scene takes a scene name"};
+            o.scene = v;
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return OptionsError{"--assets takes a folder"};
+            o.assets = v;
+        } else if (a == "--deeplink") {
+            if (!value(v)) return OptionsError{"--deeplink takes a link"};
+            o.deepLink = v;
+        } else {
+            return OptionsError{"unknown option '" + a + "'"};
+        }
+    }
+    return o;
+}
+
+}  // namespace velmora

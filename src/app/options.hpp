@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the `velmora` program.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+struct AppOptions {
+    bool headless = false;
+    std::string lang;                      // "ko" | "en" | "" (system language)
+    std::filesystem::path dataDir;         // "" = default
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path screenshot;      // "" = none
+    double screenshotDelay = 1.0;          // idle seconds after the last scene load
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string scene;                     // "" = the normal start
+    std::filesystem::path assets;
+    std::string deepLink;
+    bool software = false;
+    std::optional<double> runFor;          // stop after this much engine time
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace velmora

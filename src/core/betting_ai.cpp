@@ -1,0 +1,210 @@
+#include "core/betting_ai.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/card_choice_ai.hpp"
+#include "core/jokbo.hpp"
+#include "core/poker_manager.hpp"
+#include "data/tables/debug_log.hpp"
+#include "data/tables/utility.hpp"
+
+namespace velmora {
+
+namespace ai {
+
+TopCard topCardClass(int sortNumber) {
+    if (sortNumber >= 14) return TopCard::ACE;
+    if (sortNumber >= 12) return TopCard::QUEEN_KING;
+    if (sortNumber >= 10) return TopCard::TEN_JACK;
+    return TopCard::NINE_OR_LOWER;
+}
+
+std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount) {
+    facts &= ~(Q | P_OR_Q | P_OR_RC0 | RC_GE3 | ALLIN_OR_HARD);
+    if (raceCount < 2) facts |= Q;
+    if (facts & (P | Q)) facts |= P_OR_Q;
+    if ((facts & P) || raceCount == 0) facts |= P_OR_RC0;
+    if (raceCount >= 3) facts |= RC_GE3;
+    if (facts & (ALLIN | HARD)) facts |= ALLIN_OR_HARD;
+    return facts;
+}
+
+bool Row::matches(const Situation& s, std::uint32_t facts) const {
+    const int c = static_cast<int>(s.jokbo);
+    if (c < 0 || c > 15 || (classes & (1u << c)) == 0) return false;
+    if ((facts & need) != need || (facts & needNot) != 0) return false;
+    if (s.level < levelLo || s.level > levelHi) return false;
+    return (tops & (1u << static_cast<unsigned>(s.top))) != 0;
+}
+
+const Row* findRow(std::span<const Row> table, const Situation& s) {
+    const std::uint32_t facts = withDerivedFacts(s.facts, s.raceCount);
+    for (const Row& row : table)
+        if (row.matches(s, facts)) return &row;
+    return nullptr;
+}
+
+namespace {
+
+BETTING_TYPE resolve(const Pick& pick, std::uint32_t facts) {
+    switch (pick.code) {
+        case Pick::DRAW:
+            if (facts & STRONG) return BETTING_TYPE::QUARTER;
+            if (facts & DRAW3) return BETTING_TYPE::BBING;
+            return pick.kind;
+        case Pick::N:
+            return (facts & HARD) ? BETTING_TYPE::DIE : BETTING_TYPE::CALL;
+        default:
+            return pick.kind;
+    }
+}
+
+}  // namespace
+
+BETTING_TYPE decide(std::span<const Row> table, const Situation& s) {
+    const std::uint32_t facts = withDerivedFacts(s.facts, s.raceCount);
+    const Row* row = nullptr;
+    for (const Row& r : table)
+        if (r.matches(s, facts)) {
+            row = &r;
+            break;
+        }
+    if (row == nullptr) return BETTING_TYPE::EMPTY;
+
+    // The cell: one draw over the weights (none for a single outcome).
+    std::size_t chosen = 0;
+    if (row->nPicks > 1) {
+        int r = Utility::getRandom(row->total());
+        while (chosen + 1 < row->nPicks && r >= row->picks[chosen].weight) {
+            r -= row->picks[chosen].weight;
+            ++chosen;
+        }
+    }
+    BETTING_TYPE kind = resolve(row->picks[chosen], facts);
+
+    // The river bluff: with 1/5 the seat shoves or bets half the pot instead (ALL_IN 1/5, HALF 4/5).
+    if (row->bluff && Utility::getRandom(5) == 0)
+        kind = Utility::getRandom(5) == 0 ? BETTING_TYPE::ALL_IN : BETTING_TYPE::HALF;
+
+    // Facing an all-in the chosen kind stands with keepNum/keepDen, else the seat folds.
+    if (row->keepDen != 0 && (facts & ALLIN) && row->keepNum < row->keepDen) {
+        if (row->keepNum == 0 || Utility::getRandom(row->keepDen) >= row->keepNum) kind = BETTING_TYPE::DIE;
+    }
+    return kind;
+}
+
+}  // namespace ai
+
+// ---------------------------------------------------------------------------------------------
+
+int BettingAI::getPoketLevel(const CardPicture* card1, const CardPicture* card2) {
+    if (card1 == nullptr || card2 == nullptr) return 1;
+    return ai::pocketLevel(card1->card, card2->card);
+}
+
+int BettingAI::getPoketLevel(int who) {
+    PokerManager& pm = *pokerManager;
+    const int stored = pm.getPlayerPoketCard(who);
+    if (stored != 0) return stored;
+    const CardList& pocket = pm.getPlayerPoketCardList(who);
+    if (pocket.size() < 2 || pocket[0] == nullptr || pocket[1] == nullptr) return 1;  // not dealt yet
+    const int level = ai::pocketLevel(pocket[0]->card, pocket[1]->card);
+    pm.setPlayerPoketCard(who, level);
+    return level;
+}
+
+BettingAI::Inputs BettingAI::gatherInputs(int who) {
+    PokerManager& pm = *pokerManager;
+    Inputs in;
+    in.state = pm.getPlayerState(who);
+    in.raceState = pm.getRaceState(who);
+    in.before = pm.getPlayerBeforeBettingState(who);
+    const int receive = PokerInfo::receive_count;
+    in.stage = receive;
+    const int level = getPoketLevel(who);
+    const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? pm.getPlayerRaceData(who, receive - 1) : 0;
+    DEBUG_LOG(fmt::format("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
+
+    // The seat's hand: the class and its cards, leading cards first.
+    std::array<Card, JOKBO_MAX_CARDS> cards{};
+    std::size_t n = 0;
+    for (const CardPicture* p : pm.getPlayerCardList(who))
+        if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
+    const JokboCardValue value = JokBo::evaluate(std::span<const Card>(cards.data(), n));
+    const std::span<const Card> ordered(value.jokBoCardList.data(), value.jokBoCardList.size());
+    const CardCounts counts = countCards(ordered);
+    in.counts = counts.counts;
+
+    ai::Situation& s = in.situation;
+    s.jokbo = value.jokBo;
+    if (s.jokbo == JOKBO_TYPE::STRAIGHTFLUSH || s.jokbo == JOKBO_TYPE::RSTRAIGHTFLUSH) s.jokbo = JOKBO_TYPE::FOURCARD;
+    s.level = level;
+    s.raceCount = raceCount;
+
+    std::array<Card, 2> pocket{};
+    std::size_t np = 0;
+    for (const CardPicture* p : pm.getPlayerPoketCardList(who))
+        if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
+
+    std::uint32_t facts = 0;
+    int topSort = 0;
+    for (std::size_t i = 0; i < np; ++i) topSort = std::max(topSort, static_cast<int>(pocket[i].sortNumber));
+    s.top = ai::topCardClass(topSort);
+    if (counts.sameNumberIndex >= 0) {
+        const int number = ordered[static_cast<std::size_t>(counts.sameNumberIndex)].number;
+        for (std::size_t i = 0; i < np; ++i)
+            if (pocket[i].number == number) facts |= ai::PLAYS;
+    }
+    const bool pocketPair = np == 2 && pocket[0].number == pocket[1].number;
+    if (s.jokbo == JOKBO_TYPE::TWOPAIR && ((facts & ai::PLAYS) || pocketPair)) facts |= ai::INVOLVED;
+    if (ordered.size() >= 5) {
+        const PAE_TYPE flushSuit = ordered[4].pae_type;
+        for (std::size_t i = 0; i < np; ++i)
+            if (pocket[i].pae_type == flushSuit) facts |= ai::FLUSH_POCKET;
+    }
+    if (np == 2 && pocket[0].pae_type == pocket[1].pae_type) facts |= ai::SUITED;
+    if (counts.counts[1] >= 4 || counts.counts[2] >= 4) facts |= ai::STRONG;
+    else if (counts.counts[1] == 3 || counts.counts[2] == 3) facts |= ai::DRAW3;
+    if (static_cast<int>(in.before) < static_cast<int>(BETTING_TYPE::BBING)) facts |= ai::P;
+    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
+        if (!pm.playerExist(seat)) continue;
+        const BETTING_TYPE latest = pm.getPlayerBettingState(seat);
+        if (latest == BETTING_TYPE::ALL_IN) facts |= ai::ALLIN;
+        if (static_cast<int>(latest) >= static_cast<int>(BETTING_TYPE::DDADANG)) facts |= ai::HARD;
+    }
+    s.facts = facts;
+
+    DEBUG_LOG(fmt::format("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(value.jokBo), in.counts[0],
+                          in.counts[1], in.counts[2]));
+    DEBUG_LOG(fmt::format("배팅자 상태 : {}", toString(in.state)));
+    DEBUG_LOG(fmt::format("배팅보스 : {0}, 레이스 상태 : {1}", isFirstRace, toString(in.raceState)));
+    return in;
+}
+
+BETTING_TYPE BettingAI::decideFor(const Inputs& in) const {
+    const bool allInSeat = in.state == PLAY_STATUS::PLAYER_ALL_IN;
+    BETTING_TYPE result = BETTING_TYPE::DIE;
+    if (in.raceState == RACE_TYPE::NOTBET) {
+        if (isFirstRace) result = allInSeat ? BETTING_TYPE::CHECK : ai::decide(ai::firstBetTable(in.stage), in.situation);
+        else result = allInSeat ? BETTING_TYPE::CALL : ai::decide(ai::answerTable(in.stage), in.situation);
+    } else if (allInSeat) {
+        result = isFirstRace ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
+    }
+    // A hand that evaluates to nothing folds.
+    return result == BETTING_TYPE::EMPTY ? BETTING_TYPE::DIE : result;
+}
+
+BETTING_TYPE BettingAI::bettingChoiceAI(int who) {
+    const Inputs in = gatherInputs(who);
+    const BETTING_TYPE result = decideFor(in);
+    DEBUG_LOG(fmt::format("이전 배팅 : {}", toString(in.before)));
+    return result;
+}
+
+BETTING_TYPE BettingAI::getAI(int who) { return bettingChoiceAI(who); }
+
+BETTING_TYPE PokerManager::getBettingAI(int who) { return bettingAI.getAI(who); }
+
+}  // namespace velmora

@@ -1,0 +1,177 @@
+#pragma once
+// The opponents' betting decision. A computer seat's action rests on the strength level of its two
+// pocket cards, the class of its current hand and which of its cards make it, how close it is to a
+// flush or a straight, the stage of the hand, what it has done itself so far, and whether anyone is
+// all-in or has raised hard. Almost every decision is drawn from fixed odds (Utility::getRandom),
+// so opponents vary their play; the odds live in the decision tables below as plain data.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/card.hpp"
+#include "core/poker_info.hpp"
+
+namespace velmora {
+
+class PokerManager;
+
+namespace ai {
+
+// Facts about the deciding seat, one bit each. The first group is read off the seat; the second is
+// derived from those and the race count when the decision is made.
+enum Fact : std::uint32_t {
+    PLAYS = 1u << 0,         // a pocket card has the number of the hand's same-number card
+    INVOLVED = 1u << 1,      // two pair: the pocket plays or is itself a pair
+    FLUSH_POCKET = 1u << 2,  // a pocket card has the flush suit
+    SUITED = 1u << 3,        // both pocket cards share a suit
+    STRONG = 1u << 4,        // strong draw: four of a suit or a straight window of four or more
+    DRAW3 = 1u << 5,         // three of a suit or a straight window of three
+    P = 1u << 6,             // the seat's highest action of the hand is below BBING
+    ALLIN = 1u << 7,         // some seat's latest action in this race is ALL_IN
+    HARD = 1u << 8,          // some seat's latest action in this race is DDADANG or higher
+    // derived
+    Q = 1u << 9,              // the seat's race count for this stage is below 2
+    P_OR_Q = 1u << 10,
+    P_OR_RC0 = 1u << 11,      // P, or the race count is 0
+    RC_GE3 = 1u << 12,        // the race count is 3 or more
+    ALLIN_OR_HARD = 1u << 13,
+};
+
+// The higher pocket card by sortNumber, in four classes.
+enum class TopCard : std::uint8_t { ACE = 0, QUEEN_KING = 1, TEN_JACK = 2, NINE_OR_LOWER = 3 };
+TopCard topCardClass(int sortNumber);
+
+// Everything a decision table looks at.
+struct Situation {
+    JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;  // STRAIGHTFLUSH and RSTRAIGHTFLUSH already read as FOURCARD
+    int level = 1;                         // pocket level 1..9
+    TopCard top = TopCard::NINE_OR_LOWER;
+    int raceCount = 0;                     // the seat's race count for this stage
+    std::uint32_t facts = 0;               // Fact bits of the first group; derived ones are added
+};
+// The facts with the derived bits added.
+std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount);
+
+// One outcome of a cell: an action with a weight. DRAW marks D(x): QUARTER on a strong draw,
+// BBING on a three-card draw, x otherwise. N is CALL without a hard raise, DIE with one.
+struct Pick {
+    enum Code : std::uint8_t { KIND = 0, DRAW = 1, N = 2 };
+    BETTING_TYPE kind = BETTING_TYPE::EMPTY;
+    std::uint8_t code = KIND;
+    std::uint8_t weight = 0;
+};
+
+// Pocket level ranges used by the tables: low 1-5, mid 6-8, top 9.
+struct Levels {
+    std::uint8_t lo, hi;
+};
+inline constexpr Levels LOW{1, 5}, MID{6, 8}, TOP{9, 9}, ANY_LEVEL{1, 9}, LOW_MID{1, 8}, MID_TOP{6, 9};
+
+// Top pocket card masks.
+inline constexpr std::uint8_t T_ACE = 1u << 0, T_QK = 1u << 1, T_TJ = 1u << 2, T_LOW = 1u << 3,
+                              T_ANY = 0x0F;
+
+// Hand class masks (a bit per JOKBO_TYPE value).
+constexpr std::uint16_t cls(JOKBO_TYPE t) { return static_cast<std::uint16_t>(1u << static_cast<int>(t)); }
+inline constexpr std::uint16_t C_HIGH = cls(JOKBO_TYPE::HIGHCARD), C_ONE = cls(JOKBO_TYPE::ONEPAIR),
+                               C_TWO = cls(JOKBO_TYPE::TWOPAIR), C_THREE = cls(JOKBO_TYPE::THREEKIND),
+                               C_STRAIGHT = cls(JOKBO_TYPE::STRAIGHT) | cls(JOKBO_TYPE::MOUNTAIN),
+                               C_FLUSH = cls(JOKBO_TYPE::FLUSH), C_FULL = cls(JOKBO_TYPE::FULLHOUSE),
+                               C_FOUR = cls(JOKBO_TYPE::FOURCARD),
+                               C_ANY = C_HIGH | C_ONE | C_TWO | C_THREE | C_STRAIGHT | C_FLUSH | C_FULL | C_FOUR;
+
+// One row of a decision table. A row matches when the hand class is in `classes`, every fact of
+// `need` holds, none of `needNot` holds, the level lies in [levelLo, levelHi] and the top pocket
+// card's class is in `tops`. Its picks are drawn by weight (one draw of the weights' sum). Then, with
+// `bluff`, the river bluff: with probability 1/5 the result becomes ALL_IN 1/5, HALF 4/5. Then, when
+// `keepDen` is set and someone is all-in, the result stands with probability keepNum/keepDen and
+// becomes DIE otherwise.
+struct Row {
+    std::uint16_t classes = 0;
+    std::uint32_t need = 0;
+    std::uint32_t needNot = 0;
+    std::uint8_t levelLo = 1, levelHi = 9;
+    std::uint8_t tops = T_ANY;
+    std::uint8_t nPicks = 0;
+    std::array<Pick, 5> picks{};
+    std::uint8_t keepNum = 0, keepDen = 0;
+    bool bluff = false;
+
+    constexpr Row lv(Levels l) const { Row r = *this; r.levelLo = l.lo; r.levelHi = l.hi; return r; }
+    constexpr Row level(int l) const { return lv(Levels{static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l)}); }
+    constexpr Row when(std::uint32_t f) const { Row r = *this; r.need |= f; return r; }
+    constexpr Row unless(std::uint32_t f) const { Row r = *this; r.needNot |= f; return r; }
+    constexpr Row top(std::uint8_t mask) const { Row r = *this; r.tops = mask; return r; }
+    constexpr Row add(BETTING_TYPE k, int w, std::uint8_t code) const {
+        Row r = *this;
+        r.picks[r.nPicks++] = Pick{k, code, static_cast<std::uint8_t>(w)};
+        return r;
+    }
+    constexpr Row pick(BETTING_TYPE k, int w = 1) const { return add(k, w, Pick::KIND); }
+    constexpr Row d(BETTING_TYPE k, int w = 1) const { return add(k, w, Pick::DRAW); }
+    constexpr Row n(int w = 1) const { return add(BETTING_TYPE::EMPTY, w, Pick::N); }
+    constexpr Row fold(int keep, int of) const {
+        Row r = *this; r.keepNum = static_cast<std::uint8_t>(keep); r.keepDen = static_cast<std::uint8_t>(of); return r;
+    }
+    constexpr Row withBluff() const { Row r = *this; r.bluff = true; return r; }
+    constexpr int total() const {
+        int t = 0;
+        for (int i = 0; i < nPicks; ++i) t += picks[static_cast<std::size_t>(i)].weight;
+        return t;
+    }
+    bool matches(const Situation& s, std::uint32_t facts) const;
+};
+constexpr Row on(std::uint16_t classes) { Row r; r.classes = classes; return r; }
+
+// The decision tables: the first bet (nobody has bet in the race; stages 5, 6, 7) and the answer
+// (somebody has bet; stages 2, 5, 6, 7). Stages other than these read the nearest table (below 5:
+// the first bet of stage 5, the answer of stage 2; above 7: stage 7).
+std::span<const Row> firstBetTable(int stage);
+std::span<const Row> answerTable(int stage);
+
+// The first matching row of `table`, or null.
+const Row* findRow(std::span<const Row> table, const Situation& s);
+// Draws a decision from a table (EMPTY when no row matches).
+BETTING_TYPE decide(std::span<const Row> table, const Situation& s);
+
+// The level of two pocket cards, 1 to 9; the same for either order.
+int pocketLevel(Card card1, Card card2);
+
+}  // namespace ai
+
+class BettingAI {
+public:
+    explicit BettingAI(PokerManager* pokerManager = nullptr) : pokerManager(pokerManager) {}
+
+    PokerManager* pokerManager;  // back-reference, not owned
+    bool isFirstRace = true;     // nobody has bet yet in the current race
+
+    void init() { isFirstRace = true; }
+    bool getFirstRace() const { return isFirstRace; }
+    void setFirstRace(bool first) { isFirstRace = first; }
+
+    // The seat's action for its turn; never EMPTY.
+    BETTING_TYPE getAI(int who);
+    BETTING_TYPE bettingChoiceAI(int who);
+
+    // The seat's pocket level, computed once per hand and kept in the seat record.
+    int getPoketLevel(int who);
+    // The pocket level of two cards (also used by the dealer's arrangement).
+    static int getPoketLevel(Card card1, Card card2) { return ai::pocketLevel(card1, card2); }
+    static int getPoketLevel(const CardPicture* card1, const CardPicture* card2);
+
+    // What bettingChoiceAI reads off the table for seat `who` (exposed for tests and tools).
+    struct Inputs {
+        PLAY_STATUS state = PLAY_STATUS::PLAYER_LIVE;
+        RACE_TYPE raceState = RACE_TYPE::NOTBET;
+        BETTING_TYPE before = BETTING_TYPE::EMPTY;
+        int stage = 2;
+        ai::Situation situation;
+        std::array<int, 3> counts{0, 0, 0};
+    };
+    Inputs gatherInputs(int who);
+    // The decision by race state for gathered inputs (EMPTY already replaced by DIE).
+    BETTING_TYPE decideFor(const Inputs& in) const;
+};
+
+}  // namespace velmora

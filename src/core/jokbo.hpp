@@ -1,0 +1,146 @@
+#pragma once
+// JokBo: the hand ladder. Classifies 2 to 9 cards into a JOKBO_TYPE and an ordered card list that
+// makes two hands of one class comparable card by card, and names a seat's hand for the table.
+//
+// Order of the evaluated list: first the cards that make the class (the leading cards), then every
+// other card from the highest sortNumber down. Cards of equal rank are always taken in suit order
+// CLOVER, HEART, DIAMOND, SPADE, so the result does not depend on the order the cards came in.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/card.hpp"
+#include "core/money.hpp"
+#include "core/poker_info.hpp"
+
+namespace velmora {
+
+class PokerManager;
+class TextSource;
+
+// Most cards one evaluation takes: a seat's six cards plus a group of three offered by the deck
+// when the sixth-card choice is arranged.
+inline constexpr std::size_t JOKBO_MAX_CARDS = 9;
+
+// A list of at most N elements held inline (no allocation). Only the first size() slots are ever
+// written or copied, so making an empty list costs nothing.
+template <class T, std::size_t N>
+class FixedList {
+    static_assert(std::is_trivially_copyable_v<T>, "FixedList holds plain values");
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    FixedList() = default;
+    FixedList(const FixedList& other) : size_(other.size_) { std::memcpy(storage_, other.storage_, size_ * sizeof(T)); }
+    FixedList& operator=(const FixedList& other) {
+        size_ = other.size_;
+        std::memmove(storage_, other.storage_, size_ * sizeof(T));
+        return *this;
+    }
+
+    static constexpr std::size_t capacity() { return N; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void push_back(const T& v) {
+        if (size_ >= N) throw std::length_error("FixedList: capacity exceeded");
+        data()[size_++] = v;
+    }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    T* data() { return std::launder(reinterpret_cast<T*>(storage_)); }
+    const T* data() const { return std::launder(reinterpret_cast<const T*>(storage_)); }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    // For the evaluator, which fills the storage directly.
+    void setSizeUnchecked(std::size_t n) { size_ = static_cast<std::uint8_t>(n); }
+
+private:
+    alignas(T) unsigned char storage_[N * sizeof(T)];
+    std::uint8_t size_ = 0;
+};
+
+// The result of one evaluation: the class and every evaluated card, leading cards first.
+template <class T>
+struct BasicJokboCheckValue {
+    JOKBO_TYPE jokBo = JOKBO_TYPE::EMPTY;
+    FixedList<T, JOKBO_MAX_CARDS> jokBoCardList;
+};
+using JokboCheckValue = BasicJokboCheckValue<CardPicture*>;  // over the table's card objects
+using JokboCardValue = BasicJokboCheckValue<Card>;           // over plain card values
+
+// One seat's entry in the ranking list of the last showdown.
+struct JokboRankingValue {
+    std::uint8_t who = 0;
+    int ranking = 99;
+    Money playerTotalBettingMoney;
+    JOKBO_TYPE jokBo = JOKBO_TYPE::EMPTY;
+};
+
+class JokBo {
+public:
+    JokBo() = default;
+    explicit JokBo(PokerManager& pokerManager) : pokerManager_(&pokerManager) {}
+
+    // Evaluates the given cards (at most JOKBO_MAX_CARDS; more throws std::length_error). The list
+    // itself is reordered in place by sortNumber descending; callers that must keep their order
+    // pass a copy. Null card objects are not allowed.
+    static JokboCheckValue jokBoCheck(std::span<CardPicture*> cardList);
+    static JokboCheckValue jokBoCheck(CardList& cardList) { return jokBoCheck(std::span<CardPicture*>(cardList)); }
+    static JokboCardValue jokBoCheck(std::span<Card> cardList);
+    static JokboCardValue jokBoCheck(std::vector<Card>& cardList) { return jokBoCheck(std::span<Card>(cardList)); }
+    // The same evaluations without touching the caller's list (no copy of a seat's list needed).
+    static JokboCardValue evaluate(std::span<const Card> cards);
+    static JokboCheckValue evaluate(std::span<CardPicture* const> cardList);
+    static JokboCheckValue evaluate(const CardList& cardList) {
+        return evaluate(std::span<CardPicture* const>(cardList.data(), cardList.size()));
+    }
+
+    // The core of the evaluation: writes the evaluated order of `cards` as indexes into `order`
+    // (n entries), and, when `sorted` is not null, the order by sortNumber descending (n entries).
+    static JOKBO_TYPE evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* order,
+                                    std::uint8_t* sorted = nullptr);
+
+    void init() {}
+
+    // Evaluates a copy of the cards of every occupied seat not folded and stores class and card
+    // list in the seat. Folded and empty seats keep what they had.
+    void jokBoCheckAll();
+    // The same for one seat, whatever its state.
+    void userJokBoCheck(int who);
+    // The text naming the seat's stored hand, e.g. "K,5 Two Pair"; empty for an unevaluated seat.
+    std::string getPlayerJokBoText(int who) const;
+    // The same text for a class and its evaluated cards.
+    static std::string jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards);
+    static std::string jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards,
+                                 const TextSource& language);
+    // A rank as the table writes it: "A", "2".."10", "J", "Q", "K".
+    static std::string_view rankText(int number);
+
+    PokerManager* pokerManager() const { return pokerManager_; }
+
+    // Ranking list of the last showdown (one entry per seat), kept until the next getWinner.
+    std::vector<JokboRankingValue> jokboRankingList;
+
+    // Showdown ranking and settlement; defined with the settlement code.
+    std::vector<int> getWinner();
+    void setJokBoRanking();
+    std::array<Money, 7> resultMoneyProcessNew();
+
+private:
+    PokerManager* pokerManager_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+// The hand ladder applied to the table's seats: every live seat's hand after each deal, one
+// seat's hand, and the name of a seat's stored hand.
+#include <array>
+
+#include "core/jokbo.hpp"
+#include "core/poker_manager.hpp"
+#include "data/tables/debug_log.hpp"
+
+namespace velmora {
+
+namespace {
+
+// Evaluates the seat's cards without touching the seat's own list and stores class and cards.
+void storeSeatHand(PokerManager& pm, int who) {
+    std::array<CardPicture*, JOKBO_MAX_CARDS> cards{};
+    std::size_t n = 0;
+    for (CardPicture* c : pm.getPlayerCardList(who)) {
+        if (c != nullptr && n < cards.size()) cards[n++] = c;
+    }
+    const JokboCheckValue value = JokBo::evaluate(std::span<CardPicture* const>(cards.data(), n));
+    pm.setPlayerJokBo(who, value.jokBo);
+    pm.setPlayerJokBoCard(who, value.jokBoCardList);
+}
+
+}  // namespace
+
+void JokBo::jokBoCheckAll() {
+    DEBUG_LOG("############# 전체 족보 계산 #############");
+    if (pokerManager_ == nullptr) return;
+    for (int who = 0; who < PokerInfo::PLAYER_COUNT; ++who) {
+        if (!pokerManager_->playerExist(who) || pokerManager_->getPlayerState(who) == PLAY_STATUS::PLAYER_DIE) {
+            continue;
+        }
+        storeSeatHand(*pokerManager_, who);
+    }
+}
+
+void JokBo::userJokBoCheck(int who) {
+    if (pokerManager_ == nullptr) return;
+    storeSeatHand(*pokerManager_, who);
+}
+
+std::string JokBo::getPlayerJokBoText(int who) const {
+    if (pokerManager_ == nullptr) return {};
+    const CardList& cards = pokerManager_->getPlayerJokBoCard(who);
+    return jokBoText(pokerManager_->getPlayerJokBo(who), std::span<const CardPicture* const>(cards.data(), cards.size()));
+}
+
+}  // namespace velmora

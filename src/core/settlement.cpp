@@ -1,0 +1,260 @@
+// The showdown: the ranking of the seats' hands (with exact ties and places) and the settlement of
+// the pot by main and side pots, so that a seat wins from every other seat at most what it put in
+// itself.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/jokbo.hpp"
+#include "core/poker_manager.hpp"
+#include "data/tables/debug_log.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int NO_PLACE = 99;  // a seat without a hand: empty or folded
+
+// Compares two stored hands of one class card by card by sortNumber, over the shorter of the two.
+// Negative when a is lower, positive when a is higher, 0 when they are equal.
+int compareHandCards(const CardList& a, const CardList& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = a[i]->card.sortNumber;
+        const int y = b[i]->card.sortNumber;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+[[maybe_unused]] const std::string& separatorLine() {
+    static const std::string line(99, '=');
+    return line;
+}
+
+}  // namespace
+
+std::vector<int> JokBo::getWinner() {
+    if (pokerManager_ == nullptr) return {};
+    PokerManager& pm = *pokerManager_;
+    for (PlayerData& s : pm.player) {
+        if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
+        std::array<CardPicture*, JOKBO_MAX_CARDS> copy{};
+        std::size_t n = 0;
+        for (CardPicture* c : s.cards) {
+            if (c != nullptr && n < copy.size()) copy[n++] = c;
+        }
+        const JokboCheckValue value = jokBoCheck(std::span<CardPicture*>(copy.data(), n));
+        s.myJokBo = value.jokBo;
+        if (n >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
+    }
+    pm.rankingAnteMoney = pm.bet.getAnteMoney();
+    setJokBoRanking();
+
+    std::vector<int> winners;
+    for (const JokboRankingValue& e : jokboRankingList) {
+        if (e.ranking == 0) winners.push_back(e.who);
+    }
+    return winners;
+}
+
+void JokBo::setJokBoRanking() {
+    if (pokerManager_ == nullptr) {
+        jokboRankingList.clear();
+        return;
+    }
+    PokerManager& pm = *pokerManager_;
+    constexpr std::size_t N = PokerInfo::PLAYER_COUNT;
+
+    // The entries are ordered as seat numbers first and written into the list once at the end.
+    std::array<JOKBO_TYPE, N> jokBoOf{};
+    for (std::size_t who = 0; who < N; ++who) {
+        const PlayerData& s = pm.player[who];
+        jokBoOf[who] = s.exist && s.state != PLAY_STATUS::PLAYER_DIE ? s.myJokBo : JOKBO_TYPE::EMPTY;
+    }
+    auto totalOf = [&pm](std::uint8_t who) -> const Money& { return pm.player[who].totalBettingMoney; };
+    auto cardsOf = [&pm](std::uint8_t who) -> const CardList& { return pm.player[who].myJokBoCard; };
+    std::array<std::uint8_t, N> order{};
+    for (std::size_t i = 0; i < N; ++i) order[i] = static_cast<std::uint8_t>(i);
+
+    // First ordering: class descending, then the hand's total bet ascending; stable (insertion sort).
+    auto before = [&](std::uint8_t a, std::uint8_t b) {
+        if (jokBoOf[a] != jokBoOf[b]) return static_cast<int>(jokBoOf[a]) > static_cast<int>(jokBoOf[b]);
+        return totalOf(a) < totalOf(b);
+    };
+    for (std::size_t i = 1; i < N; ++i) {
+        for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+    }
+    DEBUG_LOG("====================================== 1차 정렬 후 =================================================");
+    for (std::uint8_t who : order) {
+        DEBUG_LOG(fmt::format("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
+    }
+    DEBUG_LOG(separatorLine());
+
+    // Second ordering: within a class, by the hand's cards (a selection pass).
+    for (std::size_t p = 0; p + 1 < N; ++p) {
+        std::size_t candidate = p;
+        for (std::size_t q = p + 1; q < N; ++q) {
+            const JOKBO_TYPE c = jokBoOf[order[candidate]];
+            if (c == JOKBO_TYPE::EMPTY || c != jokBoOf[order[q]]) continue;
+            if (compareHandCards(cardsOf(order[q]), cardsOf(order[candidate])) > 0) candidate = q;
+        }
+        if (candidate != p) {
+            DEBUG_LOG(fmt::format("%%%%%%%%%% 순서 변경 : {}가 높다.", order[candidate]));
+            std::swap(order[p], order[candidate]);
+        }
+    }
+    DEBUG_LOG("====================================== 2차 정렬 후 =================================================");
+    for (std::uint8_t who : order) {
+        DEBUG_LOG(fmt::format("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
+    }
+    DEBUG_LOG(separatorLine());
+
+    // Places: equal hands share one place; places follow each other without gaps. With no hand at
+    // the table at all (every seat empty or folded) nobody is placed.
+    std::array<int, N> ranking{};
+    ranking.fill(NO_PLACE);
+    if (jokBoOf[order[0]] != JOKBO_TYPE::EMPTY) {
+        int last = 0;
+        ranking[0] = 0;
+        for (std::size_t i = 1; i < N; ++i) {
+            const std::uint8_t who = order[i], prev = order[i - 1];
+            if (jokBoOf[who] == JOKBO_TYPE::EMPTY) continue;
+            const bool tie = jokBoOf[prev] == jokBoOf[who] && cardsOf(prev).size() == cardsOf(who).size() &&
+                             compareHandCards(cardsOf(prev), cardsOf(who)) == 0;
+            ranking[i] = tie ? ranking[i - 1] : ++last;
+        }
+    }
+
+    jokboRankingList.resize(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        JokboRankingValue& e = jokboRankingList[i];
+        e.who = order[i];
+        e.ranking = ranking[i];
+        e.playerTotalBettingMoney = totalOf(order[i]);
+        e.jokBo = jokBoOf[order[i]];
+    }
+    DEBUG_LOG("====================================== 최종 리스트 =================================================");
+    for (const auto& e : jokboRankingList) {
+        DEBUG_LOG(fmt::format("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
+    }
+    DEBUG_LOG(separatorLine());
+}
+
+namespace {
+
+[[maybe_unused]] std::string amountText(std::int64_t v) { return std::to_string(v); }
+[[maybe_unused]] std::string amountText(const Money& v) { return v.str(); }
+
+// The pots of a ranking, over 64-bit amounts when everything fits and over Money otherwise.
+// `stake` holds the entries' remaining stakes in list order and is used up.
+template <class Amount>
+std::array<Amount, 7> settlePots(const std::vector<JokboRankingValue>& list, std::array<Amount, 7>& stake,
+                                 const Amount& ante) {
+    std::array<Amount, 7> result{};
+    const std::size_t n = std::min<std::size_t>(list.size(), 7);
+    const Amount zero{};
+    bool antePaid = !(ante > zero);
+
+    auto share = [&result](std::span<const std::uint8_t> winners, const Amount& pot) {
+        if (winners.empty()) return;
+        const Amount each = pot / Amount(static_cast<std::int64_t>(winners.size()));
+        for (std::uint8_t who : winners) {
+            result[who] += each;
+            DEBUG_LOG(fmt::format(">>>>>>>>>>> {} 에게 돌아가는 돈 :  {}", who, amountText(each)));
+        }
+    };
+
+    // One pot per round: the best place still holding a stake takes the stakes of every seat up to
+    // the smallest stake in that place; what is left over goes round again.
+    while (true) {
+        int place = -1;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (stake[i] > zero && (place < 0 || list[i].ranking < place)) place = list[i].ranking;
+        }
+        if (place < 0) break;  // nothing left at stake
+
+        std::array<std::uint8_t, 7> winners{};
+        std::size_t winnerCount = 0;
+        std::size_t level = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!(stake[i] > zero) || list[i].ranking != place) continue;
+            winners[winnerCount++] = list[i].who;
+            if (level == n || stake[i] < stake[level]) level = i;
+        }
+        const Amount a = stake[level];
+
+        Amount pot{};
+        bool left = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (stake[i] > a) {
+                pot += a;
+                stake[i] -= a;
+                left = true;
+            } else if (stake[i] > zero) {
+                pot += stake[i];
+                stake[i] = zero;
+            }
+        }
+        // The antes of the hand belong to the first pot, when a hand wins it (a pot whose only
+        // contenders folded just gives their stakes back).
+        if (!antePaid && place != NO_PLACE) {
+            pot += ante;
+            antePaid = true;
+        }
+        share(std::span<const std::uint8_t>(winners.data(), winnerCount), pot);
+        if (!left) break;
+    }
+
+    // No pot was won by a hand (the seats still in the hand had nothing at stake): the antes go to
+    // the best hands.
+    if (!antePaid) {
+        std::array<std::uint8_t, 7> best{};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (list[i].ranking == 0 && list[i].jokBo != JOKBO_TYPE::EMPTY) best[count++] = list[i].who;
+        }
+        share(std::span<const std::uint8_t>(best.data(), count), ante);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::array<Money, 7> JokBo::resultMoneyProcessNew() {
+    auto& list = jokboRankingList;
+    Money ante;
+    if (pokerManager_ != nullptr) ante = std::exchange(pokerManager_->rankingAnteMoney, Money());
+    const std::size_t n = std::min<std::size_t>(list.size(), 7);
+
+    // Amounts of the ordinary rooms fit in 64 bits with room to add them all up; the VIP room's may not.
+    constexpr std::int64_t FAST_LIMIT = std::int64_t{1} << 59;
+    bool fast = ante.fitsInt64() && ante.toInt64Clamped() < FAST_LIMIT;
+    for (std::size_t i = 0; i < n && fast; ++i) {
+        const Money& m = list[i].playerTotalBettingMoney;
+        fast = m.fitsInt64() && m.toInt64Clamped() < FAST_LIMIT;
+    }
+
+    std::array<Money, 7> result{};
+    if (fast) {
+        std::array<std::int64_t, 7> stake{};
+        for (std::size_t i = 0; i < n; ++i) stake[i] = list[i].playerTotalBettingMoney.toInt64Clamped();
+        const auto paid = settlePots<std::int64_t>(list, stake, ante.toInt64Clamped());
+        for (std::size_t i = 0; i < 7; ++i) result[i] = Money(paid[i]);
+    } else {
+        std::array<Money, 7> stake{};
+        for (std::size_t i = 0; i < n; ++i) stake[i] = list[i].playerTotalBettingMoney;
+        result = settlePots<Money>(list, stake, ante);
+    }
+    // The stakes are used up: settling the same ranking again pays nothing.
+    for (std::size_t i = 0; i < n; ++i) list[i].playerTotalBettingMoney = Money();
+    return result;
+}
+
+}  // namespace velmora

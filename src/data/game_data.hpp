@@ -1,0 +1,154 @@
+#pragma once
+// GameData: everything of the player that survives a restart (settings, money, items, the coffer, the
+// times of the ad rewards, the card design, one-time flags), as four records saved as JSON texts under
+// "SET_UP", "GAME", "AD_TIME" and "EVENT_LOG" of the device's key-value store.
+//
+// One GameData serves the whole run (GameData::Instance()); tests make their own over a store they
+// hand in. Every change is saved right away by the code that makes it, with save(key), or with
+// save({key, key}) when two records must change together (money moving into the coffer).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "data/record_json.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "fx/c_singleton.hpp"
+
+namespace velmora {
+
+class GameData : public CSingleton<GameData> {
+public:
+    // The records' fields start at their zero or empty values; defaults() gives a new player's record.
+    struct SetUp {
+        bool soundOn = false;
+        std::uint8_t voice = 0;
+        std::uint8_t speed = 0;
+        std::string restrictions_date;  // "yyyy-MM-dd", empty when there is no play limit
+        std::string gift_date;          // "yyyy-MM-dd" of the last daily gift
+        std::uint8_t review_check = 0;  // 0 never asked, 1 asked once, 2 finished
+
+        static SetUp defaults();
+        std::vector<std::string> printLines() const;
+        void print() const;
+        static constexpr auto jsonFields() {
+            return std::make_tuple(jsonField("soundOn", &SetUp::soundOn), jsonField("voice", &SetUp::voice),
+                                   jsonField("speed", &SetUp::speed),
+                                   jsonField("restrictions_date", &SetUp::restrictions_date),
+                                   jsonField("gift_date", &SetUp::gift_date),
+                                   jsonField("review_check", &SetUp::review_check));
+        }
+        bool operator==(const SetUp&) const = default;
+    };
+
+    struct Game {
+        std::int32_t myItem = 0;
+        std::string gameMoney;  // decimal integer text of any size; parsed where it is used
+
+        static Game defaults();
+        std::vector<std::string> printLines() const;
+        void print() const;
+        static constexpr auto jsonFields() {
+            return std::make_tuple(jsonField("myItem", &Game::myItem), jsonField("gameMoney", &Game::gameMoney));
+        }
+        bool operator==(const Game&) const = default;
+    };
+
+    struct AdTime {
+        std::string adTime1;  // the card design, "classic" or "simple"; anything else: not chosen yet
+        std::string adTime2;  // lucky box money reward offered again from this time, "yyyy-MM-dd HH:mm:ss"
+        std::string adTime3;  // lucky box item reward, the same
+        std::string adTime4;  // ad-rewarded free item, the same
+        std::string adTime5;  // kept; unused
+
+        static AdTime defaults();
+        std::vector<std::string> printLines() const;
+        void print() const;
+        static constexpr auto jsonFields() {
+            return std::make_tuple(jsonField("adTime1", &AdTime::adTime1), jsonField("adTime2", &AdTime::adTime2),
+                                   jsonField("adTime3", &AdTime::adTime3), jsonField("adTime4", &AdTime::adTime4),
+                                   jsonField("adTime5", &AdTime::adTime5));
+        }
+        bool operator==(const AdTime&) const = default;
+    };
+
+    struct EventLog {
+        std::string installDate;  // "yyMMdd" of the first start
+        std::string eventLog1;    // the coffer's money as decimal text; empty until first used
+        std::string eventLog2;    // "true" once the caution notice is not to be shown again
+        std::string eventLog3;    // kept; unused
+
+        // A new player's record, installed on `today` ("yyMMdd").
+        static EventLog defaults(std::string today);
+        std::vector<std::string> printLines() const;
+        void print() const;
+        static constexpr auto jsonFields() {
+            return std::make_tuple(jsonField("installDate", &EventLog::installDate),
+                                   jsonField("eventLog1", &EventLog::eventLog1),
+                                   jsonField("eventLog2", &EventLog::eventLog2),
+                                   jsonField("eventLog3", &EventLog::eventLog3));
+        }
+        bool operator==(const EventLog&) const = default;
+    };
+
+    static constexpr const char* SET_UP = "SET_UP";
+    static constexpr const char* GAME = "GAME";
+    static constexpr const char* AD_TIME = "AD_TIME";
+    static constexpr const char* EVENT_LOG = "EVENT_LOG";
+
+    SetUp setUp;
+    Game game;
+    AdTime adTime;
+    EventLog eventLog;
+
+    // The run's GameData works on the device store (StoreUtility::deviceStore()).
+    GameData();
+    // A GameData over its own store; `today` gives the local date as "yyMMdd" (the clock by default).
+    explicit GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today = {});
+
+    // Opens the saved game in `dataFolder` as the run's device store. Fails with a message for the
+    // player when the file cannot be opened, is not a saved game, is damaged, or its records cannot be
+    // read; the file is then left untouched and the game should not start.
+    static StoreStatus open(const std::filesystem::path& dataFolder);
+
+    // Starts from empty records and loads them (loadAll). Called once, when the intro starts.
+    StoreStatus init();
+    // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored, or,
+    // when the key is absent or its value is not a JSON object of the record, set to the defaults and
+    // written back at once. When the store cannot be read, nothing is written, the error is returned
+    // and every later save is refused, so a failing store is never mistaken for a first start.
+    StoreStatus loadAll();
+    // The four records in one transaction, in the order above.
+    StoreStatus saveAll();
+    // Writes the record named by `key`; any other key writes nothing (and says so).
+    StoreStatus save(std::string_view key);
+    // Writes the named records in one transaction: after a crash either all of them are saved or none.
+    StoreStatus save(std::initializer_list<std::string_view> keys);
+    // Replaces the record named by `key` with the stored one; false (record unchanged) for another
+    // key, an absent key or a value that is not a JSON object.
+    bool load(std::string_view key);
+
+    // The reason saves are refused, empty while the store is healthy.
+    const std::string& storeError() const { return storeError_; }
+
+    // The local date as "yyMMdd".
+    static std::string localDateYYMMDD();
+
+private:
+    KeyValueStore& store();
+    std::optional<std::string> recordText(std::string_view key) const;  // none for an unknown key
+    bool applyText(std::string_view key, std::string_view text);       // false when not a record
+    void setDefaults(std::string_view key);
+
+    std::shared_ptr<KeyValueStore> store_;  // null: the device store
+    std::function<std::string()> today_;
+    std::string storeError_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,263 @@
+#include "engine/assets.hpp"
+
+#include "engine/log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace velmora {
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<std::uint64_t> nextImageId{1};
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+}  // namespace
+
+ImageSource::ImageSource(fs::path file) : id_(nextImageId++), file_(std::move(file)) {}
+ImageSource::ImageSource(SDL_Surface* decoded) : id_(nextImageId++), surface_(toRgba(decoded)) {
+    failed_ = surface_ == nullptr;
+}
+ImageSource::~ImageSource() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* ImageSource::surface() {
+    if (surface_ || failed_) return surface_;
+    surface_ = toRgba(IMG_Load(file_.string().c_str()));
+    if (!surface_) {
+        failed_ = true;
+        Log::once(LogLevel::Warn, "image:" + file_.string(),
+                  fmt::format("cannot read picture {}: {}", file_.string(), IMG_GetError()));
+    }
+    return surface_;
+}
+
+float ImageSource::alphaAt(int x, int y) {
+    SDL_Surface* s = surface();
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return s ? 0.0f : 1.0f;
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    return row[x * 4 + 3] / 255.0f;  // RGBA32 keeps the bytes in R, G, B, A order
+}
+
+Assets::Assets() : Assets(defaultRoots()) {}
+Assets::Assets(std::vector<fs::path> roots) : roots_(std::move(roots)) {}
+
+std::vector<fs::path> Assets::defaultRoots(const fs::path& override) {
+    std::vector<fs::path> roots;
+    if (!override.empty()) roots.push_back(override);
+    if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) roots.emplace_back(env);
+#ifdef VELMORA_GENERATED_ASSETS
+    roots.emplace_back(VELMORA_GENERATED_ASSETS);
+#endif
+#ifdef VELMORA_SOURCE_ASSETS
+    roots.emplace_back(VELMORA_SOURCE_ASSETS);
+#endif
+    if (roots.empty()) roots.emplace_back("assets");
+    return roots;
+}
+
+std::optional<fs::path> Assets::locate(const fs::path& relative) const {
+    std::error_code ec;
+    for (const auto& r : roots_) {
+        fs::path p = r / relative;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Assets::readText(const fs::path& relative) const {
+    auto p = locate(relative);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const Json* Assets::json(const std::string& relative) {
+    auto it = jsonCache_.find(relative);
+    if (it != jsonCache_.end()) return it->second.get();
+    std::unique_ptr<Json> parsed;
+    if (auto text = readText(relative)) {
+        try {
+            parsed = std::make_unique<Json>(Json::parse(*text));
+        } catch (const std::exception& e) {
+            logError("{} is not valid JSON: {}", relative, e.what());
+        }
+    }
+    const Json* result = parsed.get();
+    jsonCache_.emplace(relative, std::move(parsed));
+    return result;
+}
+
+void Assets::putJson(const std::string& relative, Json value) {
+    jsonCache_[relative] = std::make_unique<Json>(std::move(value));
+}
+
+void Assets::indexAtlases() {
+    if (atlasesIndexed_) return;
+    atlasesIndexed_ = true;
+    std::error_code ec;
+    std::map<std::string, fs::path> found;  // first root wins for each atlas name
+    for (const auto& r : roots_) {
+        fs::path dir = r / "atlases";
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            if (e.path().extension() != ".json") continue;
+            found.emplace(e.path().stem().string(), e.path());
+        }
+    }
+    for (const auto& [name, path] : found) {
+        std::ifstream in(path);
+        Json j;
+        try {
+            j = Json::parse(in);
+        } catch (const std::exception& ex) {
+            logError("atlas {} is not valid JSON: {}", path.string(), ex.what());
+            continue;
+        }
+        Atlas atlas;
+        atlas.name = name;
+        std::string image = j.value("image", name + ".png");
+        atlas.image = std::make_shared<ImageSource>(path.parent_path() / image);
+        if (j.contains("sprites") && j["sprites"].is_object()) {
+            for (const auto& [sname, rect] : j["sprites"].items()) {
+                auto sd = std::make_shared<SpriteData>();
+                sd->name = sname;
+                sd->atlas = name;
+                sd->image = atlas.image;
+                sd->x = rect.value("x", 0);
+                sd->y = rect.value("y", 0);
+                sd->w = rect.value("w", 0);
+                sd->h = rect.value("h", 0);
+                if (rect.contains("border") && rect["border"].is_array() && rect["border"].size() == 4) {
+                    sd->borderL = rect["border"][0].get<int>();
+                    sd->borderB = rect["border"][1].get<int>();
+                    sd->borderR = rect["border"][2].get<int>();
+                    sd->borderT = rect["border"][3].get<int>();
+                }
+                atlas.sprites.emplace(sname, sd);
+                byName_.emplace(sname, sd);  // names are unique across atlases except the card designs
+            }
+        }
+        atlases_.push_back(std::move(atlas));
+    }
+}
+
+Sprite Assets::findSprite(std::string_view nameView) {
+    indexAtlases();
+    std::string name(nameView);
+    if (auto colon = name.find(':'); colon != std::string::npos) {
+        std::string atlasName = name.substr(0, colon), sprite = name.substr(colon + 1);
+        for (const auto& a : atlases_) {
+            if (a.name != atlasName) continue;
+            auto it = a.sprites.find(sprite);
+            return it == a.sprites.end() ? nullptr : it->second;
+        }
+        return nullptr;
+    }
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second->missing ? nullptr : it->second;
+    // A loose picture by path.
+    for (const char* ext : {".png", ".jpg"}) {
+        if (auto p = locate(name + ext)) {
+            auto sd = std::make_shared<SpriteData>();
+            sd->name = name;
+            sd->image = std::make_shared<ImageSource>(*p);
+            if (SDL_Surface* s = sd->image->surface()) {
+                sd->w = s->w;
+                sd->h = s->h;
+            }
+            byName_[name] = sd;
+            return sd;
+        }
+    }
+    return nullptr;
+}
+
+Sprite Assets::sprite(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (auto s = findSprite(name)) return s;
+    std::string key(name);
+    if (auto it = byName_.find(key); it != byName_.end()) return it->second;
+    auto sd = std::make_shared<SpriteData>();
+    sd->name = key;
+    sd->missing = true;
+    sd->w = 100;
+    sd->h = 100;
+    byName_[key] = sd;
+    Log::once(LogLevel::Warn, "sprite:" + key, fmt::format("sprite '{}' not found; drawing a placeholder", key));
+    return sd;
+}
+
+bool Assets::hasAtlas(std::string_view atlas) {
+    indexAtlases();
+    for (const auto& a : atlases_)
+        if (a.name == atlas) return true;
+    return false;
+}
+
+std::vector<std::string> Assets::atlasNames() {
+    indexAtlases();
+    std::vector<std::string> out;
+    for (const auto& a : atlases_) out.push_back(a.name);
+    return out;
+}
+
+std::vector<std::string> Assets::spriteNames(std::string_view atlas) {
+    indexAtlases();
+    std::vector<std::string> out;
+    for (const auto& a : atlases_)
+        if (a.name == atlas)
+            for (const auto& [n, s] : a.sprites) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Sprite Assets::pictureFromBytes(const std::string& bytes, std::string name) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) {
+        logWarn("downloaded picture '{}' could not be decoded: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    auto sd = std::make_shared<SpriteData>();
+    sd->name = std::move(name);
+    sd->image = std::make_shared<ImageSource>(s);
+    if (SDL_Surface* rgba = sd->image->surface()) {
+        sd->w = rgba->w;
+        sd->h = rgba->h;
+    } else {
+        return nullptr;
+    }
+    return sd;
+}
+
+Sprite Assets::pictureFromFile(const fs::path& file) {
+    auto sd = std::make_shared<SpriteData>();
+    sd->name = file.stem().string();
+    sd->image = std::make_shared<ImageSource>(file);
+    SDL_Surface* s = sd->image->surface();
+    if (!s) return nullptr;
+    sd->w = s->w;
+    sd->h = s->h;
+    return sd;
+}
+
+}  // namespace velmora

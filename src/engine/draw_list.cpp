@@ -1,0 +1,159 @@
+#include "engine/draw_list.hpp"
+
+#include "engine/graphics.hpp"
+#include "engine/log.hpp"
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+
+#include <algorithm>
+
+namespace velmora {
+
+SortingLayers::SortingLayers() { set({"Default"}); }
+
+void SortingLayers::set(std::vector<std::string> names) {
+    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    names_ = std::move(names);
+    defaultIndex_ = static_cast<int>(std::find(names_.begin(), names_.end(), "Default") - names_.begin());
+}
+
+int SortingLayers::index(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    Log::once(LogLevel::Warn, "layer:" + name, fmt::format("unknown sorting layer '{}'; drawn in Default", name));
+    return defaultIndex_;
+}
+
+namespace {
+struct Walk {
+    const SortingLayers& layers;
+    std::vector<DrawItem>& out;
+    unsigned& seq;
+};
+
+Rect worldBounds(const Affine& m, const Rect& r) {
+    Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct State {
+    Affine world;
+    Color tint;
+    int layer, order;
+    bool inCanvas;
+    int canvasLayer, canvasOrder;
+    unsigned group;
+    bool clipped;
+    Rect clip;
+};
+
+void walk(Walk& w, Node& n, State st) {
+    if (!n.activeSelf() || n.destroyed()) return;
+    st.world = st.world * n.localMatrix();
+    st.tint = st.tint * n.color();
+    if (n.hasSorting()) {
+        st.layer = w.layers.index(n.sortingLayer());
+        st.order = n.sortingOrder();
+    }
+    if (auto* canvas = n.getComponent<Canvas>(); canvas && canvas->enabled()) {
+        if (!st.inCanvas || canvas->overrideSorting) {
+            st.inCanvas = true;
+            st.canvasLayer = st.layer;
+            st.canvasOrder = st.order;
+            st.group = w.seq++;
+        }
+    }
+    for (const auto& cp : n.components()) {
+        Component* c = cp.get();
+        if (!c->enabled()) continue;
+        DrawItem item;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            item.graphic = g;
+        } else if (auto* col = dynamic_cast<BoxCollider2D*>(c)) {
+            item.collider = col;
+        } else {
+            continue;
+        }
+        item.node = &n;
+        item.world = st.world;
+        item.tint = st.tint;
+        item.seq = w.seq++;
+        item.inCanvas = st.inCanvas;
+        if (st.inCanvas) {
+            item.layer = st.canvasLayer;
+            item.order = st.canvasOrder;
+            item.group = st.group;
+        } else {
+            item.layer = st.layer;
+            item.order = st.order;
+            item.group = item.seq;
+        }
+        item.clipped = st.clipped;
+        item.clip = st.clip;
+        w.out.push_back(item);
+    }
+    if (auto* scroll = n.getComponent<ScrollRect>(); scroll && scroll->enabled() && n.hasSize()) {
+        Rect r{-n.size().x / 2, -n.size().y / 2, n.size().x, n.size().y};
+        Rect wb = worldBounds(st.world, r);
+        st.clip = st.clipped ? intersect(st.clip, wb) : wb;
+        st.clipped = true;
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i) walk(w, *n.child(i), st);
+}
+}  // namespace
+
+void collectDrawList(Node& root, const SortingLayers& layers, std::vector<DrawItem>& out, unsigned& seq) {
+    Walk w{layers, out, seq};
+    int defaultLayer = layers.index("Default");
+    State st{Affine{}, Color::white(), defaultLayer, 0, false, defaultLayer, 0, 0, false, Rect{}};
+    walk(w, root, st);
+}
+
+void sortDrawList(std::vector<DrawItem>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.group != b.group) return a.group < b.group;
+        return a.seq < b.seq;
+    });
+}
+
+namespace {
+bool itemHit(const DrawItem& it, Vec2 world) {
+    if (it.clipped && !it.clip.contains(world)) return false;
+    auto inv = it.world.inverse();
+    if (!inv) return false;
+    Vec2 local = inv->apply(world);
+    if (it.graphic) return it.graphic->raycastTarget() && it.graphic->hitLocal(local);
+    if (it.collider) return it.collider->localRect().contains(local);
+    return false;
+}
+}  // namespace
+
+HitResult hitTest(const std::vector<DrawItem>& sorted, Vec2 world) {
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        if (itemHit(*it, world)) return {it->node, it->graphic, it->collider};
+    }
+    return {};
+}
+
+BoxCollider2D* topCollider(const std::vector<DrawItem>& sorted, Vec2 world) {
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        if (it->collider && itemHit(*it, world)) return it->collider;
+    return nullptr;
+}
+
+}  // namespace velmora

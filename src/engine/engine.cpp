@@ -1,0 +1,568 @@
+#include "engine/engine.hpp"
+
+#include "engine/graphics.hpp"
+#include "engine/layout.hpp"
+#include "engine/loading.hpp"
+#include "engine/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/services_bridge.hpp"
+#include "engine/registry.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora {
+
+namespace {
+Engine* g_current = nullptr;
+
+void registerBuiltins() {
+    auto& r = ComponentRegistry::instance();
+    r.add("SpriteRenderer", [] { return std::make_unique<SpriteRenderer>(); });
+    r.add("Image", [] { return std::make_unique<Image>(); });
+    r.add("Text", [] { return std::make_unique<UIText>(); });
+    r.add("TextMesh", [] { return std::make_unique<TextMesh>(); });
+    r.add("Canvas", [] { return std::make_unique<Canvas>(); });
+    r.add("Camera", [] { return std::make_unique<Camera>(); });
+    r.add("Button", [] { return std::make_unique<Button>(); });
+    r.add("Toggle", [] { return std::make_unique<Toggle>(); });
+    r.add("ToggleGroup", [] { return std::make_unique<ToggleGroup>(); });
+    r.add("InputField", [] { return std::make_unique<InputField>(); });
+    r.add("ScrollRect", [] { return std::make_unique<ScrollRect>(); });
+    r.add("VerticalLayout", [] { return std::make_unique<VerticalLayout>(); });
+    r.add("BoxCollider2D", [] { return std::make_unique<BoxCollider2D>(); });
+    r.add("Loading", [] { return std::make_unique<Loading>(); });
+    if (!SceneRegistry::instance().find("LoadingScene"))
+        SceneRegistry::instance().add(SceneDefinition{"LoadingScene", "LoadingScene", [](Scene& s) {
+                                                          addControllerToScene(s, std::make_unique<SceneLoading>());
+                                                      }});
+}
+
+template <class T>
+T* nearestUp(Node* n) {
+    for (; n; n = n->parent())
+        if (auto* c = n->getComponent<T>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+bool isWithin(const Node* n, const Node* ancestor) {
+    for (; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+}  // namespace
+
+Engine& Engine::current() {
+    if (!g_current) {
+        logError("no engine is running");
+        std::abort();
+    }
+    return *g_current;
+}
+Engine* Engine::tryCurrent() { return g_current; }
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clock.value_or(options_.headless ? ClockMode::Virtual : ClockMode::Wall)),
+      scheduler_(std::make_unique<Scheduler>(&now_)),
+      tweens_(&now_),
+      input_(*this),
+      assets_(Assets::defaultRoots(options_.assetsDir)),
+      screenW_(options_.width),
+      screenH_(options_.height) {
+    if (g_current) logWarn("a second engine replaces the running one");
+    g_current = this;
+    scheduler_->setRethrow(options_.rethrowTaskErrors);
+    registerBuiltins();
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) logError("SDL: {}", SDL_GetError());
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    wallStart_ = lastWall_ = SDL_GetPerformanceCounter();
+
+    if (const Json* layers = assets_.json("layouts/sorting_layers.json"); layers && layers->is_array()) {
+        std::vector<std::string> names;
+        for (const auto& l : *layers)
+            if (l.is_string()) names.push_back(l.get<std::string>());
+        layers_.set(std::move(names));
+    }
+
+    platform_ = options_.platform ? std::move(options_.platform)
+                                  : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
+    platform_->onQuit = [this] { quit(); };
+    services_ = std::make_unique<PlatformServicesBridge>(*platform_);
+    setPlatformServices(services_.get());
+
+    language_.load(assets_);
+    std::string locale = options_.lang.empty() ? LanguageTable::localeFor(platform_->systemLanguage())
+                                               : LanguageTable::localeFor(options_.lang);
+    language_.setLocale(locale);
+    language_.setSystemLanguageKorean(locale == "ko");
+    setTextSource(&language_);
+
+    persistent_ = std::make_unique<Node>("Persistent");
+    persistent_->bringToLife();
+
+    if (!options_.headless) initVideo();
+}
+
+void Engine::initVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("no video: {}", SDL_GetError());
+        return;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Velmora Hold'em", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        logError("cannot open a window: {}", SDL_GetError());
+        return;
+    }
+    renderer_ = Renderer::forWindow(window_, options_.softwareRenderer, options_.vsync,
+                                    {options_.fontPath, options_.boldFontPath});
+    if (renderer_) {
+        screenW_ = renderer_->width();
+        screenH_ = renderer_->height();
+    }
+    SDL_StopTextInput();
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    persistent_.reset();
+    tweens_.killAll();
+    scheduler_.reset();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setTextSource(nullptr);
+    setPlatformServices(nullptr);
+    if (g_current == this) g_current = nullptr;
+}
+
+// --- scenes -------------------------------------------------------------------------------------------
+
+const std::string& Engine::sceneName() const {
+    static const std::string none;
+    return scene_ ? scene_->name() : none;
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (!SceneRegistry::instance().find(name)) {
+        logError("no scene named '{}'", name);
+        return false;
+    }
+    pendingLoad_ = name;
+    requestFrame();
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    if (!SceneRegistry::instance().find(name)) {
+        logError("no scene named '{}'", name);
+        return false;
+    }
+    doLoad(name);
+    return true;
+}
+
+void Engine::doLoad(const std::string& name) {
+    const SceneDefinition* def = SceneRegistry::instance().find(name);
+    if (!def) return;
+    pendingLoad_.reset();
+    if (InputField* f = input_.focused()) input_.clearFocus(f);
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(name, def->layout);
+    LayoutBuilder builder(assets_);
+    builder.buildScene(def->layout, scene_->root());
+    scene_->loadedAt = time();
+    scene_->root().bringToLife();
+    if (def->setup) def->setup(*scene_);
+    requestFrame();
+    logDebug("scene '{}' loaded", name);
+}
+
+void Engine::dontDestroyOnLoad(Node& n) {
+    if (&n.root() == persistent_.get()) return;
+    n.setParent(*persistent_);
+}
+
+Node* Engine::instantiate(const std::string& templateName, Node& parent) {
+    LayoutBuilder builder(assets_);
+    auto n = builder.buildTemplate(templateName);
+    if (!n) return nullptr;
+    requestFrame();
+    return &parent.addChild(std::move(n));
+}
+
+Node* Engine::instantiate(const Node& original, Node& parent) {
+    requestFrame();
+    return &parent.addChild(original.clone());
+}
+
+Node* Engine::find(std::string_view name) {
+    LookupLog::setEnabled(false);
+    Node* n = scene_ ? scene_->root().findDeep(name) : nullptr;
+    if (!n) n = persistent_->findDeep(name);
+    LookupLog::setEnabled(true);
+    if (!n) LookupLog::record(scene_ ? scene_->layoutName() : std::string{}, name, false);
+    return n;
+}
+
+Camera* Engine::mainCamera() {
+    if (scene_)
+        if (Camera* c = scene_->camera()) return c;
+    for (Camera* c : persistent_->getComponentsInChildren<Camera>(false))
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+// --- the loop -------------------------------------------------------------------------------------------
+
+bool Engine::needsEveryFrame() const {
+    return frameRequested_ || leases_ > 0 || pendingLoad_ || !pendingDestroy_.empty() || input_.touchHeld() ||
+           scheduler_->needsEveryFrame();
+}
+
+void Engine::advanceClock() {
+    Ticks step = kTicksPerFrame;
+    switch (clock_) {
+        case ClockMode::Wall: {
+            std::uint64_t nowWall = SDL_GetPerformanceCounter();
+            double elapsed = double(nowWall - lastWall_) / double(SDL_GetPerformanceFrequency());
+            lastWall_ = nowWall;
+            // A stall (a dragged window, a debugger) counts as at most a tenth of a second.
+            step = std::clamp<Ticks>(secondsToTicks(elapsed), 1, kTicksPerSecond / 10);
+            break;
+        }
+        case ClockMode::FixedStep:
+            break;
+        case ClockMode::Virtual: {
+            if (needsEveryFrame()) break;
+            std::optional<Ticks> target;
+            auto consider = [&](Ticks t) {
+                if (!target || t < *target) target = t;
+            };
+            if (auto due = scheduler_->nextDue()) consider(*due - now_);
+            if (auto ev = tweens_.nextEvent())
+                consider(static_cast<Ticks>(std::ceil(*ev * kTicksPerSecond - 1e-6)));
+            if (screenshotFile_ && scene_) consider(secondsToTicks(scene_->loadedAt + screenshotIdle_) - now_);
+            if (stopAfter_) consider(secondsToTicks(*stopAfter_) - now_);
+            if (target && *target > step) step = *target;
+            break;
+        }
+    }
+    now_ += step;
+    dt_ = static_cast<float>(ticksToSeconds(step));
+}
+
+void Engine::step() {
+    inFrame_ = true;
+    std::uint64_t frameStart = SDL_GetPerformanceCounter();
+    ++frame_;
+    advanceClock();
+    frameRequested_ = false;
+    if (window_) pollEvents();
+    input_.beginFrame();
+    if (!hooks_.empty()) {
+        auto hooks = hooks_;
+        for (auto& [id, h] : hooks) h();
+    }
+    persistent_->runUpdate(dt_);
+    if (scene_) scene_->root().runUpdate(dt_);
+    scheduler_->tick();
+    tweens_.update(dt_);
+    endOfFrame();
+    inFrame_ = false;
+
+    bool shotDue = screenshotFile_ && !pendingLoad_ && scene_ && time() - scene_->loadedAt >= screenshotIdle_ - 1e-9;
+    if (renderer_ && window_) {
+        renderer_->drawFrame(drawList(), mainCamera(), frame_);
+        if (shotDue) {
+            if (renderer_->savePng(*screenshotFile_)) logInfo("screenshot written to {}", screenshotFile_->string());
+            screenshotFile_.reset();
+            quit();
+        }
+        renderer_->present();
+        if (clock_ == ClockMode::Wall && (options_.softwareRenderer || !options_.vsync)) {
+            double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+            double left = 1.0 / 60.0 - spent;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    } else if (shotDue) {
+        saveScreenshot(*screenshotFile_);
+        screenshotFile_.reset();
+        quit();
+    }
+}
+
+void Engine::endOfFrame() {
+    if (!pendingDestroy_.empty()) {
+        auto pending = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& [n, life] : pending) {
+            if (life.expired()) continue;  // went with a destroyed ancestor
+            if (Node* p = n->parent()) {
+                std::unique_ptr<Node> gone(p->detachChild(n));
+            }
+        }
+    }
+    if (pendingLoad_) doLoad(*pendingLoad_);
+}
+
+int Engine::run() {
+    while (!quit_) {
+        step();
+        if (stopAfter_ && time() >= *stopAfter_ - 1e-9) break;
+    }
+    return exitStatus_;
+}
+
+void Engine::runFor(double seconds) {
+    double end = time() + seconds;
+    auto saved = stopAfter_;
+    stopAfter_ = end;
+    while (!quit_ && time() < end - 1e-9) step();
+    stopAfter_ = saved;
+}
+
+bool Engine::runUntil(const std::function<bool()>& condition, double maxSeconds) {
+    double end = time() + maxSeconds;
+    auto saved = stopAfter_;
+    stopAfter_ = end;
+    bool ok = condition();
+    while (!ok && !quit_ && time() < end - 1e-9) {
+        step();
+        ok = condition();
+    }
+    stopAfter_ = saved;
+    return ok;
+}
+
+void Engine::runFrames(int n) {
+    for (int i = 0; i < n && !quit_; ++i) step();
+}
+
+void Engine::quit(int status) {
+    quit_ = true;
+    exitStatus_ = status;
+}
+
+void Engine::screenshotWhenIdle(std::filesystem::path file, double idleSeconds) {
+    screenshotFile_ = std::move(file);
+    screenshotIdle_ = idleSeconds;
+}
+
+int Engine::addFrameHook(std::function<void()> hook) {
+    int id = nextHook_++;
+    hooks_[id] = std::move(hook);
+    return id;
+}
+void Engine::removeFrameHook(int id) { hooks_.erase(id); }
+
+void Engine::deferDestroy(Node& n) {
+    pendingDestroy_.emplace_back(&n, n.life());
+    requestFrame();
+}
+
+void Engine::onNodeDeleted(Node& n) { tweens_.killOwned(n); }
+
+void Engine::setTextInput(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    if (!window_) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+// --- events ---------------------------------------------------------------------------------------------
+
+void Engine::pollEvents() {
+    SDL_Event e;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    if (renderer_) {
+        screenW_ = renderer_->width();
+        screenH_ = renderer_->height();
+    }
+    auto toScreen = [&](int x, int y) {
+        return Vec2{float(x) * screenW_ / std::max(1, winW), float(y) * screenH_ / std::max(1, winH)};
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 s = toScreen(e.button.x, e.button.y);
+                    input_.pressAt(screenToWorld(s), s);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input_.releaseAt(screenToWorld(toScreen(e.button.x, e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) input_.moveTo(screenToWorld(toScreen(e.motion.x, e.motion.y)));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                input_.wheel(screenToWorld(toScreen(mx, my)), static_cast<float>(e.wheel.y));
+                break;
+            }
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        input_.backKey();
+                        break;
+                    case SDLK_BACKSPACE:
+                        input_.backspaceKey();
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        input_.enterKey();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                input_.textTyped(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// --- drawing and hit tests --------------------------------------------------------------------------------
+
+const std::vector<DrawItem>& Engine::drawList() {
+    drawCache_.clear();
+    unsigned seq = 0;
+    if (scene_) collectDrawList(scene_->root(), layers_, drawCache_, seq);
+    collectDrawList(*persistent_, layers_, drawCache_, seq);
+    sortDrawList(drawCache_);
+    return drawCache_;
+}
+
+bool Engine::saveScreenshot(const std::filesystem::path& file) {
+    if (renderer_ && window_) {
+        renderer_->drawFrame(drawList(), mainCamera(), frame_);
+        return renderer_->savePng(file);
+    }
+    auto shot = Renderer::offscreen(options_.width, options_.height, {options_.fontPath, options_.boldFontPath});
+    if (!shot) return false;
+    int w = screenW_, h = screenH_;
+    screenW_ = options_.width;
+    screenH_ = options_.height;
+    shot->drawFrame(drawList(), mainCamera(), frame_);
+    screenW_ = w;
+    screenH_ = h;
+    bool ok = shot->savePng(file);
+    if (ok) logInfo("screenshot written to {}", file.string());
+    return ok;
+}
+
+HitResult Engine::hitTest(Vec2 world) { return velmora::hitTest(drawList(), world); }
+
+BoxCollider2D* Engine::overlapPoint(Vec2 world) { return topCollider(drawList(), world); }
+
+Vec2 Engine::screenToWorld(Vec2 screen) {
+    if (Camera* c = mainCamera()) return c->screenToWorld(screen, screenW_, screenH_);
+    float k = 10.8f / std::max(1, screenH_);
+    return {(screen.x - screenW_ / 2.0f) * k, (screenH_ / 2.0f - screen.y) * k};
+}
+
+Vec2 Engine::worldToScreen(Vec2 world) {
+    if (Camera* c = mainCamera()) return c->worldToScreen(screenW_, screenH_).apply(world);
+    float k = std::max(1, screenH_) / 10.8f;
+    return {screenW_ / 2.0f + world.x * k, screenH_ / 2.0f - world.y * k};
+}
+
+Vec2 Engine::nodeTouchPoint(Node& n) const {
+    Graphic* any = nullptr;
+    for (const auto& c : n.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+            if (g->raycastTarget()) return n.localToWorld(g->localRect().center());
+            if (!any) any = g;
+        }
+    }
+    if (auto* col = n.getComponent<BoxCollider2D>()) return n.localToWorld(col->localRect().center());
+    if (any) return n.localToWorld(any->localRect().center());
+    return n.position().xy();
+}
+
+TouchResult Engine::touch(std::string_view name) {
+    // Candidates: objects with that name, or whose path ends with it ("Popup/bt_ok").
+    std::vector<Node*> found;
+    bool isPath = name.find('/') != std::string_view::npos;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (n.destroyed()) return;
+        if (isPath) {
+            std::string p = n.path();
+            if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
+                (p.size() == name.size() || p[p.size() - name.size() - 1] == '/'))
+                found.push_back(&n);
+        } else if (n.name() == name) {
+            found.push_back(&n);
+        }
+        for (std::size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i));
+    };
+    if (scene_) walk(scene_->root());
+    walk(*persistent_);
+    if (found.empty()) {
+        logDebug("touch '{}': no such object", name);
+        return TouchResult::NotFound;
+    }
+    std::vector<Node*> shown;
+    for (Node* n : found)
+        if (n->activeInHierarchy()) shown.push_back(n);
+    if (shown.empty()) {
+        logDebug("touch '{}': hidden", name);
+        return TouchResult::Hidden;
+    }
+    TouchResult result = TouchResult::NoTarget;
+    for (Node* n : shown) {
+        Vec2 p = nodeTouchPoint(*n);
+        HitResult hit = hitTest(p);
+        if (!hit.node) continue;
+        Selectable* own = nearestUp<Selectable>(n);
+        Selectable* routed = nearestUp<Selectable>(hit.node);
+        bool reaches = isWithin(hit.node, n) || (own && routed == own);
+        if (!reaches) {
+            logDebug("touch '{}': '{}' lies on top", name, hit.node->path());
+            result = TouchResult::Blocked;
+            continue;
+        }
+        input_.pressAt(p, worldToScreen(p));
+        input_.releaseAt(p);
+        if (routed) return routed->interactable() ? TouchResult::Clicked : TouchResult::Disabled;
+        if (hit.collider) return TouchResult::Clicked;
+        return TouchResult::NoTarget;
+    }
+    return result;
+}
+
+TouchResult Engine::touchAt(Vec2 world) {
+    HitResult hit = hitTest(world);
+    input_.pressAt(world, worldToScreen(world));
+    input_.releaseAt(world);
+    if (!hit.node) return TouchResult::NoTarget;
+    if (Selectable* s = nearestUp<Selectable>(hit.node)) return s->interactable() ? TouchResult::Clicked : TouchResult::Disabled;
+    return hit.collider ? TouchResult::Clicked : TouchResult::NoTarget;
+}
+
+}  // namespace velmora

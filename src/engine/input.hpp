@@ -1,0 +1,81 @@
+#pragma once
+// Touches (the mouse's left button or a finger, as the primary press), the back key (Escape, the
+// Android back key) and text typing. Presses are routed to buttons, toggles, input fields, scroll lists
+// and colliders as they arrive; the per-frame flags below tell controllers what happened since the
+// previous frame.
+
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class Engine;
+class InputField;
+class ScrollRect;
+class Selectable;
+
+enum class TouchResult {
+    Clicked,      // the touch reached the object (its button, toggle, field or collider)
+    Disabled,     // it reached the object, whose control is not interactable: nothing happened
+    Blocked,      // something else lies on top of the object and took the touch
+    Hidden,       // the object exists but is not active
+    NotFound,     // no object of that name
+    NoTarget,     // nothing under the object takes touches
+};
+const char* toString(TouchResult r);
+
+class Input {
+public:
+    explicit Input(Engine& engine) : engine_(engine) {}
+
+    // --- what happened since the previous frame ---
+    bool touchBegan() const { return began_; }
+    bool touchEnded() const { return ended_; }
+    bool touchHeld() const { return held_; }
+    Vec2 touchWorld() const { return world_; }     // where the last press was, in world units
+    Vec2 touchScreen() const { return screen_; }
+    // The press landed on a UI element (a picture or text that takes touches), not on the table.
+    bool touchOverUI() const { return overUI_; }
+    Node* touchedNode() const { return touched_.get(); }
+    bool backPressed() const { return back_; }
+
+    // --- events (the window, or scripted) ---
+    void pressAt(Vec2 world, Vec2 screen = {});
+    void moveTo(Vec2 world);
+    void releaseAt(Vec2 world);
+    void wheel(Vec2 world, float steps);
+    void backKey();
+    void textTyped(std::string_view utf8);
+    void backspaceKey();
+    void enterKey();
+
+    InputField* focused() const;
+    void setFocus(InputField* field);
+    void clearFocus(InputField* field);
+
+    // Clears the per-frame flags; events that arrived since the last frame become visible.
+    void beginFrame();
+
+private:
+    Engine& engine_;
+    // Seen by the current frame.
+    bool began_ = false, ended_ = false, held_ = false, back_ = false, overUI_ = false;
+    Vec2 world_{}, screen_{};
+    Ref<Node> touched_;
+    // Gathered for the next frame.
+    bool nBegan_ = false, nEnded_ = false, nBack_ = false, nOverUI_ = false;
+    Vec2 nWorld_{}, nScreen_{};
+    Ref<Node> nTouched_;
+    // The press in progress.
+    bool down_ = false;
+    Ref<Selectable> pressTarget_;
+    Ref<ScrollRect> scrollTarget_;
+    Vec2 pressWorld_{}, lastWorld_{};
+    bool dragging_ = false;
+    Ref<InputField> focus_;
+};
+
+}  // namespace velmora

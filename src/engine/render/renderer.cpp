@@ -1,0 +1,439 @@
+#include "engine/render/renderer.hpp"
+
+#include "engine/assets.hpp"
+#include "engine/graphics.hpp"
+#include "engine/log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+bool ttfReady() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::once(LogLevel::Error, "ttf-init", fmt::format("text drawing unavailable: {}", TTF_GetError()));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool software, bool vsync, FontFiles fonts) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r && !software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        logError("cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, std::move(fonts)));
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, FontFiles fonts) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        logError("cannot create a {}x{} picture: {}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        logError("cannot create the software renderer: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(r, s, std::move(fonts)));
+}
+
+Renderer::Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts)
+    : r_(r), target_(target), fonts_(std::move(fonts)) {}
+
+Renderer::~Renderer() {
+    for (auto& [id, t] : images_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fontCache_) TTF_CloseFont(f);
+    SDL_DestroyRenderer(r_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+int Renderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
+}
+int Renderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
+}
+
+TTF_Font* Renderer::font(bool bold, int px) {
+    auto key = std::make_pair(bold, px);
+    if (auto it = fontCache_.find(key); it != fontCache_.end()) return it->second;
+    if (!ttfReady()) return nullptr;
+    if (fontCache_.size() > 32) {
+        for (auto& [k, f] : fontCache_) TTF_CloseFont(f);
+        fontCache_.clear();
+    }
+    const auto& path = bold && std::filesystem::exists(fonts_.bold) ? fonts_.bold : fonts_.regular;
+    TTF_Font* f = TTF_OpenFont(path.string().c_str(), px);
+    if (!f) {
+        Log::once(LogLevel::Error, "font:" + path.string(),
+                  fmt::format("cannot open font {}: {}", path.string(), TTF_GetError()));
+        return nullptr;
+    }
+    fontCache_[key] = f;
+    return f;
+}
+
+Renderer::CachedTexture* Renderer::imageTexture(ImageSource& image) {
+    auto it = images_.find(image.id());
+    if (it == images_.end()) {
+        CachedTexture ct;
+        if (SDL_Surface* s = image.surface()) {
+            ct.texture = SDL_CreateTextureFromSurface(r_, s);
+            ct.w = s->w;
+            ct.h = s->h;
+            if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = images_.emplace(image.id(), ct).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::CachedTexture* Renderer::textTexture(bool bold, int px, const std::string& text) {
+    auto key = std::make_tuple(bold, px, text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedTexture ct;
+        if (TTF_Font* f = font(bold, px)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                ct.texture = SDL_CreateTextureFromSurface(r_, s);
+                ct.w = s->w;
+                ct.h = s->h;
+                if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+                SDL_FreeSurface(s);
+            }
+        }
+        it = texts_.emplace(std::move(key), ct).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::evict() {
+    // Texts that changed (count-ups, timers) leave textures behind; drop the ones unused for a while.
+    if (texts_.size() > 512) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.lastUsed > 120) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (images_.size() > 256) {
+        for (auto it = images_.begin(); it != images_.end();) {
+            if (frame_ - it->second.lastUsed > 600) {
+                SDL_DestroyTexture(it->second.texture);
+                it = images_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw, int sh, const Affine& m,
+                    Rect local, Color c, bool flipX, bool flipY) {
+    if (local.w == 0 || local.h == 0) return;
+    Vec2 bl = m.apply({local.x, local.y}), br = m.apply({local.x + local.w, local.y});
+    Vec2 tl = m.apply({local.x, local.y + local.h}), tr = m.apply({local.x + local.w, local.y + local.h});
+    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (axisAligned) {
+        float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
+        float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
+        bool mirrorX = br.x < bl.x, mirrorY = tl.y > bl.y;
+        SDL_FRect dst{left, top, right - left, bottom - top};
+        if (!tex) {
+            SDL_SetRenderDrawColor(r_, c.r8(), c.g8(), c.b8(), c.a8());
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        int flip = ((flipX != mirrorX) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrorY) ? SDL_FLIP_VERTICAL : 0);
+        SDL_Rect src{sx, sy, sw, sh};
+        SDL_SetTextureColorMod(tex, c.r8(), c.g8(), c.b8());
+        SDL_SetTextureAlphaMod(tex, c.a8());
+        SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    float u0 = 0, u1 = 1, vt = 0, vb = 1;
+    if (tex && texW > 0 && texH > 0) {
+        u0 = float(sx) / texW;
+        u1 = float(sx + sw) / texW;
+        vt = float(sy) / texH;
+        vb = float(sy + sh) / texH;
+    }
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vt, vb);
+    SDL_Color col{c.r8(), c.g8(), c.b8(), c.a8()};
+    SDL_Vertex v[4] = {
+        {{bl.x, bl.y}, col, {u0, vb}},
+        {{br.x, br.y}, col, {u1, vb}},
+        {{tr.x, tr.y}, col, {u1, vt}},
+        {{tl.x, tl.y}, col, {u0, vt}},
+    };
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+void Renderer::fillQuad(const Affine& m, Rect local, Color c) { quad(nullptr, 0, 0, 0, 0, 0, 0, m, local, c, false, false); }
+
+void Renderer::drawPlaceholder(const std::string& name, const Affine& m, Rect local, Color c) {
+    Color fill{0.85f, 0.1f, 0.75f, 0.45f * c.a};
+    fillQuad(m, local, fill);
+    // Outline and a cross, so a missing picture is plain to see.
+    Vec2 p[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
+                 m.apply({local.x + local.w, local.y + local.h}), m.apply({local.x, local.y + local.h})};
+    SDL_SetRenderDrawColor(r_, 255, 60, 230, static_cast<Uint8>(230 * c.a));
+    SDL_FPoint pts[5] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}, {p[0].x, p[0].y}};
+    SDL_RenderDrawLinesF(r_, pts, 5);
+    SDL_RenderDrawLineF(r_, p[0].x, p[0].y, p[2].x, p[2].y);
+    SDL_RenderDrawLineF(r_, p[1].x, p[1].y, p[3].x, p[3].y);
+    // The sprite's name, small, in the middle.
+    float heightPx = std::hypot(m.c, m.d) * local.h;
+    int px = static_cast<int>(std::clamp(heightPx / 6.0f, 9.0f, 22.0f));
+    if (heightPx < 14 || name.empty()) return;
+    if (CachedTexture* t = textTexture(false, px, name)) {
+        float scaleY = std::hypot(m.c, m.d), scaleX = std::hypot(m.a, m.b);
+        if (scaleX <= 0 || scaleY <= 0) return;
+        float w = t->w / scaleX, h = t->h / scaleY;
+        float cx = local.x + local.w / 2, cy = local.y + local.h / 2;
+        quad(t->texture, t->w, t->h, 0, 0, t->w, t->h, m, {cx - w / 2, cy - h / 2, w, h},
+             Color{1, 1, 1, c.a}, false, false);
+    }
+}
+
+void Renderer::drawSprite(const SpriteData* sprite, const Affine& m, Rect local, Color c, bool flipX, bool flipY,
+                          bool sliced, float unitsPerPixel) {
+    if (!sprite) {
+        fillQuad(m, local, c);  // a picture without a sprite is a plain coloured rectangle
+        return;
+    }
+    if (sprite->missing || !sprite->image) {
+        drawPlaceholder(sprite->name, m, local, c);
+        return;
+    }
+    CachedTexture* t = imageTexture(*sprite->image);
+    if (!t) {
+        drawPlaceholder(sprite->name, m, local, c);
+        return;
+    }
+    int sw = sprite->w > 0 ? sprite->w : t->w, sh = sprite->h > 0 ? sprite->h : t->h;
+    bool hasBorders = sprite->borderL || sprite->borderR || sprite->borderT || sprite->borderB;
+    if (!sliced || !hasBorders) {
+        quad(t->texture, t->w, t->h, sprite->x, sprite->y, sw, sh, m, local, c, flipX, flipY);
+        return;
+    }
+    float bl = std::min(sprite->borderL * unitsPerPixel, local.w / 2), br = std::min(sprite->borderR * unitsPerPixel, local.w / 2);
+    float bb = std::min(sprite->borderB * unitsPerPixel, local.h / 2), bt = std::min(sprite->borderT * unitsPerPixel, local.h / 2);
+    float xs[4] = {local.x, local.x + bl, local.x + local.w - br, local.x + local.w};
+    float ys[4] = {local.y, local.y + bb, local.y + local.h - bt, local.y + local.h};
+    int sxs[4] = {sprite->x, sprite->x + sprite->borderL, sprite->x + sw - sprite->borderR, sprite->x + sw};
+    // Source rows from the picture's top: row 2 (top of the drawing) first.
+    int syTop[3] = {sprite->y + sh - sprite->borderB, sprite->y + sprite->borderT, sprite->y};
+    int syH[3] = {sprite->borderB, sh - sprite->borderT - sprite->borderB, sprite->borderT};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            int srcW = sxs[col + 1] - sxs[col];
+            if (part.w <= 0 || part.h <= 0 || srcW <= 0 || syH[row] <= 0) continue;
+            quad(t->texture, t->w, t->h, sxs[col], syTop[row], srcW, syH[row], m, part, c, false, false);
+        }
+}
+
+void Renderer::drawText(TextBase& text, const Affine& m, Color c) {
+    const std::string& content = text.text();
+    if (content.empty()) {
+        text.measured = {0, 0};
+        return;
+    }
+    float upp = text.unitsPerPixel();
+    float screenPerLocal = std::hypot(m.c, m.d);
+    float pxPerRef = screenPerLocal * upp;  // screen pixels per reference pixel
+    int fontPx = static_cast<int>(std::lround(text.fontSize * pxPerRef));
+    if (fontPx < 2 || pxPerRef <= 0) return;
+    fontPx = std::min(fontPx, 400);
+    TTF_Font* f = font(text.bold, fontPx);
+    if (!f) return;
+    Color base = text.color();
+    auto runs = parseRichText(content, base, text.richText);
+
+    // Lines of pieces, measured in reference pixels.
+    struct Piece {
+        std::string s;
+        Color color;
+        float w;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    std::vector<float> widths(1, 0.0f);
+    Node& n = text.node();
+    float maxW = text.wrap && n.hasSize() ? n.size().x / upp : 0;
+    auto measure = [&](const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return w / pxPerRef;
+    };
+    for (const auto& run : runs) {
+        if (run.newline) {
+            lines.emplace_back();
+            widths.push_back(0);
+        }
+        if (run.text.empty()) continue;
+        if (maxW <= 0) {
+            float w = measure(run.text);
+            lines.back().push_back({run.text, run.color, w});
+            widths.back() += w;
+            continue;
+        }
+        // Word wrap at spaces.
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            std::size_t sp = run.text.find(' ', i);
+            std::string word = run.text.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
+            i = sp == std::string::npos ? run.text.size() : sp + 1;
+            float w = measure(word);
+            if (widths.back() > 0 && widths.back() + w > maxW) {
+                lines.emplace_back();
+                widths.push_back(0);
+            }
+            lines.back().push_back({word, run.color, w});
+            widths.back() += w;
+        }
+    }
+    float lineH = TTF_FontLineSkip(f) / pxPerRef * text.lineSpacing;
+    float blockW = 0;
+    for (float w : widths) blockW = std::max(blockW, w);
+    float blockH = lineH * static_cast<float>(lines.size());
+    text.measured = {blockW * upp, blockH * upp};
+
+    // The block's top-left corner in reference pixels, relative to the object's origin (y up).
+    float boxW = n.hasSize() ? n.size().x / upp : 0, boxH = n.hasSize() ? n.size().y / upp : 0;
+    float top;
+    switch (text.vAlign) {
+        case VAlign::Top: top = n.hasSize() ? boxH / 2 : 0; break;
+        case VAlign::Bottom: top = n.hasSize() ? -boxH / 2 + blockH : blockH; break;
+        default: top = blockH / 2; break;
+    }
+    const Color tint = c;  // the object's tints; the text's own colour is inside the runs
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        float x;
+        switch (text.hAlign) {
+            case HAlign::Left: x = n.hasSize() ? -boxW / 2 : 0; break;
+            case HAlign::Right: x = (n.hasSize() ? boxW / 2 : 0) - widths[li]; break;
+            default: x = -widths[li] / 2; break;
+        }
+        float lineTop = top - lineH * static_cast<float>(li);
+        for (const auto& p : lines[li]) {
+            CachedTexture* t = textTexture(text.bold, fontPx, p.s);
+            if (!t) {
+                x += p.w;
+                continue;
+            }
+            float w = t->w / pxPerRef, h = t->h / pxPerRef;
+            Rect local{x * upp, (lineTop - h) * upp, w * upp, h * upp};
+            quad(t->texture, t->w, t->h, 0, 0, t->w, t->h, m, local, p.color * tint, false, false);
+            x += p.w;
+        }
+    }
+}
+
+void Renderer::drawItem(const DrawItem& item, const Affine& camera) {
+    Graphic* g = item.graphic;
+    if (!g) return;
+    Color c = g->color() * g->stateTint() * item.tint;
+    if (c.a <= 0.001f) return;
+    Affine m = camera * item.world;
+    if (item.clipped) {
+        Vec2 a = camera.apply({item.clip.x, item.clip.y}), b = camera.apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+        int x0 = std::max(clipX_, static_cast<int>(std::floor(std::min(a.x, b.x))));
+        int y0 = std::max(clipY_, static_cast<int>(std::floor(std::min(a.y, b.y))));
+        int x1 = std::min(clipX_ + clipW_, static_cast<int>(std::ceil(std::max(a.x, b.x))));
+        int y1 = std::min(clipY_ + clipH_, static_cast<int>(std::ceil(std::max(a.y, b.y))));
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(r_, &clip);
+    }
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(g)) {
+        drawSprite(sr->sprite().get(), m, sr->localRect(), c, sr->flipX, sr->flipY, false, 0.01f);
+    } else if (auto* img = dynamic_cast<Image*>(g)) {
+        drawSprite(img->sprite().get(), m, img->localRect(), c, false, false, img->type == Image::Type::Sliced, 1.0f);
+    } else if (auto* txt = dynamic_cast<TextBase*>(g)) {
+        drawText(*txt, m, g->stateTint() * item.tint);
+    }
+    if (item.clipped) {
+        SDL_Rect vp{clipX_, clipY_, clipW_, clipH_};
+        SDL_RenderSetClipRect(r_, &vp);
+    }
+}
+
+void Renderer::drawFrame(const std::vector<DrawItem>& items, const Camera* camera, std::uint64_t frame) {
+    frame_ = frame;
+    int w = width(), h = height();
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    if (!camera) return;
+    Camera::PixelRect vp = camera->viewportPixels(w, h);
+    clipX_ = vp.x;
+    clipY_ = vp.y;
+    clipW_ = vp.w;
+    clipH_ = vp.h;
+    SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetClipRect(r_, &clip);
+    Color bg = camera->background;
+    if (bg.r8() || bg.g8() || bg.b8()) {
+        SDL_SetRenderDrawColor(r_, bg.r8(), bg.g8(), bg.b8(), 255);
+        SDL_RenderFillRect(r_, &clip);
+    }
+    Affine cam = camera->worldToScreen(w, h);
+    for (const auto& item : items) drawItem(item, cam);
+    SDL_RenderSetClipRect(r_, nullptr);
+    evict();
+}
+
+void Renderer::present() { SDL_RenderPresent(r_); }
+
+bool Renderer::savePng(const std::filesystem::path& file) {
+    int w = width(), h = height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (ok) {
+        // The picture is opaque, as the screen is.
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px[y * s->pitch + x * 4 + 3] = 255;
+        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    }
+    if (!ok) logError("cannot write screenshot {}: {}", file.string(), SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace velmora

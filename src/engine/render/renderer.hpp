@@ -1,0 +1,81 @@
+#pragma once
+// Draws the draw list with SDL2: sprites from atlases, pictures (plain or sliced), texts with
+// SDL_ttf, placeholders for missing sprites. Glyph runs and pictures are kept as textures, so a static
+// screen only re-issues copies. The camera's viewport is cleared black around it (letterbox bars).
+
+#include "engine/draw_list.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace velmora {
+
+class Camera;
+class Graphic;
+class TextBase;
+class ImageSource;
+struct SpriteData;
+
+struct FontFiles {
+    std::filesystem::path regular, bold;
+};
+
+class Renderer {
+public:
+    // Draws into a window.
+    static std::unique_ptr<Renderer> forWindow(SDL_Window* window, bool software, bool vsync, FontFiles fonts);
+    // Draws into memory with the software renderer (headless screenshots; the same pixels every run).
+    static std::unique_ptr<Renderer> offscreen(int width, int height, FontFiles fonts);
+    ~Renderer();
+
+    void drawFrame(const std::vector<DrawItem>& items, const Camera* camera, std::uint64_t frame);
+    void present();
+    // Writes what was drawn last (before present) to a PNG file.
+    bool savePng(const std::filesystem::path& file);
+    int width() const;
+    int height() const;
+    std::size_t cachedTextures() const { return images_.size() + texts_.size(); }
+
+private:
+    Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts);
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    void drawItem(const DrawItem& item, const Affine& camera);
+    void drawSprite(const SpriteData* sprite, const Affine& m, Rect local, Color c, bool flipX, bool flipY,
+                    bool sliced, float unitsPerPixel);
+    void drawPlaceholder(const std::string& name, const Affine& m, Rect local, Color c);
+    void drawText(TextBase& text, const Affine& m, Color c);
+    void quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw, int sh, const Affine& m, Rect local,
+              Color c, bool flipX, bool flipY);
+    void fillQuad(const Affine& m, Rect local, Color c);
+    CachedTexture* imageTexture(ImageSource& image);
+    CachedTexture* textTexture(bool bold, int px, const std::string& text);
+    TTF_Font* font(bool bold, int px);
+    void evict();
+
+    SDL_Renderer* r_;
+    SDL_Surface* target_;  // offscreen only
+    FontFiles fonts_;
+    std::map<std::pair<bool, int>, TTF_Font*> fontCache_;
+    std::unordered_map<std::uint64_t, CachedTexture> images_;
+    std::map<std::tuple<bool, int, std::string>, CachedTexture> texts_;
+    std::uint64_t frame_ = 0;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,297 @@
+// GameManager: creation, start, every frame, the panels' callbacks, the pop-ups, saving and the log.
+#include "table/game_manager.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/whatoo_utility.hpp"
+#include "data/game_data.hpp"
+#include "data/sound_manager.hpp"
+#include "data/tables/analytics.hpp"
+#include "data/tables/game_info.hpp"
+#include "data/tables/loby_info.hpp"
+#include "data/tables/utility.hpp"
+#include "engine/engine.hpp"
+#include "engine/loading.hpp"
+#include "engine/log.hpp"
+#include "engine/registry.hpp"
+#include "table/game_ui_manager.hpp"
+#include "table/table_ads.hpp"
+#include "table/table_autoplay.hpp"
+#include "table/table_objects.hpp"
+#include "table/table_popups.hpp"
+#include "table/table_run.hpp"
+#include "table/table_style.hpp"
+#include "table/table_timing.hpp"
+#include "table/ui_betting.hpp"
+#include "table/ui_poker.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterScene<GameManager> registerPlayScene{"PlayScene", "PlayScene"};
+
+Ref<GameManager>& currentRef() {
+    static Ref<GameManager> ref;
+    return ref;
+}
+
+template <class T>
+T* textIn(Node* n) {
+    if (!n) return nullptr;
+    if (auto* t = n->getComponent<T>()) return t;
+    if (Node* c = n->find("Text")) return c->getComponent<T>();
+    return nullptr;
+}
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::current() { return currentRef().get(); }
+
+double GameManager::waitFor(double base) const { return table_timing::speedWait(gameSpeed, base); }
+
+// ---- creation ----
+
+void GameManager::awake() {
+    currentRef() = Ref<GameManager>(this);
+    Engine& e = engine();
+    room_ = std::clamp(LobyInfo::enter_room_number, 0, LobyInfo::ROOM_COUNT - 1);
+
+    // 1. The table model and the driver of its hands; seat 0 brings the saved money.
+    pokerManager = std::make_unique<PokerManager>();
+    HandDriver::Config config;
+    config.room = -1;  // the room the lobby entered, read at every hand
+    config.arrange = true;
+    config.humanMoney = [] { return Money::parseOr(GameData::Instance().game.gameMoney, Money(0)); };
+    driver = std::make_unique<HandDriver>(*pokerManager, std::move(config));
+
+    // The scene's objects.
+    Node& self = node();
+    if (Node* n = self.findDeep("DeckCardSlot")) deckCardSlot = n->position();
+    if (Node* n = self.findDeep("CommunityCardSlot")) communityCardSlot = n->position();
+    for (int i = 0; i < 7; ++i) playerInfoSlot[i] = self.findDeep("PlayerInfoSlot" + std::to_string(i));
+    totalMoney = textIn<TextBase>(self.findDeep("TotalMoney"));
+    myTotalMoney = textIn<TextBase>(self.findDeep("MyTotalMoney"));
+    bossIcon = self.findDeep("BossIcon");
+    choice6thUI = self.findDeep("Choice6thUI");
+    totalCoin = self.findDeep("TotalCoin");
+    Node* cardsParent = self.findDeep("Cards");
+    Node& cardRoot = cardsParent ? *cardsParent : self;
+
+    // 2. The 52 card objects, in creation order, each drawing one of the driver's card models.
+    auto& models = driver->cardObjects();
+    totalCardObj.reserve(models.size());
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        Node* card = e.instantiate("Prefabs/Card", cardRoot);
+        if (!card) {
+            logError("PlayScene: the card template 'Prefabs/Card' is missing");
+            break;
+        }
+        card->setName("Card" + std::to_string(i));
+        auto* tc = card->getComponent<TableCard>();
+        if (!tc) tc = &card->addComponent<TableCard>();
+        tc->bind(&models[i]);
+        totalCardObj.push_back(tc);
+    }
+
+    // 3. The seven seat displays, hidden until a player sits down.
+    Node* seatsParent = self.findDeep("Seats");
+    for (int i = 0; i < 7; ++i) {
+        Node* seat = e.instantiate("Prefabs/PlayerUI", seatsParent ? *seatsParent : self);
+        if (!seat) continue;
+        seat->setName("PlayerUI" + std::to_string(i));
+        seat->setActive(false);
+        playerUIObj[i] = seat->getComponent<PlayerUI>();
+    }
+
+    // 5. The characters not seated, in random order.
+    player_number.clear();
+    for (int i = 0; i < GameInfo::NPC_COUNT; ++i) player_number.push_back(i);
+    WhaTooUtility::Shuffle(player_number);
+}
+
+void GameManager::onDestroy() {
+    if (currentRef().get() == this) currentRef() = Ref<GameManager>();
+}
+
+// ---- start ----
+
+void GameManager::start() {
+    Utility::LogAnalyticsEvent(AnalyticsEvents::roomEnter(room_));
+    GameInfo::locale = engine().language().locale();
+    SoundManager::Instance().allClear();
+
+    // The saved speed, or the run's own; a saved value out of range counts as normal.
+    int speed = TableRun::options().speed ? *TableRun::options().speed : GameData::Instance().setUp.speed;
+    if (speed < 0 || speed > 2) speed = 1;
+    gameSpeed = static_cast<std::uint8_t>(speed);
+
+    PokerInfo::resetTableState();
+
+    GameUIManager& ui = GameUIManager::Instance();
+    ui_Poker = ui.get_uipage<UI_Poker>(UI_GAME::POKER_UI);
+    if (ui_Poker) {
+        ui_Poker->setData();
+        ui_Poker->callback_on_touch = [this](std::string_view kind, int index) { on_poker_ui_touch(kind, index); };
+    }
+    ui_BettingButton = ui.get_uipage<UI_BettingButton>(UI_GAME::BETTING_BT);
+    if (ui_BettingButton) {
+        ui_BettingButton->setData(pokerManager.get());
+        ui_BettingButton->callback_on_touch = [this](std::string_view kind) { on_betting_touch(kind); };
+    }
+    bettingUI = ui.get_uipage<UI_BettingUI>(UI_GAME::BETTING_UI);
+    if (auto* sd = ui.get_uipage<ShowDown>(UI_GAME::SHOW_DOWN)) sd->callback_on_end = [this] { effectEnd(); };
+
+    adCheckCountWin = 0;
+
+    if (TableRun::options().autoplay != AutoplayPolicy::NONE && !node().getComponent<TableAutoplay>())
+        node().addComponent<TableAutoplay>();
+
+    // The chain of hands runs for the whole visit; each hand starts with gameEnter.
+    startTask(handFlow());
+}
+
+// ---- every frame ----
+
+void GameManager::update(float) {
+    if (!ableToTouch) return;
+    // Cards can be touched only in the item flows' selection modes, which belong to the items
+    // during a hand; the back key opens the quit question at any time.
+    if (engine().input().backPressed()) popupExit("exit");
+}
+
+// ---- the panels ----
+
+void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
+    (void)index;
+    if (kind == "exit") {
+        popupExit("loby");
+    } else if (kind == "hiden_change") {
+        popupHidenChange();
+    } else if (kind == "next") {
+        if (waitingForNext_) nextTouched_ = true;
+    }
+    // "store" opens the item panel of the items during a hand.
+}
+
+void GameManager::popupExit(const std::string& kind) {
+    GameUIManager& ui = GameUIManager::Instance();
+    ableToTouch = false;
+    exitOpen_ = true;
+    ui.show(UI_GAME::POPUP_EXIT);
+    if (auto* p = ui.get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)) {
+        p->setData(kind);
+        p->callback_on_touch = [this](std::string_view k) { popupExitTouch(k); };
+    }
+}
+
+void GameManager::popupExitTouch(std::string_view kind) {
+    ableToTouch = true;
+    exitOpen_ = false;
+    GameUIManager::Instance().hide(UI_GAME::POPUP_EXIT);
+    if (kind == "loby") {
+        leaveToLobby();
+    } else if (kind == "exit") {
+        engine().quit(0);
+    }
+}
+
+void GameManager::leaveToLobby() {
+    SoundManager::Instance().allClear();
+    SceneLoading::loadThrough("LobyScene");
+    SoundManager::Instance().Play("BGM_loby", Sound::Bgm);
+    // A headless autoplay run ends once the lobby is on screen (nobody plays the lobby).
+    if (engine().headless() && TableRun::options().autoplay != AutoplayPolicy::NONE) {
+        engine().startTask([](Engine* e) -> Task {
+            co_await until([e] { return e->sceneName() == "LobyScene"; });
+            co_await nextFrame();
+            if (TableRun::log().active())
+                TableRun::log().write(e->time(), "scene",
+                                      {{"name", "LobyScene"}, {"gameMoney", GameData::Instance().game.gameMoney}});
+            TableRun::log().flush();
+            e->quit(0);
+        }(&engine()));
+    }
+}
+
+void GameManager::popupResultMoneyCharge(const Money& chargeMoney) {
+    GameUIManager& ui = GameUIManager::Instance();
+    ableToTouch = false;
+    chargeOpen_ = true;
+    ui.show(UI_GAME::RESULT_MONEY_CHARGE);
+    if (auto* p = ui.get_uipage<ResultMoneyCharge>(UI_GAME::RESULT_MONEY_CHARGE)) {
+        p->setData(WhaTooUtility::getMoneyTextBase(chargeMoney));
+        p->callback_on_touch = [this](std::string_view k) { popupResultMoneyChargeTouch(k); };
+    }
+    logEvent("money_charge", {{"amount", chargeMoney.str()}});
+}
+
+void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
+    if (kind == "ad_view") {
+        // The panel stays open until the reward arrives; without an advertisement nothing happens.
+        Ref<GameManager> self(this);
+        const bool shown = TableAds::showRewarded([self] {
+            if (GameManager* gm = self.get()) gm->rewardedMoneyCharge();
+        });
+        logEvent("rewarded_ad", {{"for", "money_charge"}, {"shown", shown}});
+        return;
+    }
+    GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
+    ableToTouch = true;
+    chargeOpen_ = false;
+}
+
+void GameManager::rewardedMoneyCharge() {
+    if (!chargeOpen_) return;
+    GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
+    pokerManager->calculatePlayerMoney(0, true, chargePlayerMoney);
+    saveHumanMoney();
+    Utility::LogAnalyticsEvent(AnalyticsEvents::AD_MONEY_50);
+    showSeatMoney(0);
+    ableToTouch = true;
+    chargeOpen_ = false;
+}
+
+void GameManager::popupHidenChange() {
+    GameUIManager& ui = GameUIManager::Instance();
+    ableToTouch = false;
+    ui.show(UI_GAME::POPUP_HIDEN_CHANGE);
+    if (auto* p = ui.get_uipage<PopupHidenChange>(UI_GAME::POPUP_HIDEN_CHANGE))
+        p->callback_on_touch = [this](std::string_view k) { popupHidenChangeTouch(k); };
+}
+
+void GameManager::popupHidenChangeTouch(std::string_view kind) {
+    if (kind == "ad_view") {
+        // The hidden change itself (two new cards offered after the advertisement) belongs to the
+        // items during a hand; the pop-up stays open, as it does when no advertisement is ready.
+        return;
+    }
+    GameUIManager::Instance().hide(UI_GAME::POPUP_HIDEN_CHANGE);
+    ableToTouch = true;
+}
+
+void GameManager::showDownEffect() {
+    GameUIManager& ui = GameUIManager::Instance();
+    ui.show(UI_GAME::SHOW_DOWN);
+    if (auto* sd = ui.get_uipage<ShowDown>(UI_GAME::SHOW_DOWN)) sd->setData();
+}
+
+void GameManager::effectEnd() { GameUIManager::Instance().hide(UI_GAME::SHOW_DOWN); }
+
+// ---- saving and the log ----
+
+void GameManager::saveHumanMoney() {
+    GameData& gd = GameData::Instance();
+    gd.game.gameMoney = pokerManager->getPlayerMoney(0).str();
+    gd.save(GameData::GAME);
+    logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
+}
+
+void GameManager::logEvent(std::string_view ev, const nlohmann::ordered_json& fields) {
+    HandLog& log = TableRun::log();
+    if (!log.active()) return;
+    log.write(engine().time(), ev, fields);
+}
+
+}  // namespace velmora

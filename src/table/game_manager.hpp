@@ -1,0 +1,192 @@
+#pragma once
+// GameManager: the controller of the play scene. It owns the table model (PokerManager) and the
+// hand driver that says what happens next in a hand, the 52 card objects, the seven seat displays
+// and the chips, and plays one hand after another as a chain of timed sequences: seating and ante,
+// pocket deal and blinds, betting races, community deals, opening of the cards, result, next hand.
+//
+// Every rule and decision (who is dealt what, who acts, what an action costs, who wins what, who
+// leaves) comes from the core's HandDriver; this class adds the waits, the animation, the sounds,
+// the texts and the saving of the player's money, and writes the hand log.
+//
+// The operations are split by concern over several files, all one class:
+//   game_manager.cpp          creation, start, every frame, panel callbacks, pop-ups, saving
+//   game_manager_flow.cpp     the hand's chain, seating and ante, the deals
+//   game_manager_betting.cpp  the betting races
+//   game_manager_result.cpp   opening the cards, the payout, the next hand and leaving
+//   game_manager_display.cpp  cards on the table, chips, the pot pile, texts
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/card.hpp"
+#include "core/hand_driver.hpp"
+#include "core/money.hpp"
+#include "core/poker_info.hpp"
+#include "core/poker_manager.hpp"
+#include "engine/graphics.hpp"
+#include "engine/task.hpp"
+#include "table/table_geometry.hpp"
+
+namespace velmora {
+
+class PlayerUI;
+class TableCard;
+class UI_Poker;
+class UI_BettingButton;
+class UI_BettingUI;
+
+class GameManager : public Component {
+public:
+    enum class POKER_STATUS {
+        PLAYER_ENTER = 0,
+        POKET_CARD_CHANGE = 1,
+        POKET_CARD_CHANGE_2 = 2,
+        CARD_DISTRIBUTE = 3,
+        BETTING = 4,
+        CARD_6TH_CHOICE = 5,
+        POKER_RESULT = 6,
+    };
+
+    GameManager();
+    ~GameManager() override;
+
+    // The controller of the running play scene, or null.
+    static GameManager* current();
+
+    // ---- fields of the scene and the hand ----
+    POKER_STATUS poker_state = POKER_STATUS::PLAYER_ENTER;
+    std::string cardAtlas = "cards_classic", cardAtlasL = "cards_simple";
+    Vec3 deckCardSlot{-0.1f, 1.55f, 0};
+    Vec3 communityCardSlot{-3.6f, 0.55f, 0};
+    std::array<Node*, 7> playerInfoSlot{};
+    TextBase* totalMoney = nullptr;
+    TextBase* myTotalMoney = nullptr;
+    Node* bossIcon = nullptr;
+    Node* choice6thUI = nullptr;
+    Node* totalCoin = nullptr;  // the hidden pot pile "TotalCoin"
+
+    std::vector<TableCard*> totalCardObj;  // the 52 card objects, bound to the driver's card models
+    std::array<PlayerUI*, 7> playerUIObj{};
+    std::string coinObj = "Prefabs/Coin";  // the chip template
+    // The pot pile's chips: 7 unit families × 4 denominations (red_coin_1k … green_coin_1).
+    std::array<std::vector<Node*>, 28> pileCoins{};
+    std::array<std::vector<Node*>, 7> player_bet_coin{};
+
+    std::uint8_t gameSpeed = 1;
+    bool ableToTouch = true;
+    std::unique_ptr<PokerManager> pokerManager;
+    std::unique_ptr<HandDriver> driver;
+    UI_Poker* ui_Poker = nullptr;
+    UI_BettingButton* ui_BettingButton = nullptr;
+    UI_BettingUI* bettingUI = nullptr;
+
+    std::vector<int> player_number;
+    JOKBO_TYPE myJokbo = JOKBO_TYPE::EMPTY;
+    std::vector<CardPicture*> changeCards, choiceCards, changePoketCards;
+    bool is6thChoiceItemUse = false;
+    bool isHidenChangeAd = false;
+    Money beforePlayerMoney;
+    Money chargePlayerMoney;
+    int adCheckCountWin = 0;
+    int live_player_count = 0;
+
+    // ---- engine hooks ----
+    void awake() override;
+    void start() override;
+    void update(float dt) override;
+    void onDestroy() override;
+
+    // ---- Part of the flow, callable from the panels ----
+    void gameEnter();
+    void clear_ui();
+    void on_poker_ui_touch(std::string_view kind, int index);
+    void on_betting_touch(std::string_view kind);
+    void popupExit(const std::string& kind);
+    void popupExitTouch(std::string_view kind);
+    void popupResultMoneyCharge(const Money& chargeMoney);
+    void popupResultMoneyChargeTouch(std::string_view kind);
+    void rewardedMoneyCharge();
+    void popupHidenChange();
+    void popupHidenChangeTouch(std::string_view kind);
+    void showDownEffect();
+    void effectEnd();
+
+    // ---- what the autoplay and the tests look at ----
+    bool waitingForHumanBet() const { return waitingForHuman_ && !humanAction_; }
+    bool waitingForNext() const { return waitingForNext_; }
+    bool moneyChargeOpen() const { return chargeOpen_; }
+    int handNumber() const { return handNumber_; }
+    double waitFor(double base) const;  // 0.06 × speed + base
+
+    // ---- cards (Part of the deal) ----
+    std::string get_card_sprite(const Card& card) const;
+    std::string get_card_back_sprite() const;
+    void move_card(CardPicture* card, Vec2 begin, Vec2 to, double duration, const std::string& sortLayerName);
+    void move_card_to(CardPicture* card, Vec2 to, double duration, const std::string& sortLayerName);
+    // Turns a card face up over `duration`; the caller waits for it when it must.
+    void cardRotation(CardPicture* card, double duration);
+    void showDownCardOpen();
+    Task sortPlayerCards(int who);
+    TableCard* cardObject(const CardPicture* card) const;
+    Node* cardNode(const CardPicture* card) const;
+
+    // ---- display ----
+    Task playerBetCoinUI(int who, Money money);
+    void betCoinUI();
+    void betCoinUIClear();
+    void showSeatMoney(int seat);
+    void showPot();
+    void showTotalBet(int seat);
+    void showHumanHandName();
+    void betting_ui_visible(int player, BETTING_TYPE betting, const std::string& betMoney);
+
+private:
+    // The hand's chain.
+    Task handFlow();
+    Task player_seat(HandStep step);
+    void player_ante(const HandStep& step);
+    Task distribute_card(HandStep step);
+    void post_blind(const HandStep& step);
+    void bettingStart(const HandStep& step);
+    Task npc_betting(int seat);
+    Task humanTurn();
+    void view_betting_button();
+    Task player_betting(int seat, Money callMoney);
+    void setRaceOrder();
+    Task showDownBegin();
+    Task distribute_first_community_card(HandStep step);
+    Task distribute_community_card(HandStep step);
+    void handMadeSoundCheck();
+    Task open_card(HandStep step);
+    Task game_result(HandStep step);
+    Task game_result_end();
+    Task next_game_process(std::vector<HandStep> leavers);
+    Task poker_player_out(std::vector<HandStep> leavers, bool humanLeft);
+    void leaveToLobby();
+
+    // Saving and the hand log.
+    void saveHumanMoney();
+    void logEvent(std::string_view ev, const nlohmann::ordered_json& fields);
+    void logHandStart();
+    void logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid);
+
+    // Chips.
+    Node* takeChip(Node& parent);
+    void releaseChip(Node* chip);
+
+    std::vector<Node*> chipPool_;
+    std::vector<Node*> potCopies_;
+    bool waitingForHuman_ = false;
+    std::optional<HandDriver::ActionResult> humanAction_;
+    bool waitingForNext_ = false;
+    bool nextTouched_ = false;
+    bool chargeOpen_ = false;
+    bool exitOpen_ = false;
+    int handNumber_ = 0;
+    int room_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,234 @@
+// GameManager: the end of a hand. The cards are opened and named, the winning cards marked, the pot
+// paid out with its sounds and animations and the human's money saved; the table waits for Next,
+// offers a money charge after a heavy loss, paces the interstitial advertisements, lets the seats
+// that the rules send away leave and starts the next hand or returns to the lobby.
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "core/whatoo_utility.hpp"
+#include "data/game_data.hpp"
+#include "data/sound_manager.hpp"
+#include "data/tables/game_info.hpp"
+#include "engine/engine.hpp"
+#include "engine/language_table.hpp"
+#include "table/card_pictures.hpp"
+#include "table/game_manager.hpp"
+#include "table/game_ui_manager.hpp"
+#include "table/table_ads.hpp"
+#include "table/table_anim.hpp"
+#include "table/table_objects.hpp"
+#include "table/table_style.hpp"
+#include "table/table_timing.hpp"
+#include "table/table_voices.hpp"
+#include "table/ui_betting.hpp"
+#include "table/ui_poker.hpp"
+
+namespace velmora {
+
+using namespace table_timing;
+namespace geo = table_geometry;
+
+namespace {
+void play(const std::string& name) { SoundManager::Instance().Play(name); }
+
+bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+nlohmann::ordered_json cardTexts(const CardList& cards, std::size_t limit = 99) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < cards.size() && i < limit; ++i)
+        if (cards[i]) a.push_back(card_pictures::cardText(cards[i]->card));
+    return a;
+}
+
+bool inHand(const PokerManager& pm, int seat) {
+    return pm.playerExist(seat) && pm.getPlayerState(seat) != PLAY_STATUS::PLAYER_DIE;
+}
+}  // namespace
+
+// ---- opening the cards ----
+
+Task GameManager::open_card(HandStep step) {
+    if (bettingUI) bettingUI->allClearUI();
+    PokerManager& pm = *pokerManager;
+    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
+        if (!inHand(pm, seat)) continue;
+        CardList copy = pm.getPlayerCardList(seat);
+        const JOKBO_TYPE h = pm.jokBoCheck(copy).jokBo;
+        if (!PokerInfo::isShowDown) {
+            // This seat's face-down cards are laid open.
+            int g = 0;
+            const std::string back = get_card_back_sprite();
+            for (CardPicture* c : pm.getPlayerCardList(seat)) {
+                if (!c || !c->isSame_image(back)) continue;
+                cardRotation(c, waitFor(CARD_TURN));
+                const auto to = geo::openCardPlace(seat, g++);
+                move_card_to(c, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
+                if (Node* n = cardNode(c)) n->setLocalScale({geo::npc_open_card_size.x, geo::npc_open_card_size.y, 1});
+                play("card_push");
+            }
+        }
+        if (ui_Poker) ui_Poker->updateJokBo(seat, pm.getPlayerJokBoText(seat));
+        if (PlayerUI* ui = playerUIObj[seat]) play(table_voices::jokboVoice(seat, ui->voiceNumber, h));
+        logEvent("open", {{"seat", seat},
+                          {"jokBo", toString(h)},
+                          {"cards", cardTexts(pm.getPlayerPoketCardList(seat))},
+                          {"best", cardTexts(pm.getPlayerJokBoCard(seat), 5)}});
+        co_await wait(waitFor(OPEN_PER_SEAT));
+    }
+
+    // Every card still in the hand is shaded; each winner's five cards light up again. Community
+    // cards are shared, so with several winners a shared card ends as the last winner leaves it.
+    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
+        if (inHand(pm, seat))
+            for (CardPicture* c : pm.getPlayerCardList(seat)) c->set_shadow_card(true);
+    for (int w : step.winners) {
+        CardList copy = pm.getPlayerCardList(w);
+        const auto value = pm.jokBoCheck(copy);
+        const auto& list = value.jokBoCardList;
+        const std::size_t n = std::min<std::size_t>(5, list.size());
+        for (CardPicture* c : pm.getPlayerCardList(w)) {
+            c->set_shadow_card(true);
+            if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n), c) !=
+                list.begin() + static_cast<std::ptrdiff_t>(n))
+                c->set_shadow_card(false);
+        }
+    }
+    co_await nextFrame();
+}
+
+// ---- the payout ----
+
+Task GameManager::game_result(HandStep step) {
+    poker_state = POKER_STATUS::POKER_RESULT;
+    PokerManager& pm = *pokerManager;
+    const std::vector<int>& winners = step.winners;
+    const bool allDie = step.allDie;
+    play(contains(winners, 0) ? "win" : "lost");
+    if (!allDie && !winners.empty() && pm.getPlayerJokBo(winners.front()) > JOKBO_TYPE::FLUSH) play("cheers");
+    if (bettingUI) bettingUI->allClearUI();
+
+    // The driver has paid every seat its amount; the displays follow here.
+    nlohmann::ordered_json payout = nlohmann::ordered_json::array(), money = nlohmann::ordered_json::array();
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
+        payout.push_back(step.payout[static_cast<std::size_t>(s)].str());
+        if (pm.playerExist(s))
+            money.push_back(pm.getPlayerMoney(s).str());
+        else
+            money.push_back(nullptr);
+    }
+    logEvent("result", {{"winners", winners}, {"allDie", allDie}, {"pot", step.amount.str()},
+                        {"payout", payout}, {"money", money}});
+
+    for (int w : winners) {
+        const Money& amount = step.payout[static_cast<std::size_t>(w)];
+        // A copy of the pot pile flies to the winner.
+        if (totalCoin) {
+            if (Node* copy = engine().instantiate(*totalCoin, node())) {
+                copy->setActive(true);
+                potCopies_.push_back(copy);
+                if (Node* slot = playerInfoSlot[w]) {
+                    const Vec3 p = slot->position();
+                    engine().tweens().moveWorld(*copy, {p.x, p.y - geo::pot_flight_drop, p.z},
+                                                static_cast<float>(waitFor(POT_FLIGHT)));
+                }
+            }
+        }
+        if (ui_Poker) {
+            ui_Poker->visibleResultUI(w, amount - pm.getTotalPlayerBettingMoney(w));
+            ui_Poker->visibleJokBo(w, false);
+            if (!allDie) ui_Poker->visibleWinnerJokBo(w, pm.getPlayerJokBoText(w));
+        }
+        // The seat's money counts up from what it held before the payout.
+        if (PlayerUI* ui = playerUIObj[w]) {
+            const Money now = pm.getPlayerMoney(w);
+            countMoneyText(ui->node(), ui->money, now - amount, now, COUNT_UP);
+        }
+    }
+    co_await wait(waitFor(PAYOUT));
+
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
+        if (pm.playerExist(s)) showSeatMoney(s);
+    saveHumanMoney();
+    betCoinUIClear();
+    for (Node* c : potCopies_) c->destroy();
+    potCopies_.clear();
+    co_await wait(waitFor(AFTER_CLEAR));
+
+    if (ui_Poker) ui_Poker->visibleNextBT(true);
+    waitingForNext_ = true;
+    nextTouched_ = false;
+    co_await until([this] { return nextTouched_; });
+    waitingForNext_ = false;
+    nextTouched_ = false;
+}
+
+// ---- going on (the Next button) ----
+
+Task GameManager::game_result_end() {
+    if (ui_Poker) ui_Poker->visibleNextBT(false);
+    PokerManager& pm = *pokerManager;
+    const bool humanWon = contains(PokerInfo::winner, 0);
+    const Money humanNow = pm.playerExist(0) ? pm.getPlayerMoney(0) : Money(0);
+
+    if (table_style::isHeavyLoss(beforePlayerMoney, humanNow, humanWon)) {
+        if (auto offer = table_style::moneyChargeOffer(beforePlayerMoney, humanNow, humanWon, room_)) {
+            chargePlayerMoney = *offer;
+            popupResultMoneyCharge(chargePlayerMoney);
+            co_await until([this] { return !chargeOpen_; });
+        }
+    } else if (humanWon) {
+        if (!isHidenChangeAd) ++adCheckCountWin;
+        const int every = table_style::winsPerInterstitial(room_);
+        if (every > 0 && adCheckCountWin >= every) {
+            adCheckCountWin = 0;
+            const bool shown = TableAds::showInterstitial();
+            logEvent("interstitial", {{"room", room_}, {"shown", shown}});
+        }
+    }
+}
+
+// ---- after the hand ----
+
+Task GameManager::next_game_process(std::vector<HandStep> leavers) {
+    PokerManager& pm = *pokerManager;
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
+        if (PlayerUI* ui = playerUIObj[s]) ui->setPlayerDie(false);
+    // Every card a seat holds is put away; a computer character that left may sit down again later.
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
+        for (CardPicture* c : pm.getPlayerCardList(s))
+            if (Node* n = cardNode(c)) n->setActive(false);
+        const bool left = std::any_of(leavers.begin(), leavers.end(), [s](const HandStep& l) { return l.seat == s; });
+        if (s != 0 && left && PokerInfo::roomSeatExists(room_, s) && playerUIObj[s])
+            player_number.push_back(playerUIObj[s]->charNumber);
+    }
+    const std::string zero = textSource().isSystemLanguageKorean() ? "0냥" : "0";
+    if (totalMoney) totalMoney->setText(zero);
+    if (myTotalMoney) myTotalMoney->setText(zero);
+    if (ui_Poker) ui_Poker->clearUI();
+    co_await wait(waitFor(NEXT_GAME));
+}
+
+Task GameManager::poker_player_out(std::vector<HandStep> leavers, bool humanLeft) {
+    const bool korean = textSource().isSystemLanguageKorean();
+    int n = 0;
+    bool npcLeft = false;
+    for (const HandStep& l : leavers) {
+        co_await wait(waitFor(BEFORE_LEAVER));
+        const int seat = l.seat;
+        if (seat != 0) {
+            npcLeft = true;
+            const int character = playerUIObj[seat] ? playerUIObj[seat]->charNumber : 0;
+            if (ui_Poker)
+                ui_Poker->visibleOutPlayerName(std::string(GameInfo::npcName(character, korean)), l.bankrupt, n);
+            ++n;
+        }
+        if (PlayerUI* ui = playerUIObj[seat]) ui->node().setActive(false);
+        play("room_exit");
+        logEvent("leave", {{"seat", seat}, {"bankrupt", l.bankrupt}});
+    }
+    co_await wait(waitFor(npcLeft ? LEFT_END : NOBODY_LEFT_END));
+    (void)humanLeft;
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+// The table's hand log: one JSON object per line for every step of a hand, each with the virtual
+// time "t" in seconds since the run started and the event name "ev". Money is written as decimal
+// text and cards as "As", "10h".
+//
+//   hand_start  hand, room, boss, pan_money, seats [{seat, money, first_money, char}]
+//   ante        seat, amount
+//   deal        seat, card                  (pocket cards)
+//   board       card                        (community cards)
+//   action      seat, kind, paid, money, callTotal, pot   (blinds included)
+//   save        key, gameMoney (for "GAME")
+//   open        seat, jokBo, cards
+//   result      winners, payout [7 texts], money [7 texts or null for empty seats]
+//   leave       seat, bankrupt
+//   hand_end    hand
+// and a few more about the table's offers: interstitial, money_charge, showdown.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace velmora {
+
+class HandLog {
+public:
+    HandLog() = default;
+    ~HandLog();
+    HandLog(const HandLog&) = delete;
+    HandLog& operator=(const HandLog&) = delete;
+
+    // Opens (truncates) the file; false when it cannot be written.
+    bool open(const std::string& path);
+    // Sends the lines to a string instead of a file (for tests).
+    void captureToString();
+    bool active() const { return file_ != nullptr || capturing_; }
+
+    // Writes {"t": t, "ev": ev, ...fields}. `fields` must be an object (or null for none).
+    void write(double t, std::string_view ev, const nlohmann::ordered_json& fields);
+    void flush();
+    void close();
+
+    const std::string& captured() const { return captured_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool capturing_ = false;
+    std::string captured_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,48 @@
+#include "table/table_autoplay.hpp"
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "table/autoplay.hpp"
+#include "table/game_manager.hpp"
+#include "table/table_run.hpp"
+#include "table/ui_betting.hpp"
+
+namespace velmora {
+
+void TableAutoplay::awake() {
+    policy = TableRun::options().autoplay;
+    if (policy == AutoplayPolicy::NONE) policy = AutoplayPolicy::CALL;
+    rng_.seed(TableRun::autoplaySeed());
+}
+
+void TableAutoplay::update(float) {
+    GameManager* gm = node().getComponent<GameManager>();
+    if (!gm) return;
+    Engine& e = engine();
+    std::string target;
+    if (gm->moneyChargeOpen()) {
+        target = "ResultMoneyCharge/bt_exit";
+    } else if (gm->waitingForNext()) {
+        target = "PokerUI/Next";
+    } else if (gm->waitingForHumanBet() && gm->ui_BettingButton && gm->ui_BettingButton->anyEnabled()) {
+        std::optional<BETTING_TYPE> ai;
+        if (policy == AutoplayPolicy::AI) ai = gm->pokerManager->getBettingAI(0);
+        auto pick = chooseAutoplayButton(policy, gm->ui_BettingButton->view(), ai, [this](int n) {
+            return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_));
+        });
+        if (!pick) return;
+        target = "BettingButton/" + std::string(betButtonObjectName(*pick));
+    } else {
+        return;
+    }
+    const TouchResult r = e.touch(target);
+    ++touches_;
+    // A button that disables itself when touched reports "disabled" after its click; anything else
+    // means the touch did not arrive.
+    if (r != TouchResult::Clicked && r != TouchResult::Disabled)
+        logWarn("autoplay: touching '{}' gave {}", target, toString(r));
+}
+
+}  // namespace velmora

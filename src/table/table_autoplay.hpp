@@ -1,0 +1,26 @@
+#pragma once
+// TableAutoplay: plays seat 0 by touching the table's buttons by name through the engine's input,
+// as a player would: on the human's turn one of the enabled betting buttons by the run's policy,
+// the Next button after a result, and the money-charge pop-up's exit button.
+#include <cstdint>
+#include <random>
+
+#include "engine/node.hpp"
+#include "table/table_options.hpp"
+
+namespace velmora {
+
+class TableAutoplay : public Component {
+public:
+    void awake() override;
+    void update(float dt) override;
+
+    AutoplayPolicy policy = AutoplayPolicy::CALL;
+    int touches() const { return touches_; }
+
+private:
+    std::mt19937_64 rng_;
+    int touches_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+// The program's command line.
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(Options, ReadsEveryOption) {
+    auto r = parseOptions({"--headless", "--lang", "en", "--data-dir", "/tmp/d", "--seed", "42", "--screenshot", "x.png",
+                           "--window", "800x600", "--fullscreen", "--scene", "DevScene", "--assets", "a", "--deeplink",
+                           "velmora://r?id=1", "--run-for", "2.5", "--screenshot-delay", "0.5"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(r));
+    const auto& o = std::get<AppOptions>(r);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.lang, "en");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.screenshot, "x.png");
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.scene, "DevScene");
+    EXPECT_EQ(o.assets, "a");
+    EXPECT_EQ(o.deepLink, "velmora://r?id=1");
+    EXPECT_EQ(o.runFor, 2.5);
+    EXPECT_EQ(o.screenshotDelay, 0.5);
+}
+
+TEST(Options, RejectsBadValuesWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--lang", "fr"}, {"--lang"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--window", "800"}, {"--window", "10x10"},
+        {"--window", "800x600x2"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--scene"}, {"--frobnicate"},
+        {"--screenshot"},
+    };
+    for (const auto& args : bad) {
+        auto r = parseOptions(args);
+        ASSERT_TRUE(std::holds_alternative<OptionsError>(r)) << args[0];
+        EXPECT_FALSE(std::get<OptionsError>(r).message.empty());
+    }
+}
+
+}  // namespace
+}  // namespace velmora

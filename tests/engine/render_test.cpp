@@ -1,0 +1,140 @@
+// Drawing: headless screenshots are exact and repeatable, the area outside the viewport stays black,
+// sorting decides what is on top, texts are drawn, and a missing sprite is drawn as a placeholder.
+#include "engine/log.hpp"
+#include "engine/testing.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const fs::path& file) {
+        SDL_Surface* raw = IMG_Load(file.string().c_str());
+        if (raw) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() {
+        if (s) SDL_FreeSurface(s);
+    }
+    SDL_Color at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+fs::path tempFile(const std::string& name) { return fs::temp_directory_path() / ("velmora_render_" + name); }
+
+const char* kScene = R"({"nodes": [
+  {"name": "Main Camera", "Camera": {"viewport": [0.125, 0, 0.75, 1]}},
+  {"name": "Back", "layer": "Default", "order": 0, "size": [19.2, 10.8], "SpriteRenderer": {"color": "#204060"}},
+  {"name": "Red", "pos": [-2, 0], "layer": "Default", "order": 2, "size": [4, 4], "SpriteRenderer": {"color": "#FF0000"}},
+  {"name": "Green", "pos": [0, 0], "layer": "Default", "order": 1, "size": [4, 4], "SpriteRenderer": {"color": "#00FF00"}},
+  {"name": "Canvas", "Canvas": {}, "children": [
+    {"name": "Label", "pos": [0, 400], "Text": {"text": "<color=#FFFF00>1억</color> 2345만냥 ♠♥♦♣", "size": 60}}]}
+]})";
+
+TEST(Screenshots, AreByteIdenticalAcrossRunsAndKeepTheBarsBlack) {
+    fs::path a = tempFile("a.png"), b = tempFile("b.png");
+    for (const fs::path& out : {a, b}) {
+        TestEngine t({ClockMode::Virtual, "ko", 400, 300});
+        t.loadLayout(kScene);
+        t->step();
+        ASSERT_TRUE(t->saveScreenshot(out));
+    }
+    EXPECT_EQ(readAll(a), readAll(b));
+    Picture p(a);
+    ASSERT_NE(p.s, nullptr);
+    EXPECT_EQ(p.s->w, 400);
+    EXPECT_EQ(p.s->h, 300);
+    // The viewport covers x 50..349: the bars at the sides are black.
+    for (int y : {5, 150, 295}) {
+        SDL_Color left = p.at(10, y), right = p.at(390, y);
+        EXPECT_EQ(left.r + left.g + left.b, 0) << y;
+        EXPECT_EQ(right.r + right.g + right.b, 0) << y;
+    }
+    SDL_Color back = p.at(60, 290);
+    EXPECT_EQ(back.r, 0x20);
+    EXPECT_EQ(back.g, 0x40);
+    EXPECT_EQ(back.b, 0x60);
+    // Red has the higher order, so it lies over green where they overlap (x -2..0 around the middle).
+    SDL_Color overlap = p.at(190, 150);
+    EXPECT_EQ(overlap.r, 255);
+    EXPECT_EQ(overlap.g, 0);
+    SDL_Color greenOnly = p.at(240, 150);
+    EXPECT_EQ(greenOnly.g, 255);
+    EXPECT_EQ(greenOnly.r, 0);
+    // The label is drawn: yellow pixels of "1억" near the top.
+    bool yellow = false;
+    for (int y = 0; y < 80 && !yellow; ++y)
+        for (int x = 50; x < 350 && !yellow; ++x) {
+            SDL_Color c = p.at(x, y);
+            yellow = c.r > 200 && c.g > 200 && c.b < 80;
+        }
+    EXPECT_TRUE(yellow);
+    fs::remove(a);
+    fs::remove(b);
+}
+
+TEST(Screenshots, AMissingSpriteIsDrawnAsAPlaceholderAndReportedOnce) {
+    Log::startCapture();
+    TestEngine t({ClockMode::Virtual, "ko", 320, 180});
+    t.loadLayout(R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "A", "size": [8, 8], "SpriteRenderer": {"sprite": "no_such_sprite_anywhere"}},
+        {"name": "B", "pos": [1, 0], "size": [8, 8], "SpriteRenderer": {"sprite": "no_such_sprite_anywhere"}}]})");
+    fs::path out = tempFile("missing.png");
+    t->step();
+    ASSERT_TRUE(t->saveScreenshot(out));
+    ASSERT_TRUE(t->saveScreenshot(out));
+    int reports = 0;
+    for (const auto& l : Log::captured())
+        if (l.find("no_such_sprite_anywhere") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
+    Log::stopCapture();
+    Picture p(out);
+    ASSERT_NE(p.s, nullptr);
+    SDL_Color c = p.at(160, 120);
+    EXPECT_GT(c.r, 80);  // magenta-ish, not black
+    EXPECT_GT(c.b, 60);
+    fs::remove(out);
+}
+
+TEST(Screenshots, AHiddenOrFullyTransparentObjectIsNotDrawn) {
+    TestEngine t({ClockMode::Virtual, "ko", 160, 90});
+    Scene& s = t.loadLayout(R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "Panel", "size": [19.2, 10.8], "SpriteRenderer": {"color": "#FFFFFF"}}]})");
+    fs::path out = tempFile("hidden.png");
+    auto centre = [&] {
+        EXPECT_TRUE(t->saveScreenshot(out));
+        Picture p(out);
+        return p.at(80, 45).r;
+    };
+    EXPECT_EQ(centre(), 255);
+    s.find("Panel")->setAlpha(0);
+    EXPECT_EQ(centre(), 0);
+    s.find("Panel")->setAlpha(1);
+    s.find("Panel")->setActive(false);
+    EXPECT_EQ(centre(), 0);
+    fs::remove(out);
+}
+
+}  // namespace
+}  // namespace velmora
