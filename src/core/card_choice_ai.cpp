@@ -1,6 +1,7 @@
 #include "core/card_choice_ai.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -10,12 +11,17 @@ namespace {
 
 // The ranks just below `c` that a straight ending at `c` may use, as a rankMask window. Above the
 // five the ace counts high (bit 14); from the five down it counts low (bit 1).
+constexpr std::array<std::uint16_t, 15> STRAIGHT_WINDOWS = [] {
+    std::array<std::uint16_t, 15> w{};
+    for (int top = 1; top <= 14; ++top)
+        for (int r = top - 4; r < top; ++r)
+            if (r >= 1) w[static_cast<std::size_t>(top)] = static_cast<std::uint16_t>(w[static_cast<std::size_t>(top)] | (1u << r));
+    return w;
+}();
+
 std::uint16_t straightWindow(Card c) {
     const int top = c.sortNumber > 5 ? c.sortNumber : c.number;
-    std::uint16_t window = 0;
-    for (int r = top - 4; r < top; ++r)
-        if (r >= 1) window = static_cast<std::uint16_t>(window | (1u << r));
-    return window;
+    return top >= 1 && top <= 14 ? STRAIGHT_WINDOWS[static_cast<std::size_t>(top)] : 0;
 }
 
 std::vector<Card> valuesOf(const CardList& list) {

@@ -404,12 +404,14 @@ void Engine::pollEvents() {
                 quit();
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                logDebug("mouse down {} at {},{} (window {}x{})", int(e.button.button), e.button.x, e.button.y, winW, winH);
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vec2 s = toScreen(e.button.x, e.button.y);
                     input_.pressAt(screenToWorld(s), s);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
+                logDebug("mouse up {} at {},{}", int(e.button.button), e.button.x, e.button.y);
                 if (e.button.button == SDL_BUTTON_LEFT) input_.releaseAt(screenToWorld(toScreen(e.button.x, e.button.y)));
                 break;
             case SDL_MOUSEMOTION:

@@ -1,6 +1,7 @@
 #include "engine/log.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 namespace velmora {
@@ -13,7 +14,12 @@ struct LogState {
     std::unordered_set<std::string> onceKeys;
 };
 LogState& state() {
-    static LogState s;
+    static LogState s = [] {
+        LogState st;
+        // VELMORA_LOG=debug shows the engine's debug lines (touch routing, scene loads).
+        if (const char* v = std::getenv("VELMORA_LOG"); v && std::string_view(v) == "debug") st.minimum = LogLevel::Debug;
+        return st;
+    }();
     return s;
 }
 const char* levelName(LogLevel level) {

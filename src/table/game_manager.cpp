@@ -76,6 +76,8 @@ void GameManager::awake() {
     bossIcon = self.findDeep("BossIcon");
     choice6thUI = self.findDeep("Choice6thUI");
     totalCoin = self.findDeep("TotalCoin");
+    chipPoolRoot_ = &self.createChild("ChipPool");
+    chipPoolRoot_->setActive(false);
     Node* cardsParent = self.findDeep("Cards");
     Node& cardRoot = cardsParent ? *cardsParent : self;
 

@@ -170,7 +170,7 @@ private:
     // Saving and the hand log.
     void saveHumanMoney();
     void logEvent(std::string_view ev, const nlohmann::ordered_json& fields);
-    void logHandStart();
+    void logHandStart(const HandStep& firstAnte);
     void logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid);
 
     // Chips.
@@ -178,6 +178,7 @@ private:
     void releaseChip(Node* chip);
 
     std::vector<Node*> chipPool_;
+    Node* chipPoolRoot_ = nullptr;  // hidden holder of the chips not in use
     std::vector<Node*> potCopies_;
     bool waitingForHuman_ = false;
     std::optional<HandDriver::ActionResult> humanAction_;

@@ -139,6 +139,8 @@ void GameManager::releaseChip(Node* chip) {
     if (!chip) return;
     if (auto* mover = chip->getComponent<CMovingObject>()) mover->stop();
     chip->setActive(false);
+    // Kept out of the pot pile, so that the pile's copies carry only the chips they show.
+    if (chipPoolRoot_ && chip->parent() != chipPoolRoot_) chip->setParent(*chipPoolRoot_);
     chipPool_.push_back(chip);
 }
 

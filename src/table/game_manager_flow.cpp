@@ -57,7 +57,7 @@ Task GameManager::handFlow() {
                     seatingDone = true;
                     co_await wait(waitFor(SEATED));
                     beforePlayerMoney = driver->beforePlayerMoney();
-                    logHandStart();
+                    logHandStart(step);
                 }
                 player_ante(step);
                 break;
@@ -244,12 +244,15 @@ void GameManager::player_ante(const HandStep& step) {
     logEvent("ante", {{"seat", step.seat}, {"amount", step.amount.str()}});
 }
 
-void GameManager::logHandStart() {
+void GameManager::logHandStart(const HandStep& firstAnte) {
+    // The seats' money before the ante (the driver has taken the first seat's ante already).
     nlohmann::ordered_json seats = nlohmann::ordered_json::array();
     for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
         if (!pokerManager->playerExist(s)) continue;
+        Money money = pokerManager->getPlayerMoney(s);
+        if (s == firstAnte.seat) money += firstAnte.amount;
         seats.push_back({{"seat", s},
-                         {"money", pokerManager->getPlayerMoney(s).str()},
+                         {"money", money.str()},
                          {"first_money", pokerManager->getFirstPlayerMoney(s).str()},
                          {"char", playerUIObj[s] ? playerUIObj[s]->charNumber : -1}});
     }

@@ -18,14 +18,15 @@ void TableAutoplay::awake() {
 }
 
 void TableAutoplay::update(float) {
-    GameManager* gm = node().getComponent<GameManager>();
+    if (!gm_) gm_ = node().getComponent<GameManager>();
+    GameManager* gm = gm_;
     if (!gm) return;
     Engine& e = engine();
     std::string target;
     if (gm->moneyChargeOpen()) {
-        target = "ResultMoneyCharge/bt_exit";
+        target = "bt_exit";  // the only one on screen then
     } else if (gm->waitingForNext()) {
-        target = "PokerUI/Next";
+        target = "Next";
     } else if (gm->waitingForHumanBet() && gm->ui_BettingButton && gm->ui_BettingButton->anyEnabled()) {
         std::optional<BETTING_TYPE> ai;
         if (policy == AutoplayPolicy::AI) ai = gm->pokerManager->getBettingAI(0);
@@ -33,7 +34,7 @@ void TableAutoplay::update(float) {
             return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_));
         });
         if (!pick) return;
-        target = "BettingButton/" + std::string(betButtonObjectName(*pick));
+        target = std::string(betButtonObjectName(*pick));
     } else {
         return;
     }

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class GameManager;
+
 class TableAutoplay : public Component {
 public:
     void awake() override;
@@ -20,6 +22,7 @@ public:
 
 private:
     std::mt19937_64 rng_;
+    GameManager* gm_ = nullptr;
     int touches_ = 0;
 };
 

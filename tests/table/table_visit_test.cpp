@@ -1,21 +1,376 @@
-// Whole visits to the table, headless, checked through the hand log.
+// Whole visits to the table, headless on the virtual clock, checked through the hand log: the order
+// of a hand, the waits, the blinds and the first to act, the saves, the money, the interstitials,
+// the opponents that leave and the player's bankruptcy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 
+#include "core/money.hpp"
+#include "data/tables/loby_info.hpp"
+#include "table/table_ads.hpp"
 #include "table_fixture.hpp"
 
 namespace velmora::testing_table {
 namespace {
 
-TEST(TableVisit, SmokeThreeHands) {
+constexpr double kFrame = 1.0 / 60;
+
+Money M(const Line& j) { return Money::parse(j.get<std::string>()).value(); }
+
+// The lines of each hand, from its hand_start to its hand_end.
+std::vector<std::vector<Line>> hands(const std::vector<Line>& lines) {
+    std::vector<std::vector<Line>> out;
+    bool in = false;
+    for (const auto& l : lines) {
+        if (l["ev"] == "hand_start") {
+            out.emplace_back();
+            in = true;
+        }
+        if (in) out.back().push_back(l);
+        if (l["ev"] == "hand_end") in = false;
+    }
+    return out;
+}
+
+int nextOccupied(const std::set<int>& seats, int s) {
+    for (int i = 0; i < 7; ++i) {
+        s = PokerInfo::nextSeat(s);
+        if (seats.count(s)) return s;
+    }
+    return s;
+}
+
+void dumpIfAsked(const char* name) {
+    if (std::getenv("VELMORA_DUMP_LOG")) {
+        std::printf("---- %s\n", name);
+        std::fputs(TableRun::log().captured().c_str(), stdout);
+    }
+}
+
+struct RoomCase {
+    int room;
+    AutoplayPolicy policy;
+};
+
+class HandOrder : public ::testing::TestWithParam<RoomCase> {};
+
+// Every hand runs: seating and antes, two passes of pocket cards from the first seat after the
+// dealer, the blinds, the races, the board 3 + 1 + 1, the opening, the result and the end; the dealer
+// moves one marked seat on every hand.
+TEST_P(HandOrder, EveryHandFollowsTheTableOrder) {
     Visit v;
+    v.room = GetParam().room;
+    v.policy = GetParam().policy;
+    v.hands = 6;
+    v.money = "100000000000000";
     TableVisit visit(v);
     ASSERT_TRUE(visit.play());
-    auto lines = visit.lines();
-    if (std::getenv("VELMORA_DUMP_LOG")) std::fputs(TableRun::log().captured().c_str(), stdout);
-    EXPECT_EQ(ofEvent(lines, "hand_end").size(), 3u);
+    dumpIfAsked("order");
+    const auto all = hands(visit.lines());
+    ASSERT_GE(all.size(), 1u);
+    int expectBoss = 0;
+    for (const auto& h : all) {
+        ASSERT_EQ(h.front()["ev"], "hand_start");
+        const int boss = h.front()["boss"];
+        EXPECT_EQ(boss, expectBoss);
+        std::set<int> seats;
+        for (const auto& s : h.front()["seats"]) seats.insert(s["seat"].get<int>());
+        // The room's seats, all occupied at the start of every hand.
+        for (int s = 0; s < 7; ++s) EXPECT_EQ(seats.count(s) == 1, PokerInfo::roomSeatExists(v.room, s)) << s;
+
+        std::vector<std::string> evs;
+        for (const auto& l : h) evs.push_back(l["ev"]);
+        std::size_t i = 1;
+        // Antes: every occupied seat, in seat order.
+        std::vector<int> antes;
+        while (i < h.size() && evs[i] == "ante") antes.push_back(h[i++]["seat"]);
+        EXPECT_EQ(antes, std::vector<int>(seats.begin(), seats.end()));
+        // Pocket deal: two passes from the first occupied seat after the dealer.
+        std::vector<int> deals;
+        while (i < h.size() && evs[i] == "deal") deals.push_back(h[i++]["seat"]);
+        ASSERT_EQ(deals.size(), 2 * seats.size());
+        int s = boss;
+        for (std::size_t k = 0; k < deals.size(); ++k) {
+            s = nextOccupied(seats, s);
+            EXPECT_EQ(deals[k], s) << "deal " << k;
+        }
+        // Blinds: SB the first occupied seat after the dealer, BB the next.
+        ASSERT_LT(i + 1, h.size());
+        const int sb = nextOccupied(seats, boss), bb = nextOccupied(seats, sb);
+        EXPECT_EQ(h[i]["kind"], "SB");
+        EXPECT_EQ(h[i]["seat"], sb);
+        EXPECT_EQ(h[i + 1]["kind"], "BB");
+        EXPECT_EQ(h[i + 1]["seat"], bb);
+        // The first to act is the seat after the big blind.
+        ASSERT_EQ(evs[i + 2], "action");
+        EXPECT_EQ(h[i + 2]["seat"], nextOccupied(seats, bb));
+        // Board cards come as three, then one, then one, each group after a race or a showdown.
+        // (The three cards of the first deal are 0.1 s apart; separate deals at least 0.5 s.)
+        std::vector<int> groups;
+        double lastBoard = -10;
+        for (std::size_t k = i; k < h.size(); ++k)
+            if (evs[k] == "board") {
+                const double t = h[k]["t"];
+                if (t - lastBoard < 0.35)
+                    ++groups.back();
+                else
+                    groups.push_back(1);
+                lastBoard = t;
+            }
+        const std::vector<int> full{3, 1, 1};
+        EXPECT_TRUE(std::equal(groups.begin(), groups.end(), full.begin())) << groups.size();
+        // The end: a result, then the leavers, then hand_end.
+        auto result = std::find(evs.begin(), evs.end(), "result");
+        ASSERT_NE(result, evs.end());
+        EXPECT_EQ(evs.back(), "hand_end");
+        const bool opened = std::find(evs.begin(), evs.end(), "open") != evs.end();
+        EXPECT_EQ(opened, !h[result - evs.begin()]["allDie"].get<bool>());
+        if (opened) EXPECT_EQ(groups.size(), 3u);
+        expectBoss = PokerInfo::nextSeat(boss);
+        while (!PokerInfo::roomSeatExists(v.room, expectBoss)) expectBoss = PokerInfo::nextSeat(expectBoss);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HandOrder,
+                         ::testing::Values(RoomCase{0, AutoplayPolicy::CALL}, RoomCase{2, AutoplayPolicy::AI},
+                                           RoomCase{5, AutoplayPolicy::RANDOM}, RoomCase{6, AutoplayPolicy::AI}),
+                         [](const auto& info) { return "room" + std::to_string(info.param.room); });
+
+// The waits of the start of a hand, at the fast and the slow speed: each speed-dependent wait is
+// 0.12 s longer at speed 2.
+TEST(TableWaits, SpeedZeroAndTwo) {
+    std::map<int, std::vector<double>> gaps;
+    for (int speed : {0, 2}) {
+        Visit v;
+        v.room = 0;
+        v.hands = 1;
+        v.speed = speed;
+        TableVisit visit(v);
+        ASSERT_TRUE(visit.play());
+        const auto lines = visit.lines();
+        std::vector<double> seatT, dealT, anteT, sbT, saveT, resultT;
+        for (const auto& l : lines) {
+            const std::string ev = l["ev"];
+            const double t = l["t"];
+            if (ev == "seat") seatT.push_back(t);
+            if (ev == "ante") anteT.push_back(t);
+            if (ev == "deal") dealT.push_back(t);
+            if (ev == "action" && l["kind"] == "SB") sbT.push_back(t);
+            if (ev == "result") resultT.push_back(t);
+            if (ev == "save" && !resultT.empty() && saveT.empty() && t > resultT[0]) saveT.push_back(t);
+        }
+        ASSERT_EQ(seatT.size(), 3u);
+        ASSERT_FALSE(anteT.empty());
+        ASSERT_EQ(dealT.size(), 6u);
+        ASSERT_EQ(sbT.size(), 1u);
+        ASSERT_EQ(resultT.size(), 1u);
+        ASSERT_EQ(saveT.size(), 1u);
+        auto& g = gaps[speed];
+        g.push_back(seatT[1] - seatT[0]);     // after a seated seat
+        g.push_back(anteT[0] - seatT[2]);     // after the last seat and after the loop
+        g.push_back(dealT[0] - anteT[0]);     // start of the deal
+        g.push_back(dealT[1] - dealT[0]);     // after each card
+        g.push_back(sbT[0] - dealT[5]);       // after the last card
+        g.push_back(saveT[0] - resultT[0]);   // the payout
+    }
+    const double base[] = {0.3, 0.6, 0.5, 0.1, 0.1, 2.0};
+    const int terms[] = {1, 2, 1, 1, 1, 1};  // how many speed-dependent waits each gap holds
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(gaps[0][k], base[k], 1e-6) << k;
+        EXPECT_NEAR(gaps[2][k], base[k] + terms[k] * 0.12, 1e-4) << k;
+    }
+}
+
+// The player's money is on record after each of the player's bets (before the chips move) and after
+// every result, and the run's --speed is not saved.
+TEST(TableSaves, AfterEachBetAndEachResult) {
+    Visit v;
+    v.room = 1;
+    v.hands = 5;
+    v.policy = AutoplayPolicy::RANDOM;
+    v.speed = 2;
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    const auto lines = visit.lines();
+    int bets = 0, results = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        if (l["ev"] == "action" && l["seat"] == 0 && l["kind"] != "SB" && l["kind"] != "BB") {
+            ++bets;
+            ASSERT_LT(i + 1, lines.size());
+            const auto& s = lines[i + 1];
+            EXPECT_EQ(s["ev"], "save");
+            EXPECT_EQ(s["key"], "GAME");
+            EXPECT_EQ(s["gameMoney"], l["money"]);
+            EXPECT_DOUBLE_EQ(s["t"].get<double>(), l["t"].get<double>());
+        }
+        if (l["ev"] == "result") {
+            ++results;
+            // The next save is the payout's, with the money the result shows for seat 0.
+            auto it = std::find_if(lines.begin() + static_cast<long>(i), lines.end(),
+                                   [](const Line& x) { return x["ev"] == "save"; });
+            ASSERT_NE(it, lines.end());
+            if (!l["money"][0].is_null()) EXPECT_EQ((*it)["gameMoney"], l["money"][0]);
+        }
+    }
+    EXPECT_GT(bets, 0);
+    EXPECT_EQ(results, 5);
+    EXPECT_EQ(GameData::Instance().setUp.speed, 1);
+}
+
+// What left the seats in a hand is what the payout returned, plus at most the antes and the
+// remainders of the split pots; the pot is the antes plus every amount paid.
+TEST(TableMoney, ConservedFromHandStartToResult) {
+    Visit v;
+    v.room = 4;
+    v.hands = 8;
+    v.policy = AutoplayPolicy::AI;
+    v.money = "10000000000000";
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    for (const auto& h : hands(visit.lines())) {
+        Money start(0), antes(0), paid(0);
+        for (const auto& s : h.front()["seats"]) start += M(s["money"]);
+        const Line* result = nullptr;
+        for (const auto& l : h) {
+            if (l["ev"] == "ante") antes += M(l["amount"]);
+            if (l["ev"] == "action") paid += M(l["paid"]);
+            if (l["ev"] == "result") result = &l;
+        }
+        ASSERT_NE(result, nullptr);
+        Money after(0), payout(0);
+        for (const auto& m : (*result)["money"])
+            if (!m.is_null()) after += M(m);
+        for (const auto& p : (*result)["payout"]) payout += M(p);
+        const Money pot = M((*result)["pot"]);
+        EXPECT_EQ(pot, antes + paid);
+        EXPECT_EQ(start - after, pot - payout);
+        EXPECT_GE(pot - payout, Money(0));
+        EXPECT_LE(pot - payout, antes + Money(49));
+    }
+}
+
+class CountingAds : public AdNetwork {
+public:
+    explicit CountingAds(bool ready) : ready_(ready) {}
+    bool ShowRewardedAD(std::function<void()> reward) override {
+        ++rewarded;
+        if (ready_) pending = std::move(reward);
+        return ready_;
+    }
+    bool ShowInterstitialAD() override {
+        ++interstitials;
+        return ready_;
+    }
+    int rewarded = 0, interstitials = 0;
+    std::function<void()> pending;
+
+private:
+    bool ready_;
+};
+
+class ScopedAds {
+public:
+    ScopedAds(AdNetwork* p, AdNetwork* f) { TableAds::setNetworks(p, f); }
+    ~ScopedAds() { TableAds::setNetworks(nullptr, nullptr); }
+};
+
+// An interstitial after every k-th win of the player, by room (never in room 0); the primary network
+// is asked first and the fallback only when the primary has nothing to show.
+TEST(TableInterstitials, PacedByRoom) {
+    const int every[] = {0, 5, 5, 4, 3, 2, 2};
+    for (int room : {0, 3, 5}) {
+        CountingAds primary(false), fallback(true);
+        ScopedAds ads(&primary, &fallback);
+        Visit v;
+        v.room = room;
+        v.hands = 24;
+        v.policy = AutoplayPolicy::AI;
+        v.money = "100000000000000";
+        TableVisit visit(v);
+        ASSERT_TRUE(visit.play());
+        const auto lines = visit.lines();
+        int wins = 0;
+        for (const auto& r : ofEvent(lines, "result")) {
+            const auto& w = r["winners"];
+            if (std::find(w.begin(), w.end(), 0) != w.end()) ++wins;
+        }
+        const int expected = every[room] ? wins / every[room] : 0;
+        EXPECT_EQ(static_cast<int>(ofEvent(lines, "interstitial").size()), expected) << "room " << room;
+        EXPECT_EQ(primary.interstitials, expected);
+        EXPECT_EQ(fallback.interstitials, expected);
+        if (room == 5) EXPECT_GE(wins, 2) << "the visit should win some hands";
+    }
+}
+
+// An opponent leaves after its money has been below 30 % of what it sat down with at three hand ends
+// in a row (a hand at or above 30 % in between starts the count again); a broke one leaves at once.
+TEST(TableLeaving, OpponentsBelowThirtyPercentForThreeHands) {
+    Visit v;
+    v.room = 2;
+    v.hands = 40;
+    v.policy = AutoplayPolicy::AI;
+    v.seed = 1;
+    v.money = "100000000000000";
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    const auto all = hands(visit.lines());
+    std::map<int, int> below;  // seat -> hands in a row below 30 %
+    int ruleLeaves = 0;
+    for (const auto& h : all) {
+        std::map<int, Money> first;
+        for (const auto& s : h.front()["seats"]) first[s["seat"]] = M(s["first_money"]);
+        const Line* result = nullptr;
+        std::map<int, bool> left;
+        for (const auto& l : h) {
+            if (l["ev"] == "result") result = &l;
+            if (l["ev"] == "leave") left[l["seat"]] = l["bankrupt"];
+        }
+        ASSERT_NE(result, nullptr);
+        for (auto& [seat, f] : first) {
+            if (seat == 0) continue;
+            const Money money = M((*result)["money"][static_cast<std::size_t>(seat)]);
+            const bool broke = money < Money(PokerInfo::pan_money);
+            const bool low = money < f * Money(30) / Money(100);
+            below[seat] = low && !broke ? below[seat] + 1 : 0;
+            const bool mustLeave = broke || below[seat] > 2;
+            EXPECT_EQ(left.count(seat) == 1, mustLeave) << "seat " << seat;
+            if (left.count(seat)) {
+                EXPECT_EQ(left[seat], broke);
+                if (!broke) ++ruleLeaves;
+                below[seat] = 0;  // a new character sits down there
+            }
+        }
+    }
+    EXPECT_GE(ruleLeaves, 1) << "the visit should see an opponent leave by the money rule";
+}
+
+// A player who goes broke leaves the table: the visit ends in the lobby, and the saved money is
+// what the last payout left.
+TEST(TableBankruptcy, ReturnsToTheLobby) {
+    Visit v;
+    v.room = 1;
+    v.hands = 200;
+    v.policy = AutoplayPolicy::RANDOM;
+    v.money = "300000";
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    const auto lines = visit.lines();
+    const auto leaves = ofEvent(lines, "leave");
+    ASSERT_FALSE(leaves.empty());
+    const auto& last = leaves.back();
+    EXPECT_EQ(last["seat"], 0);
+    EXPECT_TRUE(last["bankrupt"].get<bool>());
+    EXPECT_EQ(visit.engine().sceneName(), "LobyScene");
+    const auto scene = ofEvent(lines, "scene");
+    ASSERT_EQ(scene.size(), 1u);
+    const auto results = ofEvent(lines, "result");
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(GameData::Instance().game.gameMoney, results.back()["money"][0].get<std::string>());
 }
 
 }  // namespace

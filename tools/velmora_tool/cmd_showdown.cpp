@@ -1,4 +1,4 @@
-// velmora-tool showdown < HAND.json : ranks the seats' hands and settles the pot.
+// velmora-tool showdown [--debug] < HAND.json : ranks the seats' hands and settles the pot.
 //
 // Input, one JSON object on standard input:
 //   {"seats":[{"seat":0,"cards":["As","Kd"],"total":"1000","state":"live"}, ...],
@@ -9,6 +9,7 @@
 // listed seat paid before the deal.
 // Output, one JSON object: "winners" (seats, in ranking order), "ranking" (the seven entries of the
 // ranking list: who, ranking, jokBo) and "payout" (what each seat 0..6 receives, decimal text).
+// --debug lets the rules' debug lines through to standard error (in debug builds).
 #include <array>
 #include <iostream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "core/money.hpp"
 #include "core/poker_info.hpp"
 #include "core/poker_manager.hpp"
+#include "data/tables/debug_log.hpp"
 
 namespace velmora::tool {
 namespace {
@@ -186,8 +188,33 @@ std::string settle(const HandInput& hand) {
     return out.dump();
 }
 
+// Standard error carries only the error line: the rules' debug lines (debug builds) are dropped
+// unless --debug asks for them.
+class QuietDebugLog {
+public:
+    explicit QuietDebugLog(bool quiet) : quiet_(quiet) {
+        if (quiet_) setDebugLogSink([](std::string_view) {});
+    }
+    ~QuietDebugLog() {
+        if (quiet_) setDebugLogSink(nullptr);
+    }
+    QuietDebugLog(const QuietDebugLog&) = delete;
+    QuietDebugLog& operator=(const QuietDebugLog&) = delete;
+
+private:
+    bool quiet_;
+};
+
 int runShowdown(const std::vector<std::string>& args) {
-    if (!args.empty()) throw UsageError{"showdown takes no arguments; it reads the hand as JSON on standard input"};
+    bool debug = false;
+    for (const std::string& a : args) {
+        if (a == "--debug") {
+            debug = true;
+        } else {
+            throw UsageError{"showdown takes only --debug; it reads the hand as JSON on standard input"};
+        }
+    }
+    const QuietDebugLog quiet(!debug);
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     const HandInput hand = readHand(input);
     const std::string result = settle(hand);  // complete before anything is printed
@@ -196,7 +223,7 @@ int runShowdown(const std::vector<std::string>& args) {
 }
 
 const RegisterCommand registerShowdown(
-    "showdown", "showdown < HAND.json  rank the seats' hands and settle the pot (JSON in, JSON out)", runShowdown);
+    "showdown", "showdown [--debug] < HAND.json  rank the seats' hands and settle the pot (JSON in, JSON out)", runShowdown);
 
 }  // namespace
 }  // namespace velmora::tool

@@ -165,17 +165,22 @@ void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw
         float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
         float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
         bool mirrorX = br.x < bl.x, mirrorY = tl.y > bl.y;
-        SDL_FRect dst{left, top, right - left, bottom - top};
+        // Each edge snaps to a whole pixel on its own, so pieces that share an edge (the parts of a
+        // sliced picture, tiles) meet without a gap or an overlap.
+        int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+        int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         if (!tex) {
             SDL_SetRenderDrawColor(r_, c.r8(), c.g8(), c.b8(), c.a8());
-            SDL_RenderFillRectF(r_, &dst);
+            SDL_RenderFillRect(r_, &dst);
             return;
         }
         int flip = ((flipX != mirrorX) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrorY) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect src{sx, sy, sw, sh};
         SDL_SetTextureColorMod(tex, c.r8(), c.g8(), c.b8());
         SDL_SetTextureAlphaMod(tex, c.a8());
-        SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     float u0 = 0, u1 = 1, vt = 0, vb = 1;

@@ -1,0 +1,240 @@
+// The play scene's panels at work: the betting buttons on the player's turn, the pop-ups, the card
+// design, the room's name, the voices and the money charge after a heavy loss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/sound_manager.hpp"
+#include "data/tables/analytics.hpp"
+#include "engine/audio/audio.hpp"
+#include "table/game_ui_manager.hpp"
+#include "table/table_ads.hpp"
+#include "table/table_objects.hpp"
+#include "table/table_popups.hpp"
+#include "table/table_style.hpp"
+#include "table/ui_betting.hpp"
+#include "table/ui_poker.hpp"
+#include "table_fixture.hpp"
+
+namespace velmora::testing_table {
+namespace {
+
+// A visit played by hand: nothing touches the buttons but the test.
+struct ByHand : ::testing::Test {
+    std::unique_ptr<TableVisit> visit;
+    GameManager* gm = nullptr;
+
+    void open(int room, const std::string& money = "1000000000", std::string design = "classic") {
+        Visit v;
+        v.room = room;
+        v.policy = AutoplayPolicy::NONE;
+        v.hands = 100;
+        v.money = money;
+        visit = std::make_unique<TableVisit>(v);
+        GameData::Instance().adTime.adTime1 = std::move(design);
+        visit->test().load("PlayScene");
+        gm = GameManager::current();
+        ASSERT_NE(gm, nullptr);
+    }
+    Engine& e() { return visit->engine(); }
+    bool runUntil(const std::function<bool()>& f, double s = 300) { return e().runUntil(f, s); }
+    GameUIManager& ui() { return GameUIManager::Instance(); }
+};
+
+TEST_F(ByHand, FirstTurnShowsCallAndDoubleAndAFoldIsSavedAtOnce) {
+    open(0);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    UI_BettingButton* bt = gm->ui_BettingButton;
+    ASSERT_NE(bt, nullptr);
+    // The blinds have bet: the labels of "call" and "double", never "check".
+    EXPECT_EQ(bt->callText->key(), "call");
+    EXPECT_EQ(bt->bbingText->key(), "double");
+    EXPECT_TRUE(bt->bt_die->interactable());
+    EXPECT_TRUE(bt->bt_call->interactable());
+    EXPECT_EQ(bt->dieText->color(), toColor(betting_colors::DIE_ON));
+
+    const Money before = gm->pokerManager->getPlayerMoney(0);
+    EXPECT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Disabled);  // clicked, then disabled
+    EXPECT_FALSE(bt->bt_call->interactable());
+    EXPECT_EQ(bt->callText->color(), toColor(betting_colors::LABEL_OFF));
+    // A second touch in the same turn does nothing.
+    e().touch("BettingButton/bt_call");
+    e().runFrames(2);
+    EXPECT_EQ(gm->pokerManager->getPlayerBettingState(0), BETTING_TYPE::DIE);
+    EXPECT_EQ(GameData::Instance().game.gameMoney, before.str());
+    EXPECT_TRUE(gm->playerUIObj[0]->dimmed());
+    for (CardPicture* c : gm->pokerManager->getPlayerPoketCardList(0)) EXPECT_TRUE(c->shadowShown());
+}
+
+TEST_F(ByHand, BackKeyAsksToQuitAndCancelGoesOn) {
+    open(1);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    e().pressBack();
+    e().runFrames(2);
+    ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
+    auto* popup = ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT);
+    EXPECT_EQ(popup->exitKind, "exit");
+    EXPECT_EQ(popup->text->text(), tr("game_exit"));
+    EXPECT_FALSE(gm->ableToTouch);
+    e().pressBack();  // a second back key while the question is open changes nothing
+    e().runFrames(2);
+    EXPECT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
+    EXPECT_EQ(e().touch("PopupExit/bt_cancel"), TouchResult::Clicked);
+    e().runFrames(1);
+    EXPECT_FALSE(ui().isShown(UI_GAME::POPUP_EXIT));
+    EXPECT_TRUE(gm->ableToTouch);
+    EXPECT_FALSE(e().quitting());
+    EXPECT_TRUE(gm->waitingForHumanBet());  // the hand goes on
+}
+
+TEST_F(ByHand, ExitButtonLeavesForTheLobby) {
+    open(1);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    EXPECT_EQ(e().touch("PokerUI/GameExit"), TouchResult::Clicked);
+    e().runFrames(1);
+    auto* popup = ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT);
+    ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
+    EXPECT_EQ(popup->text->text(), tr("quit_game"));
+    const std::string saved = GameData::Instance().game.gameMoney;
+    EXPECT_EQ(e().touch("PopupExit/bt_ok"), TouchResult::Clicked);
+    ASSERT_TRUE(runUntil([&] { return e().sceneName() == "LobyScene"; }, 5));
+    EXPECT_EQ(GameData::Instance().game.gameMoney, saved);  // leaving saves nothing further
+}
+
+TEST_F(ByHand, CardDesignFromTheSavedChoiceAtEveryPicture) {
+    for (const char* design : {"simple", "classic", "2024-01-01"}) {
+        open(0, "1000000000", design);
+        ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+        e().runFor(1);  // the pocket cards have turned
+        const std::string atlas = std::string(design) == "simple" ? "cards_simple" : "cards_classic";
+        for (CardPicture* c : gm->pokerManager->getPlayerPoketCardList(0)) {
+            auto* sr = gm->cardObject(c)->node().findDeep("sprite")->getComponent<SpriteRenderer>();
+            ASSERT_TRUE(sr->sprite());
+            EXPECT_EQ(sr->sprite()->atlas, atlas) << design;
+            EXPECT_EQ(sr->spriteName(), c->pictureName());
+            EXPECT_NE(c->pictureName(), "card_back");
+        }
+        // An opponent's cards stay face down.
+        for (CardPicture* c : gm->pokerManager->getPlayerPoketCardList(2)) EXPECT_EQ(c->pictureName(), "card_back");
+        visit.reset();
+    }
+}
+
+TEST_F(ByHand, RoomNameStakesAndItemCount) {
+    open(1);
+    e().runFrames(1);
+    UI_Poker* p = gm->ui_Poker;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->roomName->text(), tr("level2"));
+    EXPECT_EQ(p->roomName->color(), toColor(table_style::roomNameColor(1)));
+    EXPECT_EQ(p->roomInfo->text(), tr("blind") + " " + tr("sb_bb_2"));
+    EXPECT_EQ(p->myItem->text(), std::to_string(GameData::Instance().game.myItem) + tr("count"));
+}
+
+TEST(TableVoices, EveryActionIsSpokenInTheSeatsVoice) {
+    auto audio = std::make_shared<RecordingAudio>();
+    Visit v;
+    v.room = 5;
+    v.hands = 2;
+    v.policy = AutoplayPolicy::AI;
+    TableVisit visit(v);
+    SoundManager::Instance().setBackend(audio);
+    GameData::Instance().setUp.soundOn = true;
+    GameData::Instance().setUp.voice = 2;
+    ASSERT_TRUE(visit.play());
+    std::vector<std::string> played;
+    for (const auto& ev : audio->events())
+        if (ev.kind == RecordingAudio::Kind::Effect) played.push_back(ev.path);
+    SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
+
+    const auto lines = visit.lines();
+    std::map<int, int> character;
+    for (const auto& l : ofEvent(lines, "seat")) character[l["seat"]] = l["char"];
+    const int voiceOf[10] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 3};
+    const std::map<std::string, int> kindValue{{"DIE", 3}, {"CHECK", 4}, {"CALL", 5}, {"BBING", 6},
+                                               {"DDADANG", 7}, {"QUARTER", 8}, {"HALF", 9}, {"ALL_IN", 10}};
+    std::size_t from = 0;
+    int spoken = 0;
+    for (const auto& l : ofEvent(lines, "action")) {
+        const std::string kind = l["kind"];
+        if (kind == "SB" || kind == "BB") continue;
+        const int seat = l["seat"];
+        // The player with the voice setting 2 speaks with the woman's voice 3.
+        const int voice = seat == 0 ? 3 : voiceOf[character[seat]];
+        const std::string clip = "Audio/woman/bet_" + std::to_string(voice) + "_" + std::to_string(kindValue.at(kind));
+        auto it = std::find(played.begin() + static_cast<long>(from), played.end(), clip);
+        ASSERT_NE(it, played.end()) << clip;
+        from = static_cast<std::size_t>(it - played.begin()) + 1;
+        ++spoken;
+    }
+    EXPECT_GT(spoken, 0);
+    for (const char* s : {"Audio/room_enter", "Audio/game_start", "Audio/card_push", "Audio/my_turn"})
+        EXPECT_NE(std::find(played.begin(), played.end(), s), played.end()) << s;
+}
+
+class GrantingAds : public AdNetwork {
+public:
+    bool ShowRewardedAD(std::function<void()> reward) override {
+        pending = std::move(reward);
+        return true;
+    }
+    bool ShowInterstitialAD() override { return true; }
+    std::function<void()> pending;
+};
+
+TEST(TableMoneyCharge, HalfTheLossBackAfterTheAdvertisement) {
+    GrantingAds ads;
+    TableAds::setNetworks(&ads, nullptr);
+    RecordingAnalyticsSink analytics;
+    ScopedAnalyticsSink scoped(analytics);
+    Visit v;
+    v.room = 1;
+    v.hands = 30;
+    v.policy = AutoplayPolicy::CALL;
+    v.money = "3000000";
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameManager* gm = GameManager::current();
+    // The autoplay would close the offer on the next frame; the test watches the ad instead.
+    ASSERT_TRUE(e.runUntil([&] { return gm->moneyChargeOpen() || e.quitting(); }, 5000));
+    ASSERT_TRUE(gm->moneyChargeOpen()) << "the visit should lose more than half of the money once";
+    const Money before = gm->beforePlayerMoney;
+    const Money now = gm->pokerManager->getPlayerMoney(0);
+    const Money charge = (before - now) / Money(2);
+    EXPECT_EQ(gm->chargePlayerMoney, charge);
+    EXPECT_FALSE(gm->ableToTouch);
+    auto* panel = GameUIManager::Instance().get_uipage<ResultMoneyCharge>(UI_GAME::RESULT_MONEY_CHARGE);
+    EXPECT_EQ(panel->money->text(), WhaTooUtility::getMoneyTextBase(charge) + " " + tr("charge"));
+    EXPECT_EQ(e.touch("ResultMoneyCharge/ad_view"), TouchResult::Clicked);
+    ASSERT_TRUE(ads.pending);
+    EXPECT_TRUE(gm->moneyChargeOpen());  // open until the reward arrives
+    ads.pending();
+    EXPECT_FALSE(gm->moneyChargeOpen());
+    EXPECT_TRUE(gm->ableToTouch);
+    EXPECT_EQ(gm->pokerManager->getPlayerMoney(0), now + charge);
+    EXPECT_EQ(GameData::Instance().game.gameMoney, (now + charge).str());
+    const auto names = analytics.names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "rAD_money_50"), names.end());
+    TableAds::setNetworks(nullptr, nullptr);
+}
+
+TEST(TableShowDown, BannerClosesItselfAfterThreeSeconds) {
+    Visit v;
+    v.room = 5;
+    v.hands = 40;
+    v.policy = AutoplayPolicy::RANDOM;
+    v.money = "100000000000000";
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameUIManager& ui = GameUIManager::Instance();
+    ASSERT_TRUE(e.runUntil([&] { return ui.isShown(UI_GAME::SHOW_DOWN) || e.quitting(); }, 20000));
+    ASSERT_TRUE(ui.isShown(UI_GAME::SHOW_DOWN)) << "the visit should reach a showdown";
+    const double shown = e.time();
+    ASSERT_TRUE(e.runUntil([&] { return !ui.isShown(UI_GAME::SHOW_DOWN); }, 10));
+    EXPECT_NEAR(e.time() - shown, 3.0, 2.0 / 60);
+}
+
+}  // namespace
+}  // namespace velmora::testing_table
