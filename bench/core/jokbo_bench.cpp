@@ -17,7 +17,9 @@ namespace {
 std::size_t g_allocations = 0;
 }  // namespace
 
-// Counting allocator for this binary: forwards to malloc, counts calls.
+// Counting allocator for this binary: forwards to malloc, counts calls. (The compiler cannot tell
+// that these new and delete belong together.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -5,7 +5,7 @@
 //              --room R [--vip K] [--hands N] [--autoplay call|ai|random] [--speed 0|1|2] [--log FILE]
 //
 // --shot writes DIR/NAME.png at the first frame at or after that much game time. At the end it prints
-// the CPU time of the frames (thread CPU per frame), split into frames of a deal, frames waiting for
+// the CPU time of the frames (process CPU per frame, the renderer's threads included), split into frames of a deal, frames waiting for
 // the player's bet, and the rest, and the wall time and hands played.
 #include <time.h>
 
@@ -28,7 +28,7 @@ namespace {
 
 double threadCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -71,6 +71,7 @@ bool parseDouble(std::string_view s, double& out) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     bench::SessionOptions so;
+    so.headless = false;
     std::vector<Shot> shots;
     std::filesystem::path dir = ".";
     double stopAfter = 0;

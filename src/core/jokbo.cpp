@@ -1,3 +1,7 @@
+// The hand ladder's evaluation. Hands of distinct cards (every dealt hand) take the fast path: the
+// cards become bits of one 64-bit word, the class is found from rank counts and suit masks, and
+// the ordered list is written without sorting and without branches on the cards. Anything else
+// (a card given twice, something that is no card) takes the plain path, which checks its input.
 #include "core/jokbo.hpp"
 
 #include <bit>
@@ -306,13 +310,6 @@ inline unsigned lowestBitIndex(std::uint64_t x) {
 #endif
 }
 
-// Set bits of a word (portable: no popcount instruction is assumed).
-constexpr unsigned bitCount(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
-}
 // The sum of the 13 rank counts (nibbles of at most 4).
 constexpr unsigned nibbleSum(std::uint64_t counts) {
     const std::uint64_t bytes = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -367,6 +364,8 @@ JOKBO_TYPE evaluateMasks(const Source& source, std::size_t count, Elem* out, Ele
     unsigned numbersSeen = 0;
     unsigned suitsSeen = 0;
     ElementOfBit<Elem> elementOfBit;
+    // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
+#pragma GCC unroll 1
     for (std::size_t i = 0; i < n; ++i) {
         const Card& card = source.card(i);
         const unsigned number = card.number;
@@ -409,8 +408,6 @@ JOKBO_TYPE evaluateMasks(const Source& source, std::size_t count, Elem* out, Ele
     JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
     std::uint64_t lead = 0;    // cards leading, written first
     std::uint64_t second = 0;  // cards following them (the pairs of a full house)
-    unsigned leadCount = 0;
-    unsigned secondCount = 0;
     bool wheel = false;
     unsigned flushSuit = 0;
     if (flushLanes != 0) {
@@ -420,49 +417,38 @@ JOKBO_TYPE evaluateMasks(const Source& source, std::size_t count, Elem* out, Ele
         if (bottom == 9) {
             type = JOKBO_TYPE::RSTRAIGHTFLUSH;
             lead = suited & kRoyalNibbles;
-            leadCount = 5;
         } else if (bottom >= 0) {
             type = JOKBO_TYPE::STRAIGHTFLUSH;
             lead = suited & runNibbles(bottom);
-            leadCount = 5;
             wheel = bottom == 0;
         }
     }
     if (type != JOKBO_TYPE::EMPTY) {
+        // a straight flush, found above
     } else if (quads != 0) {
         type = JOKBO_TYPE::FOURCARD;
         lead = all & wholeNibbles(highestBitOf(quads));
-        leadCount = 4;
     } else if (sets != 0 && (moreThanOne(sets) || pairs != 0)) {
         type = JOKBO_TYPE::FULLHOUSE;
         lead = all & wholeNibbles(sets);
-        leadCount = 3 * bitCount(sets);
-        if (!moreThanOne(sets)) {
-            second = all & wholeNibbles(pairs);
-            secondCount = 2 * bitCount(pairs);
-        }
+        if (!moreThanOne(sets)) second = all & wholeNibbles(pairs);
     } else if (flushLanes != 0) {
         type = JOKBO_TYPE::FLUSH;
         lead = all & suitBits(flushSuit);
-        leadCount = (suitCounts >> (8u * flushSuit)) & 0xFFu;
     } else if (const int bottom = runBottom(~zeroNibbles(counts) & kNibbleHigh); bottom >= 0) {
         type = bottom == 9 ? JOKBO_TYPE::MOUNTAIN : JOKBO_TYPE::STRAIGHT;
         lead = topBitPerNibble(all & runNibbles(bottom));
-        leadCount = 5;
         wheel = bottom == 0;
     } else if (sets != 0) {
         type = JOKBO_TYPE::THREEKIND;
         lead = all & wholeNibbles(sets);
-        leadCount = 3;
     } else if (moreThanOne(pairs)) {
         type = JOKBO_TYPE::TWOPAIR;
         const std::uint64_t top = highestBitOf(pairs);
         lead = all & wholeNibbles(top | highestBitOf(pairs & ~top));
-        leadCount = 4;
     } else if (pairs != 0) {
         type = JOKBO_TYPE::ONEPAIR;
         lead = all & wholeNibbles(pairs);
-        leadCount = 2;
     } else {
         type = JOKBO_TYPE::HIGHCARD;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// JokBo: the hand ladder. Classifies 2 to 9 cards into a JOKBO_TYPE and an ordered card list that
+// JokBo: the hand ladder. Classifies up to 9 cards into a JOKBO_TYPE and an ordered card list that
 // makes two hands of one class comparable card by card, and names a seat's hand for the table.
 //
 // Order of the evaluated list: first the cards that make the class (the leading cards), then every
@@ -94,9 +94,10 @@ public:
     JokBo() = default;
     explicit JokBo(PokerManager& pokerManager) : pokerManager_(&pokerManager) {}
 
-    // Evaluates the given cards (at most JOKBO_MAX_CARDS; more throws std::length_error). The list
-    // itself is reordered in place by sortNumber descending; callers that must keep their order
-    // pass a copy. Null card objects are not allowed.
+    // Evaluates the given cards and reorders the list itself in place by sortNumber descending
+    // (callers that must keep their order pass a copy, or use evaluate()). At most JOKBO_MAX_CARDS
+    // cards (more throws std::length_error); a card that is not a playing card throws
+    // std::invalid_argument; card objects must not be null. Nothing is allocated.
     static JokboCheckValue jokBoCheck(std::span<CardPicture*> cardList);
     static JokboCheckValue jokBoCheck(CardList& cardList) { return jokBoCheck(std::span<CardPicture*>(cardList)); }
     static JokboCardValue jokBoCheck(std::span<Card> cardList);
@@ -108,8 +109,8 @@ public:
         return evaluate(std::span<CardPicture* const>(cardList.data(), cardList.size()));
     }
 
-    // The core of the evaluation: writes the evaluated order of `cards` as indexes into `order`
-    // (n entries), and, when `sorted` is not null, the order by sortNumber descending (n entries).
+    // The evaluation as indexes into `cards`: writes the evaluated order to `order` (n entries) and,
+    // when `sorted` is not null, the order by sortNumber descending (n entries).
     static JOKBO_TYPE evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* order,
                                     std::uint8_t* sorted = nullptr);
 

@@ -42,8 +42,7 @@ void JokBo::userJokBoCheck(int who) {
 
 std::string JokBo::getPlayerJokBoText(int who) const {
     if (pokerManager_ == nullptr) return {};
-    const CardList& cards = pokerManager_->getPlayerJokBoCard(who);
-    return jokBoText(pokerManager_->getPlayerJokBo(who), std::span<const CardPicture* const>(cards.data(), cards.size()));
+    return jokBoText(pokerManager_->getPlayerJokBo(who), pokerManager_->getPlayerJokBoCard(who));
 }
 
 }  // namespace velmora

@@ -46,11 +46,32 @@ SDL_Surface* ImageSource::surface() {
     return surface_;
 }
 
+void ImageSource::keepAlpha() {
+    if (!surface_ || !alpha_.empty()) return;
+    alphaW_ = surface_->w;
+    alphaH_ = surface_->h;
+    alpha_.resize(static_cast<std::size_t>(alphaW_) * alphaH_);
+    for (int y = 0; y < alphaH_; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < alphaW_; ++x) alpha_[static_cast<std::size_t>(y) * alphaW_ + x] = row[x * 4 + 3];  // RGBA32: R, G, B, A
+    }
+}
+
 float ImageSource::alphaAt(int x, int y) {
-    SDL_Surface* s = surface();
-    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return s ? 0.0f : 1.0f;
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    return row[x * 4 + 3] / 255.0f;  // RGBA32 keeps the bytes in R, G, B, A order
+    if (alpha_.empty()) {
+        if (!surface()) return 1.0f;
+        keepAlpha();
+        if (!file_.empty()) dropPixels();
+    }
+    if (x < 0 || y < 0 || x >= alphaW_ || y >= alphaH_) return 0.0f;
+    return alpha_[static_cast<std::size_t>(y) * alphaW_ + x] / 255.0f;
+}
+
+void ImageSource::dropPixels() {
+    if (!surface_ || file_.empty()) return;  // a decoded download cannot be read again
+    keepAlpha();
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 Assets::Assets() : Assets(defaultRoots()) {}

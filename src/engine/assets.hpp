@@ -39,12 +39,18 @@ public:
     bool loaded() const { return surface_ != nullptr; }
     // Opacity 0..1 of one pixel (1 when the picture cannot be read).
     float alphaAt(int x, int y);
+    // Frees the decoded pixels once a texture holds them (only for pictures that can be read again from
+    // their file); the opacity stays available for hit tests.
+    void dropPixels();
 
 private:
+    void keepAlpha();
     std::uint64_t id_;
     std::filesystem::path file_;
     SDL_Surface* surface_ = nullptr;
     bool failed_ = false;
+    int alphaW_ = 0, alphaH_ = 0;
+    std::vector<std::uint8_t> alpha_;
 };
 
 struct SpriteData {

@@ -132,6 +132,55 @@ void sortDrawList(std::vector<DrawItem>& items) {
 }
 
 namespace {
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+std::uint64_t drawSignature(const std::vector<DrawItem>& sorted) {
+    Fnv f;
+    for (const auto& it : sorted) {
+        if (!it.graphic) continue;
+        f.value(it.graphic);
+        f.value(it.world);
+        f.value(it.tint);
+        Color c = it.graphic->color(), st = it.graphic->stateTint();
+        f.value(c);
+        f.value(st);
+        f.value(it.clipped);
+        if (it.clipped) f.value(it.clip);
+        if (it.node->hasSize()) f.value(it.node->size());
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.graphic)) {
+            f.value(sr->sprite().get());
+            f.value(sr->flipX);
+            f.value(sr->flipY);
+        } else if (auto* img = dynamic_cast<Image*>(it.graphic)) {
+            f.value(img->sprite().get());
+            f.value(img->type);
+            f.value(img->preserveAspect);
+        } else if (auto* txt = dynamic_cast<TextBase*>(it.graphic)) {
+            const std::string& s = txt->text();
+            f.bytes(s.data(), s.size());
+            f.value(txt->fontSize);
+            f.value(txt->bold);
+            f.value(txt->hAlign);
+            f.value(txt->vAlign);
+            f.value(txt->wrap);
+            f.value(txt->lineSpacing);
+        }
+    }
+    return f.h;
+}
+
+namespace {
 bool itemHit(const DrawItem& it, Vec2 world) {
     if (it.clipped && !it.clip.contains(world)) return false;
     auto inv = it.world.inverse();

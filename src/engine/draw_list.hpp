@@ -5,6 +5,7 @@
 
 #include "engine/math.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct DrawItem {
 // Collects what is visible below `root` (active objects, enabled parts) and appends it to `out`.
 void collectDrawList(Node& root, const SortingLayers& layers, std::vector<DrawItem>& out, unsigned& seq);
 void sortDrawList(std::vector<DrawItem>& items);
+
+// A fingerprint of what the list would draw: equal fingerprints draw the same picture.
+std::uint64_t drawSignature(const std::vector<DrawItem>& sorted);
 
 struct HitResult {
     Node* node = nullptr;

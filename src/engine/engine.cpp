@@ -114,6 +114,8 @@ Engine::Engine(EngineOptions options)
 }
 
 void Engine::initVideo() {
+    // The software renderer copies its picture straight to the window, not through an emulated GL.
+    if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("no video: {}", SDL_GetError());
         return;
@@ -285,14 +287,29 @@ void Engine::step() {
 
     bool shotDue = screenshotFile_ && !pendingLoad_ && scene_ && time() - scene_->loadedAt >= screenshotIdle_ - 1e-9;
     if (renderer_ && window_) {
-        renderer_->drawFrame(drawList(), mainCamera(), frame_);
+        const auto& items = drawList();
+        Camera* cam = mainCamera();
+        std::uint64_t sig = drawSignature(items);
+        if (cam) {
+            auto vp = cam->viewportPixels(screenW_, screenH_);
+            sig ^= (std::uint64_t(vp.x) << 48) ^ (std::uint64_t(vp.y) << 32) ^ (std::uint64_t(vp.w) << 16) ^ std::uint64_t(vp.h);
+            sig ^= std::uint64_t(cam->background.r8()) << 8 ^ cam->background.g8() ^ (std::uint64_t(cam->background.b8()) << 24);
+        }
+        // A frame identical to the one on screen is not drawn again: a still screen costs next to nothing.
+        bool draw = forceRedraw_ || sig != lastFrameSignature_ || shotDue;
+        if (draw) {
+            renderer_->drawFrame(items, cam, frame_);
+            ++framesDrawn_;
+            lastFrameSignature_ = sig;
+            forceRedraw_ = false;
+        }
         if (shotDue) {
             if (renderer_->savePng(*screenshotFile_)) logInfo("screenshot written to {}", screenshotFile_->string());
             screenshotFile_.reset();
             quit();
         }
-        renderer_->present();
-        if (clock_ == ClockMode::Wall && (options_.softwareRenderer || !options_.vsync)) {
+        if (draw) renderer_->present();
+        if (clock_ == ClockMode::Wall && (!draw || options_.softwareRenderer || !options_.vsync)) {
             double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
             double left = 1.0 / 60.0 - spent;
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
@@ -323,6 +340,7 @@ int Engine::run() {
         step();
         if (stopAfter_ && time() >= *stopAfter_ - 1e-9) break;
     }
+    if (window_) logDebug("{} frames run, {} drawn", frame_, framesDrawn_);
     return exitStatus_;
 }
 
@@ -442,6 +460,9 @@ void Engine::pollEvents() {
                 break;
             case SDL_TEXTINPUT:
                 input_.textTyped(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                forceRedraw_ = true;  // exposed, resized, restored: draw again
                 break;
             default:
                 break;

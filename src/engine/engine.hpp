@@ -217,6 +217,13 @@ private:
     std::uint64_t drawCacheFrame_ = ~0ull;
     bool drawCacheDirty_ = true;
     bool textInput_ = false;
+    std::uint64_t lastFrameSignature_ = 0;
+    bool forceRedraw_ = true;
+    std::uint64_t framesDrawn_ = 0;
+
+public:
+    // Frames actually drawn in the window (a frame identical to the one on screen is not drawn again).
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
 };
 
 template <class T>

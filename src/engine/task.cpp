@@ -61,6 +61,7 @@ std::uint32_t Scheduler::adopt(Task task, TaskOwner* owner) {
     r.owner = owner;
     r.condition = nullptr;
     r.waiters.clear();
+    r.childId = r.childGen = 0;
     ++live_;
     if (owner) {
         owner->scheduler_ = this;
@@ -116,6 +117,8 @@ void Scheduler::release(std::uint32_t id, bool /*finished*/) {
     auto waiters = std::move(r.waiters);
     r.waiters.clear();
     r.condition = nullptr;
+    const std::uint32_t childId = r.childId, childGen = r.childGen;
+    r.childId = r.childGen = 0;
     if (r.owner) {
         auto& v = r.owner->owned_;
         auto it = std::find(v.begin(), v.end(), id);
@@ -130,6 +133,8 @@ void Scheduler::release(std::uint32_t id, bool /*finished*/) {
     --live_;
     free_.push_back(id);
     if (h) h.destroy();  // destroys the sequence's locals; may stop other tasks
+    // A sub-sequence is part of its caller: it ends with it.
+    if (childGen != 0 && alive(childId, childGen)) stop(TaskHandle(this, childId, childGen));
     for (auto [wid, wgen] : waiters) makeReady(wid, wgen);
 }
 
@@ -137,6 +142,7 @@ void Scheduler::makeReady(std::uint32_t id, std::uint32_t gen) {
     if (!alive(id, gen)) return;
     Record& r = records_[id];
     if (r.state != State::WaitTask) return;
+    r.childId = r.childGen = 0;
     r.state = State::Ready;
     ready_.emplace_back(id, gen);
 }
@@ -218,6 +224,8 @@ bool Scheduler::suspendOnChild(std::uint32_t parent, Task child) {
     if (!alive(cid, cgen)) return false;    // the child ended without suspending: continue at once
     records_[cid].waiters.emplace_back(parent, pgen);
     p.state = State::WaitTask;
+    p.childId = cid;
+    p.childGen = cgen;
     return true;
 }
 

@@ -199,6 +199,7 @@ private:
         Ticks due = 0;
         std::function<bool()> condition;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> waiters;  // (id, gen) of callers
+        std::uint32_t childId = 0, childGen = 0;  // the sub-sequence it runs, stopped with it
     };
     struct TimerEntry {
         Ticks due;

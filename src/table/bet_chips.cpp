@@ -13,11 +13,6 @@ constexpr std::array<std::string_view, DENOM_COUNT> kDenoms{"1k", "100", "10", "
 
 int clampUnit(int unit) { return std::clamp(unit, 0, UNIT_COUNT - 1); }
 
-Money pow10(int e) {
-    Money m(1);
-    for (int i = 0; i < e; ++i) m *= Money(10);
-    return m;
-}
 }  // namespace
 
 std::string_view unitColor(int unit) { return kColors[clampUnit(unit)]; }
@@ -35,14 +30,20 @@ std::string chipSprite(int unit, Denom d) {
 std::array<Money, UNIT_COUNT> unitCounts(const Money& amount) {
     std::array<Money, UNIT_COUNT> counts{};
     if (amount.sign() <= 0) return counts;
-    static const std::array<Money, UNIT_COUNT> units = [] {
-        std::array<Money, UNIT_COUNT> u{};
-        for (int i = 0; i < UNIT_COUNT; ++i) u[i] = pow10(4 * (i + 1));
-        return u;
-    }();
-    static const Money tenThousand(10000);
-    counts[UNIT_COUNT - 1] = amount / units[UNIT_COUNT - 1];
-    for (int i = 0; i < UNIT_COUNT - 1; ++i) counts[i] = (amount % (tenThousand * units[i])) / units[i];
+    // The decimal digits in groups of four from the right: group 1 is the count of 10^4, group 2
+    // of 10^8, …; everything from the seventh group up is the count of 10^28.
+    const std::string digits = amount.str();
+    const std::size_t n = digits.size();
+    auto group = [&](std::size_t g) -> std::int64_t {  // the g-th group of four (g = 0 is below 10^4)
+        if (4 * g >= n) return 0;
+        const std::size_t end = n - 4 * g;
+        const std::size_t begin = end >= 4 ? end - 4 : 0;
+        std::int64_t v = 0;
+        for (std::size_t i = begin; i < end; ++i) v = v * 10 + (digits[i] - '0');
+        return v;
+    };
+    for (int i = 0; i < UNIT_COUNT - 1; ++i) counts[i] = Money(group(static_cast<std::size_t>(i) + 1));
+    if (n > 28) counts[UNIT_COUNT - 1] = Money::parse(std::string_view(digits).substr(0, n - 28)).value_or(Money(0));
     return counts;
 }
 

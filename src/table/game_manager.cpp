@@ -1,6 +1,8 @@
 // GameManager: creation, start, every frame, the panels' callbacks, the pop-ups, saving and the log.
 #include "table/game_manager.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/whatoo_utility.hpp"
@@ -14,6 +16,7 @@
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/registry.hpp"
+#include "table/bet_chips.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_ads.hpp"
 #include "table/table_autoplay.hpp"
@@ -76,8 +79,11 @@ void GameManager::awake() {
     bossIcon = self.findDeep("BossIcon");
     choice6thUI = self.findDeep("Choice6thUI");
     totalCoin = self.findDeep("TotalCoin");
-    chipPoolRoot_ = &self.createChild("ChipPool");
-    chipPoolRoot_->setActive(false);
+    // 4. The chip pictures by unit and denomination.
+    for (int unit = 0; unit < bet_chips::UNIT_COUNT; ++unit)
+        for (int d = 0; d < bet_chips::DENOM_COUNT; ++d)
+            chipSprites_[static_cast<std::size_t>(unit * bet_chips::DENOM_COUNT + d)] =
+                e.assets().sprite(bet_chips::chipSprite(unit, static_cast<bet_chips::Denom>(d)));
     Node* cardsParent = self.findDeep("Cards");
     Node& cardRoot = cardsParent ? *cardsParent : self;
 
@@ -158,9 +164,54 @@ void GameManager::start() {
 
 void GameManager::update(float) {
     if (!ableToTouch) return;
-    // Cards can be touched only in the item flows' selection modes, which belong to the items
-    // during a hand; the back key opens the quit question at any time.
-    if (engine().input().backPressed()) popupExit("exit");
+    Input& in = engine().input();
+    // A touch on a card counts only while a card selection is open (the pocket-card change, the
+    // sixth-card choice); only cards whose collider is on can be hit.
+    const bool changing =
+        poker_state == POKER_STATUS::POKET_CARD_CHANGE || poker_state == POKER_STATUS::POKET_CARD_CHANGE_2;
+    if (in.touchBegan() && (changing || poker_state == POKER_STATUS::CARD_6TH_CHOICE)) {
+        if (BoxCollider2D* hit = engine().overlapPoint(in.touchWorld())) {
+            Node& n = hit->node();
+            TableCard* tc = n.tag() == "card" ? n.getComponent<TableCard>() : nullptr;
+            if (tc && tc->picture()) {
+                if (changing)
+                    change_choice_card_touch(tc->picture());
+                else
+                    choice_6th_card_touch(tc->picture());
+            }
+        }
+    }
+    if (in.backPressed()) popupExit("exit");
+}
+
+namespace {
+// Selects or deselects a card in a selection list: a selected card shows its change mark and is
+// shaded; "discard" plays on selecting, "button_cancel" on deselecting.
+void toggleSelection(std::vector<CardPicture*>& list, CardPicture* card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    if (it != list.end()) {
+        list.erase(it);
+        card->set_change(false);
+        card->set_shadow_card(false);
+        SoundManager::Instance().Play("button_cancel");
+    } else {
+        list.push_back(card);
+        card->set_change(true);
+        card->set_shadow_card(true);
+        SoundManager::Instance().Play("discard");
+    }
+}
+}  // namespace
+
+void GameManager::change_choice_card_touch(CardPicture* card) {
+    if (card) toggleSelection(changeCards, card);
+}
+
+void GameManager::choice_6th_card_touch(CardPicture* card) {
+    if (!card) return;
+    const auto& pocket = pokerManager->getPlayerPoketCardList(0);
+    const bool mine = std::find(pocket.begin(), pocket.end(), card) != pocket.end();
+    toggleSelection(mine ? changePoketCards : changeCards, card);
 }
 
 // ---- the panels ----
@@ -193,6 +244,7 @@ void GameManager::popupExitTouch(std::string_view kind) {
     exitOpen_ = false;
     GameUIManager::Instance().hide(UI_GAME::POPUP_EXIT);
     if (kind == "loby") {
+        if (logging()) logEvent("visit_end", {{"reason", "left"}});
         leaveToLobby();
     } else if (kind == "exit") {
         engine().quit(0);
@@ -226,7 +278,7 @@ void GameManager::popupResultMoneyCharge(const Money& chargeMoney) {
         p->setData(WhaTooUtility::getMoneyTextBase(chargeMoney));
         p->callback_on_touch = [this](std::string_view k) { popupResultMoneyChargeTouch(k); };
     }
-    logEvent("money_charge", {{"amount", chargeMoney.str()}});
+    if (logging()) logEvent("money_charge", {{"amount", chargeMoney.str()}});
 }
 
 void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
@@ -236,7 +288,7 @@ void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
         const bool shown = TableAds::showRewarded([self] {
             if (GameManager* gm = self.get()) gm->rewardedMoneyCharge();
         });
-        logEvent("rewarded_ad", {{"for", "money_charge"}, {"shown", shown}});
+        if (logging()) logEvent("rewarded_ad", {{"for", "money_charge"}, {"shown", shown}});
         return;
     }
     GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
@@ -287,8 +339,10 @@ void GameManager::saveHumanMoney() {
     GameData& gd = GameData::Instance();
     gd.game.gameMoney = pokerManager->getPlayerMoney(0).str();
     gd.save(GameData::GAME);
-    logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
+    if (logging()) logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
 }
+
+bool GameManager::logging() const { return TableRun::log().active(); }
 
 void GameManager::logEvent(std::string_view ev, const nlohmann::ordered_json& fields) {
     HandLog& log = TableRun::log();

@@ -113,6 +113,9 @@ public:
     void popupHidenChangeTouch(std::string_view kind);
     void showDownEffect();
     void effectEnd();
+    // Touches on cards in the item flows' selection modes.
+    void change_choice_card_touch(CardPicture* card);
+    void choice_6th_card_touch(CardPicture* card);
 
     // ---- what the autoplay and the tests look at ----
     bool waitingForHumanBet() const { return waitingForHuman_ && !humanAction_; }
@@ -173,12 +176,16 @@ private:
     void logHandStart(const HandStep& firstAnte);
     void logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid);
 
-    // Chips.
-    Node* takeChip(Node& parent);
+    // Chips: the chips of bets in flight come from a pool under the controller; the pot pile's chips
+    // stay under "TotalCoin" and are reused from one rebuild to the next.
+    Node* takeChip();
     void releaseChip(Node* chip);
+    void showChip(Node* chip, int unit, int denom);
+    bool logging() const;
 
     std::vector<Node*> chipPool_;
-    Node* chipPoolRoot_ = nullptr;  // hidden holder of the chips not in use
+    std::vector<Node*> pileNodes_;
+    std::array<Sprite, 28> chipSprites_{};
     std::vector<Node*> potCopies_;
     bool waitingForHuman_ = false;
     std::optional<HandDriver::ActionResult> humanAction_;

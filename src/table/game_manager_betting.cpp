@@ -43,7 +43,7 @@ Task GameManager::npc_betting(int seat) {
                              pokerManager->getPlayerState(0) != PLAY_STATUS::PLAYER_DIE;
         think = table_timing::npcThinkTime(gameSpeed, PokerInfo::receive_count, headsUp, r);
     }
-    co_await wait(think);
+    if (think > 0) co_await wait(think);  // at the fast speed the seat acts at once before the river
 
     BETTING_TYPE chosen = pokerManager->getBettingAI(seat);
     if (!driver->isLegal(seat, chosen)) {
@@ -136,13 +136,14 @@ void GameManager::setRaceOrder() {
 Task GameManager::showDownBegin() {
     GameUIManager::Instance().hide(UI_GAME::ITEM_USE_UI);
     showDownEffect();
-    logEvent("showdown", {{"receive_count", static_cast<int>(PokerInfo::receive_count)}});
+    if (logging()) logEvent("showdown", {{"receive_count", static_cast<int>(PokerInfo::receive_count)}});
     co_await wait(waitFor(SHOWDOWN_BANNER));
     showDownCardOpen();
     co_await wait(waitFor(SHOWDOWN_OPENED));
 }
 
 void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid) {
+    if (!logging()) return;
     nlohmann::ordered_json f{{"seat", seat},
                              {"kind", toString(recorded)},
                              {"paid", paid.str()},
@@ -150,7 +151,7 @@ void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded
                              {"callTotal", pokerManager->getCallTotalMoney().str()},
                              {"pot", pokerManager->getPlayMoney().str()}};
     if (chosen != recorded) f["chosen"] = toString(chosen);
-    logEvent("action", f);
+    if (logging()) logEvent("action", f);
 }
 
 }  // namespace velmora

@@ -122,26 +122,29 @@ Task GameManager::sortPlayerCards(int who) {
 
 // ---- chips ----
 
-Node* GameManager::takeChip(Node& parent) {
-    Node* chip = nullptr;
+Node* GameManager::takeChip() {
     if (!chipPool_.empty()) {
-        chip = chipPool_.back();
+        Node* chip = chipPool_.back();
         chipPool_.pop_back();
-        if (chip->parent() != &parent) chip->setParent(parent);
         chip->setActive(true);
-    } else {
-        chip = engine().instantiate(coinObj, parent);
+        return chip;
     }
-    return chip;
+    return engine().instantiate(coinObj, node());
 }
 
 void GameManager::releaseChip(Node* chip) {
     if (!chip) return;
     if (auto* mover = chip->getComponent<CMovingObject>()) mover->stop();
     chip->setActive(false);
-    // Kept out of the pot pile, so that the pile's copies carry only the chips they show.
-    if (chipPoolRoot_ && chip->parent() != chipPoolRoot_) chip->setParent(*chipPoolRoot_);
     chipPool_.push_back(chip);
+}
+
+void GameManager::showChip(Node* chip, int unit, int denom) {
+    // The chip template draws the chip on its own object (CoinMoney's picture).
+    if (auto* sr = chip->getComponent<SpriteRenderer>())
+        sr->setSprite(chipSprites_[static_cast<std::size_t>(unit * bet_chips::DENOM_COUNT + denom)]);
+    else if (auto* cm = chip->getComponent<CoinMoney>())
+        cm->setMoney(bet_chips::chipSprite(unit, static_cast<bet_chips::Denom>(denom)));
 }
 
 Task GameManager::playerBetCoinUI(int who, Money money) {
@@ -150,12 +153,9 @@ Task GameManager::playerBetCoinUI(int who, Money money) {
     auto& mine = player_bet_coin[static_cast<std::size_t>(who)];
     const std::size_t firstNew = mine.size();
     for (const auto& c : chips) {
-        Node* chip = takeChip(node());
+        Node* chip = takeChip();
         if (!chip) break;
-        if (auto* cm = chip->getComponent<CoinMoney>())
-            cm->setMoney(c.sprite);
-        else if (auto* sr = chip->getComponentInChildren<SpriteRenderer>(true))
-            sr->setSprite(c.sprite);
+        showChip(chip, c.unit, static_cast<int>(c.denom));
         mine.push_back(chip);
     }
     // 2. Each flies from the seat to the middle of the table, scattered a little.
@@ -188,17 +188,17 @@ Task GameManager::playerBetCoinUI(int who, Money money) {
 }
 
 void GameManager::betCoinUIClear() {
-    for (auto& list : pileCoins) {
-        for (Node* chip : list) releaseChip(chip);
-        list.clear();
-    }
+    for (auto& list : pileCoins) list.clear();
+    for (Node* chip : pileNodes_)
+        if (chip->activeSelf()) chip->setActive(false);
 }
 
 void GameManager::betCoinUI() {
-    betCoinUIClear();
+    for (auto& list : pileCoins) list.clear();
     if (!totalCoin) return;
     const auto counts = bet_chips::unitCounts(pokerManager->getPlayMoney());
     const bool onTop = PokerInfo::receive_count > 6 && driver->isRaceFinish();
+    std::size_t used = 0;
     for (int unit = 0; unit < bet_chips::UNIT_COUNT; ++unit) {
         if (counts[unit].sign() <= 0) continue;
         const auto per = bet_chips::denomCounts(counts[unit]);
@@ -206,24 +206,25 @@ void GameManager::betCoinUI() {
             auto& list = pileCoins[static_cast<std::size_t>(unit * bet_chips::DENOM_COUNT + d)];
             const auto denom = static_cast<bet_chips::Denom>(d);
             for (int k = 0; k < per[d]; ++k) {
-                Node* chip = takeChip(*totalCoin);
-                if (!chip) break;
-                const std::string sprite = bet_chips::chipSprite(unit, denom);
-                if (auto* cm = chip->getComponent<CoinMoney>())
-                    cm->setMoney(sprite);
-                else if (auto* sr = chip->getComponentInChildren<SpriteRenderer>(true))
-                    sr->setSprite(sprite);
+                if (used == pileNodes_.size()) {
+                    Node* chip = engine().instantiate(coinObj, *totalCoin);
+                    if (!chip) break;
+                    if (auto* mover = chip->getComponent<CMovingObject>()) mover->stop();
+                    pileNodes_.push_back(chip);
+                }
+                Node* chip = pileNodes_[used++];
+                if (!chip->activeSelf()) chip->setActive(true);
+                showChip(chip, unit, d);
                 const auto place = bet_chips::pilePlace(denom, k);
                 chip->setLocalPosition({place.x, place.y, 0});
-                if (auto* sr = chip->getComponentInChildren<SpriteRenderer>(true)) {
-                    Node& sn = sr->node();
-                    if (onTop) sn.setSortingLayer("PokerUI");
-                    sn.setSortingOrder(k);
-                }
+                chip->setSortingLayer(onTop ? "PokerUI" : "Coin");
+                chip->setSortingOrder(k);
                 list.push_back(chip);
             }
         }
     }
+    for (std::size_t i = used; i < pileNodes_.size(); ++i)
+        if (pileNodes_[i]->activeSelf()) pileNodes_[i]->setActive(false);
     totalCoin->setActive(false);
 }
 

@@ -57,7 +57,7 @@ Task GameManager::handFlow() {
                     seatingDone = true;
                     co_await wait(waitFor(SEATED));
                     beforePlayerMoney = driver->beforePlayerMoney();
-                    logHandStart(step);
+                    if (logging()) logHandStart(step);
                 }
                 player_ante(step);
                 break;
@@ -126,15 +126,15 @@ Task GameManager::handFlow() {
                 const bool humanLeft = step.humanLeft;
                 co_await next_game_process(leavers);
                 co_await poker_player_out(leavers, humanLeft);
-                logEvent("hand_end", {{"hand", handNumber_}});
+                if (logging()) logEvent("hand_end", {{"hand", handNumber_}});
                 TableRun::handPlayed();
                 if (humanLeft) {
-                    logEvent("visit_end", {{"reason", "bankrupt"}});
+                    if (logging()) logEvent("visit_end", {{"reason", "bankrupt"}});
                     leaveToLobby();
                     co_return;
                 }
                 if (TableRun::handLimitReached()) {
-                    logEvent("visit_end", {{"reason", "hands"}});
+                    if (logging()) logEvent("visit_end", {{"reason", "hands"}});
                     TableRun::log().flush();
                     engine().quit(0);
                     co_return;
@@ -234,14 +234,14 @@ Task GameManager::player_seat(HandStep step) {
     }
     showSeatMoney(seat);
     play("room_enter");
-    logEvent("seat", {{"seat", seat}, {"money", step.amount.str()}, {"char", ui ? ui->charNumber : -1}});
+    if (logging()) logEvent("seat", {{"seat", seat}, {"money", step.amount.str()}, {"char", ui ? ui->charNumber : -1}});
     co_await wait(waitFor(SEATED));
 }
 
 void GameManager::player_ante(const HandStep& step) {
     startTask(playerBetCoinUI(step.seat, step.amount));
     showSeatMoney(step.seat);
-    logEvent("ante", {{"seat", step.seat}, {"amount", step.amount.str()}});
+    if (logging()) logEvent("ante", {{"seat", step.seat}, {"amount", step.amount.str()}});
 }
 
 void GameManager::logHandStart(const HandStep& firstAnte) {
@@ -256,7 +256,7 @@ void GameManager::logHandStart(const HandStep& firstAnte) {
                          {"first_money", pokerManager->getFirstPlayerMoney(s).str()},
                          {"char", playerUIObj[s] ? playerUIObj[s]->charNumber : -1}});
     }
-    logEvent("hand_start", {{"hand", handNumber_},
+    if (logging()) logEvent("hand_start", {{"hand", handNumber_},
                             {"room", room_},
                             {"boss", static_cast<int>(PokerInfo::boss)},
                             {"pan_money", std::to_string(PokerInfo::pan_money)},
@@ -278,7 +278,7 @@ Task GameManager::distribute_card(HandStep step) {
         n->setLocalScale({sc.x, sc.y, 1});
     }
     play("card_push");
-    logEvent("deal", {{"seat", seat}, {"card", card_pictures::cardText(card->card)}});
+    if (logging()) logEvent("deal", {{"seat", seat}, {"card", card_pictures::cardText(card->card)}});
     co_await wait(waitFor(AFTER_CARD));
     if (seat == 0) {
         cardRotation(card, waitFor(CARD_TURN));
@@ -311,7 +311,7 @@ Task GameManager::distribute_first_community_card(HandStep step) {
         move_card_to(card, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
         if (Node* n = cardNode(card)) n->setLocalScale({geo::community_card_size.x, geo::community_card_size.y, 1});
         play("card_push");
-        logEvent("board", {{"card", card_pictures::cardText(card->card)}});
+        if (logging()) logEvent("board", {{"card", card_pictures::cardText(card->card)}});
         co_await wait(waitFor(AFTER_CARD));
     }
     for (int i = 0; i < step.cardCount; ++i) {
@@ -338,7 +338,7 @@ Task GameManager::distribute_community_card(HandStep step) {
         move_card_to(card, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
         if (Node* n = cardNode(card)) n->setLocalScale({geo::community_card_size.x, geo::community_card_size.y, 1});
         play("card_push");
-        logEvent("board", {{"card", card_pictures::cardText(card->card)}});
+        if (logging()) logEvent("board", {{"card", card_pictures::cardText(card->card)}});
         if (PokerInfo::receive_count < PokerInfo::CARD_RECEIVE_COUNT) {
             cardRotation(card, waitFor(CARD_TURN));
             co_await wait(waitFor(CARD_TURN));

@@ -70,7 +70,7 @@ Task GameManager::open_card(HandStep step) {
         }
         if (ui_Poker) ui_Poker->updateJokBo(seat, pm.getPlayerJokBoText(seat));
         if (PlayerUI* ui = playerUIObj[seat]) play(table_voices::jokboVoice(seat, ui->voiceNumber, h));
-        logEvent("open", {{"seat", seat},
+        if (logging()) logEvent("open", {{"seat", seat},
                           {"jokBo", toString(h)},
                           {"cards", cardTexts(pm.getPlayerPoketCardList(seat))},
                           {"best", cardTexts(pm.getPlayerJokBoCard(seat), 5)}});
@@ -117,7 +117,7 @@ Task GameManager::game_result(HandStep step) {
         else
             money.push_back(nullptr);
     }
-    logEvent("result", {{"winners", winners}, {"allDie", allDie}, {"pot", step.amount.str()},
+    if (logging()) logEvent("result", {{"winners", winners}, {"allDie", allDie}, {"pot", step.amount.str()},
                         {"payout", payout}, {"money", money}});
 
     for (int w : winners) {
@@ -183,7 +183,7 @@ Task GameManager::game_result_end() {
         if (every > 0 && adCheckCountWin >= every) {
             adCheckCountWin = 0;
             const bool shown = TableAds::showInterstitial();
-            logEvent("interstitial", {{"room", room_}, {"shown", shown}});
+            if (logging()) logEvent("interstitial", {{"room", room_}, {"shown", shown}});
         }
     }
 }
@@ -225,7 +225,7 @@ Task GameManager::poker_player_out(std::vector<HandStep> leavers, bool humanLeft
         }
         if (PlayerUI* ui = playerUIObj[seat]) ui->node().setActive(false);
         play("room_exit");
-        logEvent("leave", {{"seat", seat}, {"bankrupt", l.bankrupt}});
+        if (logging()) logEvent("leave", {{"seat", seat}, {"bankrupt", l.bankrupt}});
     }
     co_await wait(waitFor(npcLeft ? LEFT_END : NOBODY_LEFT_END));
     (void)humanLeft;

@@ -8,6 +8,7 @@ HandLog::~HandLog() { close(); }
 
 bool HandLog::open(const std::string& path) {
     close();
+    failed_ = false;
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
@@ -31,17 +32,17 @@ void HandLog::write(double t, std::string_view ev, const nlohmann::ordered_json&
     if (capturing_) {
         captured_ += text;
     } else {
-        std::fwrite(text.data(), 1, text.size(), file_);
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
     }
 }
 
 void HandLog::flush() {
-    if (file_) std::fflush(file_);
+    if (file_ && std::fflush(file_) != 0) failed_ = true;
 }
 
 void HandLog::close() {
     if (file_) {
-        std::fclose(file_);
+        if (std::fclose(file_) != 0) failed_ = true;
         file_ = nullptr;
     }
     capturing_ = false;

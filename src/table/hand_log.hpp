@@ -42,9 +42,12 @@ public:
     void close();
 
     const std::string& captured() const { return captured_; }
+    // A line could not be written completely (a full disk, a closed pipe).
+    bool failed() const { return failed_; }
 
 private:
     std::FILE* file_ = nullptr;
+    bool failed_ = false;
     bool capturing_ = false;
     std::string captured_;
 };

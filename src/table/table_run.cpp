@@ -39,9 +39,9 @@ std::optional<std::string> TableRun::begin(Engine& engine, const TableOptions& o
 }
 
 int TableRun::end() {
-    const bool ok = error_.empty();
     log_.close();
-    return ok ? 0 : 1;
+    if (log_.failed() && error_.empty()) error_ = "--log: the hand log could not be written completely";
+    return error_.empty() ? 0 : 1;
 }
 
 bool TableRun::handLimitReached() { return options_.hands && handsPlayed_ >= *options_.hands; }

@@ -125,7 +125,7 @@ TEST(WhaTooUtilityRandom, StaysInRangeAndRepeatsForOneSeed) {
 }
 
 // The table's card objects and a deck built from a card list the way the hand flow builds it.
-struct DeckFixture : ::testing::Test {
+struct DealingDeck : ::testing::Test {
     std::vector<Card> cards = orderedCardList();
     std::vector<CardPicture> objects = std::vector<CardPicture>(52);
     DeckCardsClass deck;
@@ -143,7 +143,7 @@ struct DeckFixture : ::testing::Test {
     }
 };
 
-TEST_F(DeckFixture, DealsTheListInOrder) {
+TEST_F(DealingDeck, DealsTheListInOrder) {
     ASSERT_EQ(deck.getDeckCardCount(), 52);
     EXPECT_EQ(deck.getDeckCard(0)->card, cards[51]);  // bottom
     EXPECT_EQ(deck.getDeckCard(51)->card, cards[0]);  // top
@@ -155,7 +155,7 @@ TEST_F(DeckFixture, DealsTheListInOrder) {
     EXPECT_EQ(deck.getDeckCardCount(), 49);
 }
 
-TEST_F(DeckFixture, ChangeDeckCardSwapsCardsNotObjects) {
+TEST_F(DealingDeck, ChangeDeckCardSwapsCardsNotObjects) {
     const std::vector<CardPicture*> objectsBefore = deck.deckCards;
     deck.changeDeckCard(10, 10);
     EXPECT_EQ(deck.getDeckCard(10)->card, cards[41]);

@@ -7,9 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-
-#include <algorithm>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-
 #include <string>
 
 #include "core/language.hpp"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -134,6 +135,32 @@ TEST(Screenshots, AHiddenOrFullyTransparentObjectIsNotDrawn) {
     s.find("Panel")->setActive(false);
     EXPECT_EQ(centre(), 0);
     fs::remove(out);
+}
+
+TEST(Pictures, DownloadedBytesDecodeAsPngOrJpegAndAnythingElseIsRefused) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 24, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 200, 30, 40, 255));
+    auto encode = [&](bool jpeg) {
+        std::vector<char> buf(1 << 16);
+        SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
+        int rc = jpeg ? IMG_SaveJPG_RW(src, rw, 0, 90) : IMG_SavePNG_RW(src, rw, 0);
+        Sint64 size = SDL_RWtell(rw);
+        SDL_RWclose(rw);
+        EXPECT_EQ(rc, 0);
+        return std::string(buf.data(), static_cast<std::size_t>(size));
+    };
+    for (bool jpeg : {false, true}) {
+        Sprite p = Assets::pictureFromBytes(encode(jpeg), "banner");
+        ASSERT_NE(p, nullptr) << jpeg;
+        EXPECT_EQ(p->w, 24);
+        EXPECT_EQ(p->h, 16);
+        EXPECT_FALSE(p->missing);
+    }
+    SDL_FreeSurface(src);
+    Log::startCapture();
+    EXPECT_EQ(Assets::pictureFromBytes("<html>not found</html>", "banner"), nullptr);
+    EXPECT_EQ(Assets::pictureFromBytes("", "banner"), nullptr);
+    Log::stopCapture();
 }
 
 }  // namespace

@@ -228,6 +228,27 @@ TEST(Cancellation, AGuardedCallbackIsDroppedOnceItsObjectWasClosedEvenIfOpenedAg
     EXPECT_EQ(replies, 1001);
 }
 
+TEST(Cancellation, StoppingASequenceStopsTheSubSequenceItRunsButNotATaskItWaitsFor) {
+    TestEngine t;
+    t.loadLayout(R"({"nodes": []})");
+    bool subAlive = false, otherAlive = false;
+    int subSteps = 0, otherSteps = 0;
+    TaskHandle other = t->startTask(guarded(&otherAlive, &otherSteps));
+    auto outer = [](bool* a, int* n, TaskHandle o) -> Task {
+        co_await guarded(a, n);  // never ends by itself
+        co_await o;
+    };
+    TaskHandle h = t->startTask(outer(&subAlive, &subSteps, other));
+    t->runFor(0.25);
+    EXPECT_TRUE(subAlive);
+    h.stop();
+    EXPECT_FALSE(subAlive);
+    EXPECT_TRUE(otherAlive);
+    t->runFor(0.5);
+    EXPECT_EQ(subSteps, 2);
+    EXPECT_EQ(otherSteps, 7);
+}
+
 TEST(Sequences, ManyRunAtOnceAndResumeInDueOrder) {
     TestEngine t;
     t.loadLayout(R"({"nodes": []})");

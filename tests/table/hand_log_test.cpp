@@ -48,3 +48,17 @@ TEST(CardPictures, NamesAndDesigns) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(HandLog, AWriteThatFailsIsReported) {
+    HandLog log;
+    ASSERT_TRUE(log.open("/dev/full"));
+    for (int i = 0; i < 2000; ++i) log.write(i, "deal", {{"seat", 1}, {"card", "As"}});
+    log.close();
+    EXPECT_TRUE(log.failed());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -131,6 +131,31 @@ TEST_F(ByHand, RoomNameStakesAndItemCount) {
     EXPECT_EQ(p->myItem->text(), std::to_string(GameData::Instance().game.myItem) + tr("count"));
 }
 
+TEST_F(ByHand, CardTouchesCountOnlyInASelectionMode) {
+    open(0);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    e().runFor(1);
+    CardPicture* mine = gm->pokerManager->getPlayerPoketCardList(0).front();
+    CardPicture* theirs = gm->pokerManager->getPlayerPoketCardList(2).front();
+    auto touchCard = [&](CardPicture* c) {
+        e().touchAt(gm->cardNode(c)->position().xy());
+        e().runFrames(1);
+    };
+    touchCard(mine);  // betting: cards are not for touching
+    EXPECT_TRUE(gm->changeCards.empty());
+    gm->poker_state = GameManager::POKER_STATUS::POKET_CARD_CHANGE;
+    touchCard(mine);
+    ASSERT_EQ(gm->changeCards.size(), 1u);
+    EXPECT_TRUE(mine->changeShown());
+    EXPECT_TRUE(mine->shadowShown());
+    touchCard(theirs);  // an opponent's card has no touch area
+    EXPECT_EQ(gm->changeCards.size(), 1u);
+    touchCard(mine);  // a second touch deselects
+    EXPECT_TRUE(gm->changeCards.empty());
+    EXPECT_FALSE(mine->changeShown());
+    gm->poker_state = GameManager::POKER_STATUS::BETTING;
+}
+
 TEST(TableVoices, EveryActionIsSpokenInTheSeatsVoice) {
     auto audio = std::make_shared<RecordingAudio>();
     Visit v;

@@ -34,6 +34,8 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool software,
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) logInfo("drawing with the {} renderer", info.name ? info.name : "?");
     return std::unique_ptr<Renderer>(new Renderer(r, nullptr, std::move(fonts)));
 }
 
@@ -103,7 +105,10 @@ Renderer::CachedTexture* Renderer::imageTexture(ImageSource& image) {
             ct.texture = SDL_CreateTextureFromSurface(r_, s);
             ct.w = s->w;
             ct.h = s->h;
-            if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+            if (ct.texture) {
+                SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
+                image.dropPixels();  // the texture holds them now
+            }
         }
         it = images_.emplace(image.id(), ct).first;
     }
