@@ -37,7 +37,7 @@ void BM_TableHandHeadless(benchmark::State& state) {
     state.counters["hands"] = static_cast<double>(hands);
     state.counters["frames/hand"] = benchmark::Counter(static_cast<double>(e.frameCount()) / (hands ? hands : 1));
 }
-BENCHMARK(BM_TableHandHeadless)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableHandHeadless)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora::bench

@@ -11,6 +11,7 @@
 #include "engine/platform/services_bridge.hpp"
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
+#include "table/table_run.hpp"
 
 namespace velmora {
 
@@ -20,7 +21,8 @@ struct App::Services {
 
 std::string startSceneName() {
     if (SceneRegistry::instance().find("IntroScene")) return "IntroScene";
-    SceneLoading::LOAD_SCENE_NAME = "DevScene";
+    // Until the intro exists the game opens in the lobby, through the loading scene like every change.
+    SceneLoading::LOAD_SCENE_NAME = SceneRegistry::instance().find("LobyScene") ? "LobyScene" : "DevScene";
     return "LoadingScene";
 }
 
@@ -69,7 +71,15 @@ App::App(const AppOptions& options) : options_(options), services_(std::make_uni
     if (!options.screenshot.empty()) engine_->screenshotWhenIdle(options.screenshot, options.screenshotDelay);
     if (options.runFor) engine_->stopAfter(*options.runFor);
 
-    std::string first = options.scene.empty() ? startSceneName() : options.scene;
+    // --room and the headless play options set the table up; with --room the run opens at the table.
+    auto tableScene = TableRun::begin(*engine_, options.table);
+    if (!tableScene) {
+        error_ = TableRun::error();
+        return;
+    }
+    std::string first = !options.scene.empty() ? options.scene
+                        : !tableScene->empty() ? *tableScene
+                                               : startSceneName();
     if (!engine_->loadSceneNow(first)) {
         std::string names;
         for (const auto& n : SceneRegistry::instance().names()) names += " " + n;

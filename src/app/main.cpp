@@ -1,6 +1,7 @@
 // velmora: the game.
 #include "app/app.hpp"
 #include "app/options.hpp"
+#include "table/table_run.hpp"
 
 #include <cstdio>
 #include <string>
@@ -24,5 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n", app.error().c_str());
         return 1;
     }
-    return app.run();
+    int status = app.run();
+    int logStatus = velmora::TableRun::end();  // 1 when the hand log could not be written in full
+    return status != 0 ? status : logStatus;
 }

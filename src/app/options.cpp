@@ -38,11 +38,18 @@ std::string usageText() {
            "  --deeplink URL         the link the game was opened with\n"
            "  --software             draw with the software renderer\n"
            "  --run-for SECONDS      stop after this much game time\n"
+           "  --room R               open the table of room R (0 to 6) instead of the lobby\n"
+           "  --vip K                the VIP room's stake choice (0 to 2), with --room 6\n"
+           "  --hands N              headless: end the run after N hands\n"
+           "  --autoplay P           play seat 0 by touching the betting buttons: call, ai or random\n"
+           "  --speed 0|1|2          the game speed for this run only (not saved)\n"
+           "  --log FILE             write the hand log, one JSON object per line\n"
            "  --help                 this text\n";
 }
 
 std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::string>& args) {
     AppOptions o;
+    const std::vector<std::string_view> views(args.begin(), args.end());
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -97,8 +104,21 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             if (!value(v)) return OptionsError{"--deeplink takes a link"};
             o.deepLink = v;
         } else {
+            try {
+                if (int used = consumeTableOption(views, i, o.table)) {
+                    i += static_cast<std::size_t>(used) - 1;
+                    continue;
+                }
+            } catch (const TableOptionError& e) {
+                return OptionsError{e.what()};
+            }
             return OptionsError{"unknown option '" + a + "'"};
         }
+    }
+    try {
+        validateTableOptions(o.table, o.headless && o.screenshot.empty() && !o.runFor);
+    } catch (const TableOptionError& e) {
+        return OptionsError{e.what()};
     }
     return o;
 }

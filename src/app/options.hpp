@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "table/table_options.hpp"
+
 namespace velmora {
 
 struct AppOptions {
@@ -25,6 +27,7 @@ struct AppOptions {
     bool software = false;
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;
+    TableOptions table;                    // --room, --vip, --hands, --autoplay, --speed, --log
 };
 
 struct OptionsError {

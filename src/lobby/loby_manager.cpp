@@ -20,8 +20,7 @@ RegisterScene<LobyManager> registerLobyScene{"LobyScene", "LobyScene"};
 
 TextBase* textAt(Node* root, std::string_view path) {
     if (!root) return nullptr;
-    Node* n = root->find(path);
-    if (!n) n = root->findDeep(path);
+    Node* n = path.find('/') != std::string_view::npos ? root->find(path) : root->findDeep(path);
     return n ? n->getComponent<TextBase>() : nullptr;
 }
 

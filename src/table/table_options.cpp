@@ -65,13 +65,13 @@ int consumeTableOption(const std::vector<std::string_view>& args, std::size_t i,
     return 2;
 }
 
-void validateTableOptions(const TableOptions& o, bool headless) {
+void validateTableOptions(const TableOptions& o, bool unattended) {
     if (o.vip && o.room.value_or(-1) != 6) throw TableOptionError("--vip: only with --room 6");
     if ((o.hands || o.autoplay != AutoplayPolicy::NONE) && !o.room)
         throw TableOptionError("--hands and --autoplay need --room R");
     if (o.hands && o.autoplay == AutoplayPolicy::NONE)
         throw TableOptionError("--hands: needs --autoplay call|ai|random");
-    if (headless && o.room) {
+    if (unattended && o.room) {
         // Nobody can touch the buttons of a headless table, and it would never end by itself.
         if (o.autoplay == AutoplayPolicy::NONE)
             throw TableOptionError("--headless --room: needs --autoplay call|ai|random");

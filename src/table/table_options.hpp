@@ -42,6 +42,8 @@ struct TableOptionError : std::runtime_error {
 int consumeTableOption(const std::vector<std::string_view>& args, std::size_t i, TableOptions& out);
 
 // Checks the options together (e.g. --vip without --room 6); throws TableOptionError.
-void validateTableOptions(const TableOptions& o, bool headless);
+// `unattended` is a headless run that nothing else ends (no screenshot, no time limit): its table
+// then needs an autoplay policy and a hand count, or it would wait for a touch forever.
+void validateTableOptions(const TableOptions& o, bool unattended);
 
 }  // namespace velmora

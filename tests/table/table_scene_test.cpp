@@ -263,3 +263,27 @@ TEST(TableShowDown, BannerClosesItselfAfterThreeSeconds) {
 
 }  // namespace
 }  // namespace velmora::testing_table
+
+namespace velmora::testing_table {
+namespace {
+
+// Every object the table's code looks for by name is in its layouts, through a whole hand.
+TEST(TableLayout, EveryNameTheTableLooksUpExists) {
+    LookupLog::clear();
+    LookupLog::setEnabled(true);
+    {
+        Visit v;
+        v.room = 5;
+        v.hands = 2;
+        v.policy = AutoplayPolicy::RANDOM;
+        TableVisit visit(v);
+        ASSERT_TRUE(visit.play());
+        visit.engine().loadSceneNow("LobyScene");
+        visit.engine().runFrames(2);
+    }
+    for (const auto& m : LookupLog::misses()) ADD_FAILURE() << "layout " << m.origin << " has no '" << m.name << "'";
+    LookupLog::clear();
+}
+
+}  // namespace
+}  // namespace velmora::testing_table
