@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "core/poker_manager.hpp"
 #include "data/tables/debug_log.hpp"
@@ -134,7 +134,7 @@ Money PokerManager::bettingProcess(int who, BETTING_TYPE betState) {
         if (paid.sign() < 0) paid = Money();  // a seat never takes money back out of the pot
     }
     s.game_money -= paid;
-    DEBUG_LOG(fmt::format("$$$$$$$$ 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
+    DEBUG_LOG(textFormat("$$$$$$$$ 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
                           total.str(), paid.str()));
 
     bool allInSettled = false;
@@ -166,7 +166,7 @@ Money PokerManager::bettingProcess(int who, BETTING_TYPE betState) {
     s.setPlayerBettingMoney(paid);
     s.bettingState = kind;
     setPlayerBeforeBettingState(who, kind);
-    DEBUG_LOG(fmt::format(">>>>>> 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
+    DEBUG_LOG(textFormat(">>>>>> 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
                           total.str(), paid.str()));
     return paid;
 }

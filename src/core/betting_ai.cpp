@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "core/card_choice_ai.hpp"
 #include "core/jokbo.hpp"
@@ -125,7 +125,7 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     in.stage = receive;
     const int level = getPoketLevel(who);
     const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? pm.getPlayerRaceData(who, receive - 1) : 0;
-    DEBUG_LOG(fmt::format("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
+    DEBUG_LOG(textFormat("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
 
     // The seat's hand: the class and its cards, leading cards first.
     std::array<Card, JOKBO_MAX_CARDS> cards{};
@@ -176,10 +176,10 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     }
     s.facts = facts;
 
-    DEBUG_LOG(fmt::format("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(value.jokBo), in.counts[0],
+    DEBUG_LOG(textFormat("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(value.jokBo), in.counts[0],
                           in.counts[1], in.counts[2]));
-    DEBUG_LOG(fmt::format("배팅자 상태 : {}", toString(in.state)));
-    DEBUG_LOG(fmt::format("배팅보스 : {0}, 레이스 상태 : {1}", isFirstRace, toString(in.raceState)));
+    DEBUG_LOG(textFormat("배팅자 상태 : {}", toString(in.state)));
+    DEBUG_LOG(textFormat("배팅보스 : {0}, 레이스 상태 : {1}", isFirstRace, toString(in.raceState)));
     return in;
 }
 
@@ -199,7 +199,7 @@ BETTING_TYPE BettingAI::decideFor(const Inputs& in) const {
 BETTING_TYPE BettingAI::bettingChoiceAI(int who) {
     const Inputs in = gatherInputs(who);
     const BETTING_TYPE result = decideFor(in);
-    DEBUG_LOG(fmt::format("이전 배팅 : {}", toString(in.before)));
+    DEBUG_LOG(textFormat("이전 배팅 : {}", toString(in.before)));
     return result;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "core/card_list.hpp"
 #include "data/tables/debug_log.hpp"
@@ -23,13 +23,13 @@ void PokerManager::fill_to(std::vector<Card>& target) const { velmora::fill_to(c
 
 const Money& PokerManager::getFirstPlayerMoney(int who) const {
     const Money& m = seat(who).getFirstGameMoney();
-    DEBUG_LOG(fmt::format("==============={} 최초 소지금 : {}", who, m.str()));
+    DEBUG_LOG(textFormat("==============={} 최초 소지금 : {}", who, m.str()));
     return m;
 }
 
 const Money& PokerManager::getPlayerMoney(int who) const {
     const Money& m = seat(who).getGameMoney();
-    DEBUG_LOG(fmt::format("==============={} 소지금 : {}", who, m.str()));
+    DEBUG_LOG(textFormat("==============={} 소지금 : {}", who, m.str()));
     return m;
 }
 

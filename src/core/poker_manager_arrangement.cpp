@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "core/betting_ai.hpp"
 #include "core/card_choice_ai.hpp"
@@ -92,7 +92,7 @@ void moveGroupToTop(DeckCardsClass& deck, int group, int size) {
     for (int j = 1; j <= size; ++j) {
         const int top = count - j;
         const int from = count - j - group * size;
-        DEBUG_LOG(fmt::format("before : {0}, after : {1}", from, top));
+        DEBUG_LOG(textFormat("before : {0}, after : {1}", from, top));
         deck.changeDeckCard(top, from);
     }
 }
@@ -106,15 +106,15 @@ int choosePocketList(std::span<const std::vector<Card>> lists, int m, int seatCo
         const auto b = static_cast<std::size_t>(m + seatCount);
         if (b >= list.size()) continue;
         const int level = ai::pocketLevel(list[a], list[b]);
-        DEBUG_LOG(fmt::format("$$$$$$$$$ {} $$$$$$$$$", i));
-        DEBUG_LOG(fmt::format("포켓카드 : {0}, {1}", list[a].number, list[b].number));
-        DEBUG_LOG(fmt::format("포켓카드 레벨 : {0}", level));
+        DEBUG_LOG(textFormat("$$$$$$$$$ {} $$$$$$$$$", i));
+        DEBUG_LOG(textFormat("포켓카드 : {0}, {1}", list[a].number, list[b].number));
+        DEBUG_LOG(textFormat("포켓카드 레벨 : {0}", level));
         if (level >= bestLevel) {  // the later list wins a tie
             bestLevel = level;
             best = static_cast<int>(i);
         }
     }
-    DEBUG_LOG(fmt::format("선택 포켓카드 레벨 : {0}, 인덱스 : {1}", bestLevel, best));
+    DEBUG_LOG(textFormat("선택 포켓카드 레벨 : {0}, 인덱스 : {1}", bestLevel, best));
     return best;
 }
 
@@ -122,7 +122,7 @@ int chooseFirstCommunityGroup(std::span<const Card> human, const DeckCardsClass&
     constexpr int k = 3;
     const int n = usableGroups(deck, groups, k);
     if (n <= 1) return 0;
-    DEBUG_LOG(fmt::format("index : {}", deck.getDeckCardCount() - 1));
+    DEBUG_LOG(textFormat("index : {}", deck.getDeckCardCount() - 1));
 
     JOKBO_TYPE bestClass = JOKBO_TYPE::EMPTY;
     int bestClassGroup = 0;
@@ -142,19 +142,19 @@ int chooseFirstCommunityGroup(std::span<const Card> human, const DeckCardsClass&
             highGroup = g;
         }
         const CardCounts counts = countCards(hand.view());
-        DEBUG_LOG(fmt::format("카드 족보 : {}", toString(cls)));
-        DEBUG_LOG(fmt::format("같은숫자 갯수 : {0}", counts.counts[0]));
-        DEBUG_LOG(fmt::format("같은그림 갯수 : {0}", counts.counts[1]));
-        DEBUG_LOG(fmt::format("이어지는숫자 갯수 : {0}", counts.counts[2]));
+        DEBUG_LOG(textFormat("카드 족보 : {}", toString(cls)));
+        DEBUG_LOG(textFormat("같은숫자 갯수 : {0}", counts.counts[0]));
+        DEBUG_LOG(textFormat("같은그림 갯수 : {0}", counts.counts[1]));
+        DEBUG_LOG(textFormat("이어지는숫자 갯수 : {0}", counts.counts[2]));
         if (counts.counts[0] >= 2) sameCard = g;  // the last group wins each of these
         if (counts.counts[1] >= 4) sameType4 = g;
         if (counts.counts[2] >= 4) straight4 = g;
         if (counts.counts[1] >= 3) sameType3 = g;
         if (counts.counts[2] >= 3) straight3 = g;
     }
-    DEBUG_LOG(fmt::format("sameCard : {0}", sameCard));
-    DEBUG_LOG(fmt::format("sameType : {0}", sameType4 >= 0 ? sameType4 : sameType3));
-    DEBUG_LOG(fmt::format("straight : {0}", straight4 >= 0 ? straight4 : straight3));
+    DEBUG_LOG(textFormat("sameCard : {0}", sameCard));
+    DEBUG_LOG(textFormat("sameType : {0}", sameType4 >= 0 ? sameType4 : sameType3));
+    DEBUG_LOG(textFormat("straight : {0}", straight4 >= 0 ? straight4 : straight3));
 
     int choice = highGroup;
     if (static_cast<int>(bestClass) >= static_cast<int>(JOKBO_TYPE::TWOPAIR)) choice = bestClassGroup;
@@ -163,7 +163,7 @@ int chooseFirstCommunityGroup(std::span<const Card> human, const DeckCardsClass&
     else if (sameCard >= 0) choice = sameCard;
     else if (sameType3 >= 0) choice = sameType3;
     else if (straight3 >= 0) choice = straight3;
-    DEBUG_LOG(fmt::format("choiceDeck : {0}", choice));
+    DEBUG_LOG(textFormat("choiceDeck : {0}", choice));
     return choice;
 }
 
@@ -174,13 +174,13 @@ int chooseBestClassGroup(std::span<const Card> human, const DeckCardsClass& deck
     for (int g = 0; g < n; ++g) {
         const Hand hand = handWith(human, groupCards(deck, g, size));
         const JOKBO_TYPE cls = JokBo::evaluate(hand.view()).jokBo;
-        DEBUG_LOG(fmt::format("카드 족보 : {}", toString(cls)));
+        DEBUG_LOG(textFormat("카드 족보 : {}", toString(cls)));
         if (static_cast<int>(cls) > static_cast<int>(bestClass)) {  // the earlier group wins a tie
             bestClass = cls;
             choice = g;
         }
     }
-    DEBUG_LOG(fmt::format("choiceDeck : {0}", choice));
+    DEBUG_LOG(textFormat("choiceDeck : {0}", choice));
     return choice;
 }
 
@@ -190,7 +190,7 @@ int chooseChangeGroup(std::span<const Card> kept, const DeckCardsClass& deck, in
     int bestLevel = 0;
     for (int g = 0; g < n; ++g) {
         const auto group = groupCards(deck, g, size);
-        for (const Card& c : group) DEBUG_LOG(fmt::format("card : {},{}", c.number, toString(c.pae_type)));
+        for (const Card& c : group) DEBUG_LOG(textFormat("card : {},{}", c.number, toString(c.pae_type)));
         const Hand hand = handWith(kept, group);
         if (hand.n < 2) continue;
         const int level = ai::pocketLevel(hand.cards[0], hand.cards[1]);
@@ -199,7 +199,7 @@ int chooseChangeGroup(std::span<const Card> kept, const DeckCardsClass& deck, in
             choice = g;
         }
     }
-    DEBUG_LOG(fmt::format("choiceDeck : {0}", choice));
+    DEBUG_LOG(textFormat("choiceDeck : {0}", choice));
     return choice;
 }
 
@@ -232,7 +232,7 @@ void PokerManager::poketCardChoice(int boss) {
     std::vector<std::vector<Card>> lists(static_cast<std::size_t>(c));
     for (auto& list : lists) initCardList(list);
     const int m = arrangement::humanDealPosition(room, boss);
-    DEBUG_LOG(fmt::format("==================== 나는 몇번째 카드를 받는지 : {} ====================", m));
+    DEBUG_LOG(textFormat("==================== 나는 몇번째 카드를 받는지 : {} ====================", m));
     const int choice =
         arrangement::choosePocketList(lists, m, PokerInfo::ROOM_PLAYER_COUNT[static_cast<std::size_t>(room)]);
     if (choice >= 0) cards = lists[static_cast<std::size_t>(choice)];
@@ -266,7 +266,7 @@ void PokerManager::poketCardChange(DeckCardsClass& deckCardsClass, const std::ve
     std::vector<Card> kept;
     for (const Card& card : valuesOf(getPlayerPoketCardList(0))) {
         if (std::find(cards.begin(), cards.end(), card) != cards.end()) continue;
-        DEBUG_LOG(fmt::format("남은카드 : {} / {}", card.number, toString(card.pae_type)));
+        DEBUG_LOG(textFormat("남은카드 : {} / {}", card.number, toString(card.pae_type)));
         kept.push_back(card);
     }
     const int k = static_cast<int>(cards.size());

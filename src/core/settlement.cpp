@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "core/jokbo.hpp"
 #include "core/poker_manager.hpp"
@@ -93,7 +93,7 @@ void JokBo::setJokBoRanking() {
     }
     DEBUG_LOG("====================================== 1차 정렬 후 =================================================");
     for (std::uint8_t who : order) {
-        DEBUG_LOG(fmt::format("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
+        DEBUG_LOG(textFormat("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
     }
     DEBUG_LOG(separatorLine());
 
@@ -106,13 +106,13 @@ void JokBo::setJokBoRanking() {
             if (compareHandCards(cardsOf(order[q]), cardsOf(order[candidate])) > 0) candidate = q;
         }
         if (candidate != p) {
-            DEBUG_LOG(fmt::format("%%%%%%%%%% 순서 변경 : {}가 높다.", order[candidate]));
+            DEBUG_LOG(textFormat("%%%%%%%%%% 순서 변경 : {}가 높다.", order[candidate]));
             std::swap(order[p], order[candidate]);
         }
     }
     DEBUG_LOG("====================================== 2차 정렬 후 =================================================");
     for (std::uint8_t who : order) {
-        DEBUG_LOG(fmt::format("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
+        DEBUG_LOG(textFormat("{} 족보 : {}, 배팅금액 : {}", who, toString(jokBoOf[who]), totalOf(who).str()));
     }
     DEBUG_LOG(separatorLine());
 
@@ -142,7 +142,7 @@ void JokBo::setJokBoRanking() {
     }
     DEBUG_LOG("====================================== 최종 리스트 =================================================");
     for (const auto& e : jokboRankingList) {
-        DEBUG_LOG(fmt::format("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
+        DEBUG_LOG(textFormat("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
     }
     DEBUG_LOG(separatorLine());
 }
@@ -167,7 +167,7 @@ std::array<Amount, 7> settlePots(const std::vector<JokboRankingValue>& list, std
         const Amount each = pot / Amount(static_cast<std::int64_t>(winners.size()));
         for (std::uint8_t who : winners) {
             result[who] += each;
-            DEBUG_LOG(fmt::format(">>>>>>>>>>> {} 에게 돌아가는 돈 :  {}", who, amountText(each)));
+            DEBUG_LOG(textFormat(">>>>>>>>>>> {} 에게 돌아가는 돈 :  {}", who, amountText(each)));
         }
     };
 

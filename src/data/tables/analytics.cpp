@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include <fmt/format.h>
+#include "data/tables/text_format.hpp"
 
 #include "data/tables/debug_log.hpp"
 
@@ -20,8 +20,8 @@ AnalyticsSink& defaultSink() {
 }  // namespace
 
 std::string AnalyticsEvent::describe() const {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return fmt::format("{} {}={}", name, param, *i);
-    if (const auto* s = std::get_if<std::string>(&value)) return fmt::format("{} {}={}", name, param, *s);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return textFormat("{} {}={}", name, param, *i);
+    if (const auto* s = std::get_if<std::string>(&value)) return textFormat("{} {}={}", name, param, *s);
     return name;
 }
 

@@ -6,7 +6,7 @@
 // With VELMORA_DEBUG_LOG defined (debug builds) each line goes to the debug-log sink: standard
 // error by default, or whatever the engine installs with setDebugLogSink. Without it the macro
 // compiles to nothing: the argument is still type-checked but never evaluated, so building the
-// text of a line (fmt::format, to_string, ...) costs nothing in a release build.
+// text of a line (textFormat, to_string, ...) costs nothing in a release build.
 #include <string_view>
 
 namespace velmora {

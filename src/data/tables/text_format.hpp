@@ -1,0 +1,31 @@
+#pragma once
+// textFormat: the small text formatting of the debug lines and analytics texts, so that the rules
+// engine needs nothing beyond the standard library. "{}" takes the next argument, "{N}" argument N;
+// "{{" and "}}" are literal braces. Arguments are written with operator<<, bools as true/false.
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+namespace detail {
+template <class T>
+std::string formatArg(const T& v) {
+    std::ostringstream os;
+    os << std::boolalpha << v;
+    return os.str();
+}
+std::string textFormatImpl(std::string_view pattern, const std::string* args, std::size_t count);
+}  // namespace detail
+
+template <class... Args>
+std::string textFormat(std::string_view pattern, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return detail::textFormatImpl(pattern, nullptr, 0);
+    } else {
+        const std::string texts[] = {detail::formatArg(args)...};
+        return detail::textFormatImpl(pattern, texts, sizeof...(Args));
+    }
+}
+
+}  // namespace velmora
