@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,30 @@ private:
     std::filesystem::path path_;
 };
 
+// The saved game in the SQLite store of a fresh bench folder, as the game keeps it on the device.
+class SavedGameOnDisk {
+public:
+    // False, with the benchmark skipped for the reason, when the store or its records cannot be opened.
+    bool open(benchmark::State& state) {
+        auto opened = SqliteKeyValueStore::open(folder_.path() / kStoreFileName);
+        if (!opened.store) {
+            state.SkipWithError(opened.error.c_str());
+            return false;
+        }
+        data_ = std::make_unique<GameData>(opened.store);
+        if (!data_->init()) {
+            state.SkipWithError("init failed");
+            return false;
+        }
+        return true;
+    }
+    GameData& data() { return *data_; }
+
+private:
+    BenchFolder folder_;  // outlives the store: declared first, destroyed last
+    std::unique_ptr<GameData> data_;
+};
+
 // Runs `save` once per iteration and reports the median and the 99th percentile of single saves.
 template <class Save>
 void timeSaves(benchmark::State& state, Save save) {
@@ -55,17 +80,9 @@ void timeSaves(benchmark::State& state, Save save) {
 }
 
 void BM_SaveGameDurable(benchmark::State& state) {
-    BenchFolder folder;
-    auto opened = SqliteKeyValueStore::open(folder.path() / kStoreFileName);
-    if (!opened.store) {
-        state.SkipWithError(opened.error.c_str());
-        return;
-    }
-    GameData data{opened.store};
-    if (!data.init()) {
-        state.SkipWithError("init failed");
-        return;
-    }
+    SavedGameOnDisk disk;
+    if (!disk.open(state)) return;
+    GameData& data = disk.data();
     long n = 0;
     timeSaves(state, [&] {
         data.game.gameMoney = std::to_string(1000000000 + ++n * 7919);
@@ -76,17 +93,9 @@ BENCHMARK(BM_SaveGameDurable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Money moving into the coffer: GAME and EVENT_LOG in one transaction.
 void BM_SaveGameAndCofferDurable(benchmark::State& state) {
-    BenchFolder folder;
-    auto opened = SqliteKeyValueStore::open(folder.path() / kStoreFileName);
-    if (!opened.store) {
-        state.SkipWithError(opened.error.c_str());
-        return;
-    }
-    GameData data{opened.store};
-    if (!data.init()) {
-        state.SkipWithError("init failed");
-        return;
-    }
+    SavedGameOnDisk disk;
+    if (!disk.open(state)) return;
+    GameData& data = disk.data();
     long n = 0;
     timeSaves(state, [&] {
         ++n;

@@ -1,29 +1,15 @@
 #include "table_session.hpp"
 
-#include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
-#include "data/tables/utility.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/store/key_value_store.hpp"
-#include "fx/fx_components.hpp"
 #include "table/table_run.hpp"
 
 namespace velmora::bench {
 
-Session::Session(const SessionOptions& o) : options_(o) {
-    EngineOptions eo;
-    eo.headless = o.headless;
-    eo.width = o.width;
-    eo.height = o.height;
-    eo.lang = o.lang;
-    eo.seed = o.seed;
-    eo.softwareRenderer = o.software;
-    engine_ = std::make_unique<Engine>(std::move(eo));
-    registerFxComponents();
-    WhaTooUtility::seed(o.seed);
-    Utility::seedRandom(o.seed + 1);
+Session::Session(const SessionOptions& o) : engine_(startEngine(o)), options_(o) {
     StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>(engine_->assets().roots()));
 }

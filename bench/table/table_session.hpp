@@ -1,23 +1,27 @@
 #pragma once
-// Starts the game's pieces the way the program does (engine, presentation components, the saved game
-// in memory, a sound backend) and the table's run on top, for the measurements.
-#include <cstdint>
+// Starts the game's pieces the way the program does (its engine start-up, then the saved game in
+// memory and a recording sound backend, so a measurement never touches the real save or plays
+// sound) and the table's run on top, for the measurements.
 #include <memory>
 #include <string>
 
+#include "app/app.hpp"
+#include "app/options.hpp"
 #include "engine/engine.hpp"
-#include "table/table_options.hpp"
 
 namespace velmora::bench {
 
-struct SessionOptions {
-    bool headless = true;
-    int width = 1920, height = 1080;
-    std::string lang = "ko";
-    std::uint64_t seed = 1;
-    bool software = false;
+// The program's options (the ones the engine start-up reads, and the table's) with the
+// measurements' defaults, and the player's saved money.
+struct SessionOptions : AppOptions {
+    SessionOptions() {
+        headless = true;
+        width = 1920;
+        height = 1080;
+        lang = "ko";
+        seed = 1;
+    }
     std::string money;  // the player's saved money ("" = a new player's)
-    TableOptions table;
 };
 
 class Session {

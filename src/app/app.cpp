@@ -26,7 +26,7 @@ std::string startSceneName() {
     return "LoadingScene";
 }
 
-App::App(const AppOptions& options) : options_(options), services_(std::make_unique<Services>()) {
+std::unique_ptr<Engine> startEngine(const AppOptions& options) {
     EngineOptions eo;
     eo.headless = options.headless;
     eo.width = options.width;
@@ -38,14 +38,18 @@ App::App(const AppOptions& options) : options_(options), services_(std::make_uni
     eo.seed = options.seed;
     eo.deepLink = options.deepLink;
     eo.softwareRenderer = options.software;
-    engine_ = std::make_unique<Engine>(std::move(eo));
+    auto engine = std::make_unique<Engine>(std::move(eo));
     registerFxComponents();
 
     if (options.seed) {
         WhaTooUtility::seed(*options.seed);
         Utility::seedRandom(*options.seed + 1);
     }
+    return engine;
+}
 
+App::App(const AppOptions& options)
+    : options_(options), engine_(startEngine(options)), services_(std::make_unique<Services>()) {
     // The saved game: the player's data folder, or, headless without --data-dir, memory only (a
     // screenshot or test run never touches the real save).
     std::filesystem::path dataDir = options.dataDir;

@@ -14,6 +14,11 @@ class Engine;
 // development scene.
 std::string startSceneName();
 
+// The first step of every run, the program's and the measurements': the engine made from the
+// options, the presentation components registered, and with --seed both of the game's random
+// sources seeded (the shuffle's from the seed, the other draws' from the seed + 1).
+std::unique_ptr<Engine> startEngine(const AppOptions& options);
+
 class App {
 public:
     explicit App(const AppOptions& options);

@@ -6,6 +6,7 @@
 #include "engine/ui.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velmora {
 
@@ -14,6 +15,7 @@ SortingLayers::SortingLayers() { set({"Default"}); }
 void SortingLayers::set(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
     names_ = std::move(names);
+    Node::noteGraphChange();  // the order of layers changes the drawing order
     defaultIndex_ = static_cast<int>(std::find(names_.begin(), names_.end(), "Default") - names_.begin());
 }
 
@@ -60,15 +62,38 @@ struct State {
     Rect clip;
 };
 
-void walk(Walk& w, Node& n, State st) {
+void walk(Walk& w, Node& n, const State& parent) {
     if (!n.activeSelf() || n.destroyed()) return;
-    st.world = st.world * n.localMatrix();
-    st.tint = st.tint * n.color();
+    State st = parent;
+    st.world = parent.world * n.localMatrix();
+    st.tint = parent.tint * n.color();
     if (n.hasSorting()) {
         st.layer = w.layers.index(n.sortingLayer());
         st.order = n.sortingOrder();
     }
-    if (auto* canvas = n.getComponent<Canvas>(); canvas && canvas->enabled()) {
+    // One pass over the parts: the first canvas and the first scroll list decide for the object, as
+    // getComponent would find them; pictures, texts and colliders become items.
+    Canvas* canvas = nullptr;
+    ScrollRect* scroll = nullptr;
+    bool drawable = false;
+    for (const auto& cp : n.components()) {
+        switch (cp->kind()) {
+            case ComponentKind::Canvas:
+                if (!canvas) canvas = static_cast<Canvas*>(cp.get());
+                break;
+            case ComponentKind::ScrollRect:
+                if (!scroll) scroll = static_cast<ScrollRect*>(cp.get());
+                break;
+            case ComponentKind::Graphic:
+            case ComponentKind::Collider:
+                drawable = true;
+                break;
+            case ComponentKind::Camera:
+            case ComponentKind::Other:
+                break;
+        }
+    }
+    if (canvas && canvas->enabled()) {
         if (!st.inCanvas || canvas->overrideSorting) {
             st.inCanvas = true;
             st.canvasLayer = st.layer;
@@ -77,13 +102,14 @@ void walk(Walk& w, Node& n, State st) {
         }
     }
     for (const auto& cp : n.components()) {
+        if (!drawable) break;
         Component* c = cp.get();
         if (!c->enabled()) continue;
         DrawItem item;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            item.graphic = g;
-        } else if (auto* col = dynamic_cast<BoxCollider2D*>(c)) {
-            item.collider = col;
+        if (c->kind() == ComponentKind::Graphic) {
+            item.graphic = static_cast<Graphic*>(c);
+        } else if (c->kind() == ComponentKind::Collider) {
+            item.collider = static_cast<BoxCollider2D*>(c);
         } else {
             continue;
         }
@@ -105,7 +131,7 @@ void walk(Walk& w, Node& n, State st) {
         item.clip = st.clip;
         w.out.push_back(item);
     }
-    if (auto* scroll = n.getComponent<ScrollRect>(); scroll && scroll->enabled() && n.hasSize()) {
+    if (scroll && scroll->enabled() && n.hasSize()) {
         Rect r{-n.size().x / 2, -n.size().y / 2, n.size().x, n.size().y};
         Rect wb = worldBounds(st.world, r);
         st.clip = st.clipped ? intersect(st.clip, wb) : wb;
@@ -123,12 +149,29 @@ void collectDrawList(Node& root, const SortingLayers& layers, std::vector<DrawIt
 }
 
 void sortDrawList(std::vector<DrawItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.group != b.group) return a.group < b.group;
-        return a.seq < b.seq;
+    // By (layer, order, group, seq), stable: small keys are sorted and each item is moved once.
+    struct Key {
+        std::int64_t layerOrder;
+        std::uint64_t groupSeq;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        keys.push_back({static_cast<std::int64_t>(it.layer) * (std::int64_t{1} << 32) +
+                            (static_cast<std::int64_t>(it.order) + (std::int64_t{1} << 31)),
+                        (static_cast<std::uint64_t>(it.group) << 32) | it.seq, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.layerOrder != b.layerOrder) return a.layerOrder < b.layerOrder;
+        if (a.groupSeq != b.groupSeq) return a.groupSeq < b.groupSeq;
+        return a.index < b.index;  // stable even for equal keys
     });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const Key& k : keys) sorted.push_back(items[k.index]);
+    items.swap(sorted);
 }
 
 namespace {

@@ -57,6 +57,37 @@ bool isWithin(const Node* n, const Node* ancestor) {
         if (n == ancestor) return true;
     return false;
 }
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The objects a scripted touch means: those with that name, or whose path ends with it ("Popup/bt_ok",
+// at a name boundary), depth first in child order.
+void collectTouchCandidates(Node& n, std::string_view name, bool isPath, std::vector<Node*>& found) {
+    if (n.destroyed()) return;
+    if (isPath) {
+        // A path can only end with `name` when the object's own name and `name` end alike; the whole
+        // path is built only for those.
+        const std::string& own = n.name();
+        if (endsWith(name, own) || endsWith(own, name)) {
+            std::string p = n.path();
+            if (endsWith(p, name) && (p.size() == name.size() || p[p.size() - name.size() - 1] == '/'))
+                found.push_back(&n);
+        }
+    } else if (n.name() == name) {
+        found.push_back(&n);
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i) collectTouchCandidates(*n.child(i), name, isPath, found);
+}
+
+// What a touch that reaches `target` (the control found above the touched object, or none) will answer,
+// decided before the touch is delivered: a click handler may switch its own button off, and that must
+// not turn a delivered click into "disabled".
+TouchResult outcomeOf(const Selectable* target, bool onCollider) {
+    if (target) return target->interactable() ? TouchResult::Clicked : TouchResult::Disabled;
+    return onCollider ? TouchResult::Clicked : TouchResult::NoTarget;
+}
 }  // namespace
 
 Engine& Engine::current() {
@@ -473,11 +504,16 @@ void Engine::pollEvents() {
 // --- drawing and hit tests --------------------------------------------------------------------------------
 
 const std::vector<DrawItem>& Engine::drawList() {
+    if (drawCacheValid_ && drawCacheVersion_ == Node::graphVersion() && drawCacheScene_ == scene_.get())
+        return drawCache_;
     drawCache_.clear();
     unsigned seq = 0;
     if (scene_) collectDrawList(scene_->root(), layers_, drawCache_, seq);
     collectDrawList(*persistent_, layers_, drawCache_, seq);
     sortDrawList(drawCache_);
+    drawCacheVersion_ = Node::graphVersion();
+    drawCacheScene_ = scene_.get();
+    drawCacheValid_ = true;
     return drawCache_;
 }
 
@@ -518,7 +554,7 @@ Vec2 Engine::worldToScreen(Vec2 world) {
 Vec2 Engine::nodeTouchPoint(Node& n) const {
     Graphic* any = nullptr;
     for (const auto& c : n.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+        if (auto* g = c->kind() == ComponentKind::Graphic ? static_cast<Graphic*>(c.get()) : nullptr; g && g->enabled()) {
             if (g->raycastTarget()) return n.localToWorld(g->localRect().center());
             if (!any) any = g;
         }
@@ -531,21 +567,9 @@ Vec2 Engine::nodeTouchPoint(Node& n) const {
 TouchResult Engine::touch(std::string_view name) {
     // Candidates: objects with that name, or whose path ends with it ("Popup/bt_ok").
     std::vector<Node*> found;
-    bool isPath = name.find('/') != std::string_view::npos;
-    std::function<void(Node&)> walk = [&](Node& n) {
-        if (n.destroyed()) return;
-        if (isPath) {
-            std::string p = n.path();
-            if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
-                (p.size() == name.size() || p[p.size() - name.size() - 1] == '/'))
-                found.push_back(&n);
-        } else if (n.name() == name) {
-            found.push_back(&n);
-        }
-        for (std::size_t i = 0; i < n.childCount(); ++i) walk(*n.child(i));
-    };
-    if (scene_) walk(scene_->root());
-    walk(*persistent_);
+    const bool isPath = name.find('/') != std::string_view::npos;
+    if (scene_) collectTouchCandidates(scene_->root(), name, isPath, found);
+    collectTouchCandidates(*persistent_, name, isPath, found);
     if (found.empty()) {
         logDebug("touch '{}': no such object", name);
         return TouchResult::NotFound;
@@ -570,22 +594,21 @@ TouchResult Engine::touch(std::string_view name) {
             result = TouchResult::Blocked;
             continue;
         }
+        const TouchResult outcome = outcomeOf(routed, hit.collider != nullptr);
         input_.pressAt(p, worldToScreen(p));
         input_.releaseAt(p);
-        if (routed) return routed->interactable() ? TouchResult::Clicked : TouchResult::Disabled;
-        if (hit.collider) return TouchResult::Clicked;
-        return TouchResult::NoTarget;
+        return outcome;
     }
     return result;
 }
 
 TouchResult Engine::touchAt(Vec2 world) {
     HitResult hit = hitTest(world);
+    const TouchResult outcome = hit.node ? outcomeOf(nearestUp<Selectable>(hit.node), hit.collider != nullptr)
+                                         : TouchResult::NoTarget;
     input_.pressAt(world, worldToScreen(world));
     input_.releaseAt(world);
-    if (!hit.node) return TouchResult::NoTarget;
-    if (Selectable* s = nearestUp<Selectable>(hit.node)) return s->interactable() ? TouchResult::Clicked : TouchResult::Disabled;
-    return hit.collider ? TouchResult::Clicked : TouchResult::NoTarget;
+    return outcome;
 }
 
 }  // namespace velmora

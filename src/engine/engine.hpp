@@ -170,6 +170,8 @@ public:
     void onNodeDeleted(Node& n);
     void requestFrame() { frameRequested_ = true; }
     void setTextInput(bool on);
+    // What is drawn, back to front (also what touches look at, from the front). Collected again only
+    // after something in the scene graph changed.
     const std::vector<DrawItem>& drawList();
 
 private:
@@ -213,9 +215,11 @@ private:
     std::optional<std::filesystem::path> screenshotFile_;
     double screenshotIdle_ = 1.0;
     std::optional<double> stopAfter_;
+    // The sorted draw list, kept while no object changes (Node::graphVersion) and the scene stays.
     std::vector<DrawItem> drawCache_;
-    std::uint64_t drawCacheFrame_ = ~0ull;
-    bool drawCacheDirty_ = true;
+    std::uint64_t drawCacheVersion_ = 0;
+    const Scene* drawCacheScene_ = nullptr;
+    bool drawCacheValid_ = false;
     bool textInput_ = false;
     std::uint64_t lastFrameSignature_ = 0;
     bool forceRedraw_ = true;

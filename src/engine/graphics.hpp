@@ -17,6 +17,7 @@ namespace velmora {
 // and of every ancestor (a panel faded to 0 hides its whole subtree).
 class Graphic : public Component {
 public:
+    Graphic() : Component(ComponentKind::Graphic) {}
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     float alpha() const { return color_.a; }
@@ -142,6 +143,8 @@ public:
 // A nested canvas with overrideSorting draws as a block of its own.
 class Canvas : public Component {
 public:
+    Canvas() : Component(ComponentKind::Canvas) {}
+    // Set in the layout (or before the canvas is shown): the draw list is kept until the scene changes.
     bool overrideSorting = false;
     static constexpr float kWidth = 1920, kHeight = 1080;
     void awake() override;
@@ -154,6 +157,7 @@ public:
 // the screen it draws into, as fractions (x, y from the lower-left corner, width, height).
 class Camera : public Component {
 public:
+    Camera() : Component(ComponentKind::Camera) {}
     float orthoSize = 5.4f;
     Color background = Color::black();
     Rect viewport{0, 0, 1, 1};

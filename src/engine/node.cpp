@@ -12,9 +12,16 @@ namespace velmora {
 
 Engine& Component::engine() const { return Engine::current(); }
 
+void Component::update(float) { noUpdate_ = true; }
+
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    Node::noteGraphChange();
+    if (on && node_) {
+        node_->offMask_ = 0;  // looked at again by the next runUpdate
+        node_->wakeUpdates();
+    }
     if (!node_ || !node_->isLive() || !awoken_ || !node_->activeInHierarchy()) return;
     if (on)
         onEnable();
@@ -62,6 +69,7 @@ void LookupLog::setEnabled(bool on) { lookups().enabled = on; }
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
+    noteGraphChange();
     stopAllTasks();
     if (live_) {
         for (auto& c : components_)
@@ -77,6 +85,8 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
     Node& c = *child;
     c.parent_ = this;
     children_.push_back(std::move(child));
+    noteGraphChange();
+    wakeUpdates();
     if (c.origin_.empty()) c.origin_ = origin_;
     if (live_ && !c.live_) c.bringToLife();
     return c;
@@ -94,6 +104,7 @@ Node* Node::detachChild(Node* child) {
             Node* raw = it->release();
             children_.erase(it);
             raw->parent_ = nullptr;
+            noteGraphChange();
             return raw;
         }
     }
@@ -119,6 +130,8 @@ void Node::setParent(Node& newParent, bool keepWorld) {
     }
     self->parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    noteGraphChange();
+    newParent.wakeUpdates();
     if (keepWorld) {
         // Keep the on-screen place and size; rotation about the screen axis is kept as well.
         Affine parentInv = newParent.worldMatrix().inverse().value_or(Affine{});
@@ -156,6 +169,7 @@ void Node::setSiblingIndex(int index) {
     auto mine = std::move(v[cur]);
     v.erase(v.begin() + cur);
     v.insert(v.begin() + index, std::move(mine));
+    noteGraphChange();
 }
 
 Node& Node::root() {
@@ -232,6 +246,8 @@ void Node::setActive(bool active) {
     if (active == activeSelf_) return;
     bool wasActive = live_ && activeInHierarchy();
     activeSelf_ = active;
+    noteGraphChange();
+    if (active) wakeUpdates();
     bool nowActive = live_ && activeInHierarchy();
     if (wasActive && !nowActive) leaveHierarchyActive();
     if (!wasActive && nowActive) enterHierarchyActive();
@@ -270,6 +286,7 @@ Vec3 Node::position() const {
 }
 
 void Node::setPosition(Vec3 world) {
+    noteGraphChange();
     if (!parent_) {
         pos_ = world;
         return;
@@ -282,8 +299,9 @@ void Node::setPosition(Vec3 world) {
 
 Affine Node::localMatrix() const {
     // Turning about x or y is seen edge-on as a narrowing along the other axis.
-    float sx = scale_.x * std::cos(rot_.y * kDegToRad);
-    float sy = scale_.y * std::cos(rot_.x * kDegToRad);
+    // (cos 0 is exactly 1: objects that are not turned skip the cosine and get the same matrix)
+    float sx = rot_.y == 0 ? scale_.x : scale_.x * std::cos(rot_.y * kDegToRad);
+    float sy = rot_.x == 0 ? scale_.y : scale_.y * std::cos(rot_.x * kDegToRad);
     Affine m = Affine::translate(pos_.x, pos_.y);
     if (rot_.z != 0) m = m * Affine::rotate(rot_.z);
     return m * Affine::scale(sx, sy);
@@ -320,6 +338,7 @@ int Node::sortingOrder() const {
 }
 
 void Node::setSortingLayer(std::string layer) {
+    noteGraphChange();
     sortingLayer_ = std::move(layer);
     if (!hasSorting_) {
         // Taking a layer of its own, the object keeps the order it showed until now.
@@ -329,6 +348,7 @@ void Node::setSortingLayer(std::string layer) {
 }
 
 void Node::setSortingOrder(int order) {
+    noteGraphChange();
     sortingOrder_ = order;
     hasSorting_ = true;
 }
@@ -337,6 +357,8 @@ Component& Node::addComponentPtr(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.node_ = this;
     components_.push_back(std::move(c));
+    noteGraphChange();
+    wakeUpdates();
     if (live_) {
         ref.awoken_ = true;
         ref.awake();
@@ -357,6 +379,7 @@ TaskHandle Node::startTask(Task task) {
 
 void Node::markDestroyed() {
     destroyed_ = true;
+    noteGraphChange();
     stopAllTasks();
     for (auto& c : children_) c->markDestroyed();
 }
@@ -416,24 +439,58 @@ void Node::awakeSubtree() {
 void Node::bringToLife() {
     if (live_) return;
     awakeSubtree();
+    noteGraphChange();  // awake() may have set up what the parts draw (a canvas's own sorting)
+    wakeUpdates();
     if (activeInHierarchy()) enterHierarchyActive();
 }
 
+void Node::wakeUpdates() {
+    ++wakeups_;
+    for (Node* n = this; n; n = n->parent_) n->quiet_ = n->childrenQuiet_ = false;
+}
+
 void Node::runUpdate(float dt) {
-    if (!activeSelf_ || destroyed_) return;
+    if (!activeSelf_ || destroyed_ || quiet_) return;
+    const std::uint64_t wakeupsBefore = wakeups_;
+    bool quiet = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : 0;
+        if ((doneMask_ | offMask_) & bit) continue;  // nothing to do, ever / while switched off
         Component& c = *components_[i];
-        if (!c.enabled_ || !c.awoken_) continue;
+        if (!c.enabled_) {
+            offMask_ |= bit;  // until it is switched on again
+            continue;
+        }
+        if (!c.awoken_) continue;
         if (!c.started_) {
             c.started_ = true;
             c.start();
             if (!activeSelf_ || destroyed_) return;
             if (!c.enabled_) continue;
         }
+        if (c.noUpdate_) {
+            doneMask_ |= bit;
+            continue;
+        }
         c.update(dt);
         if (!activeSelf_ || destroyed_) return;
+        if (c.noUpdate_)
+            doneMask_ |= bit;
+        else
+            quiet = false;
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->runUpdate(dt);
+    if (!childrenQuiet_) {
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            Node& child = *children_[i];
+            if (child.activeSelf_ && !child.destroyed_ && !child.quiet_) child.runUpdate(dt);
+        }
+        // Quiet children only when every shown child is, and nothing woke up meanwhile.
+        if (wakeups_ != wakeupsBefore) return;
+        for (const auto& c : children_)
+            if (c->activeSelf_ && !c->destroyed_ && !c->quiet_) return;
+        childrenQuiet_ = true;
+    }
+    if (quiet && wakeups_ == wakeupsBefore) quiet_ = true;
 }
 
 }  // namespace velmora

@@ -14,11 +14,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,10 @@ using Json = nlohmann::ordered_json;
 
 class Engine;
 class Node;
+
+// The engine's own parts that the draw list looks for; set by their constructors so that collecting
+// what is drawn and touched needs no type test per component.
+enum class ComponentKind : std::uint8_t { Other, Graphic, Collider, Canvas, ScrollRect, Camera };
 
 class Component {
 public:
@@ -47,7 +54,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update(float /*dt*/) {}
+    // Every frame while active. A component that keeps this base version is not called for it again
+    // (the base version marks it), so objects without per-frame work cost nothing per frame.
+    virtual void update(float dt);
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // Fields given in the layout ({"Image": {"sprite": "..."}}). Unknown fields are ignored.
@@ -64,12 +73,19 @@ public:
     template <class T>
     T* findComponent(std::string_view name) const;
 
+    ComponentKind kind() const { return kind_; }
+
+protected:
+    explicit Component(ComponentKind kind) : kind_(kind) {}
+
 private:
     friend class Node;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
+    bool noUpdate_ = false;  // update() is the base version: nothing to do per frame
+    ComponentKind kind_ = ComponentKind::Other;
 };
 
 // Components that copy themselves with their copy constructor: `class Foo : public Copyable<Foo>`.
@@ -100,6 +116,13 @@ class Node : public TaskOwner {
 public:
     explicit Node(std::string name = {});
     ~Node() override;
+
+    // Counts every change of any object that can change what is drawn, where, or what takes a touch:
+    // objects added, removed, moved in the hierarchy, shown or hidden, moved, scaled, turned, resized,
+    // tinted or re-sorted, components added or switched on or off. The engine keeps its draw list (and
+    // the hit tests over it) while the count stays the same.
+    static std::uint64_t graphVersion() { return graphVersion_; }
+    static void noteGraphChange() { ++graphVersion_; }
 
     // --- identity ---
     const std::string& name() const { return name_; }
@@ -153,13 +176,25 @@ public:
 
     // --- transform ---
     Vec3 localPosition() const { return pos_; }
-    void setLocalPosition(Vec3 p) { pos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (pos_ == p) return;
+        pos_ = p;
+        noteGraphChange();
+    }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (scale_ == s) return;
+        scale_ = s;
+        noteGraphChange();
+    }
     // Euler angles in degrees: x tilts towards the viewer, y turns about the vertical axis (the drawing
     // narrows to an edge at 90), z turns in the screen plane (counter-clockwise).
     Vec3 localRotation() const { return rot_; }
-    void setLocalRotation(Vec3 r) { rot_ = r; }
+    void setLocalRotation(Vec3 r) {
+        if (rot_ == r) return;
+        rot_ = r;
+        noteGraphChange();
+    }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     Affine localMatrix() const;
@@ -171,16 +206,29 @@ public:
     bool hasSize() const { return hasSize_; }
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) {
+        if (hasSize_ && size_ == s) return;
         size_ = s;
         hasSize_ = true;
+        noteGraphChange();
     }
-    void clearSize() { hasSize_ = false; }
+    void clearSize() {
+        hasSize_ = false;
+        noteGraphChange();
+    }
 
     // --- colour ---
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c) {
+        if (color_ == c) return;
+        color_ = c;
+        noteGraphChange();
+    }
     float alpha() const { return color_.a; }
-    void setAlpha(float a) { color_.a = a; }
+    void setAlpha(float a) {
+        if (color_.a == a) return;
+        color_.a = a;
+        noteGraphChange();
+    }
     Color worldColor() const;  // own tint times every ancestor's
 
     // --- sorting ---
@@ -205,9 +253,12 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
+    // The component as a T (like dynamic_cast), null when it is not one.
+    template <class T>
+    static T* componentAs(Component* c);
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -231,28 +282,46 @@ public:
     Node* detachChild(Node* child);  // returns ownership through the released pointer
 
 private:
+    friend class Component;
     void enterHierarchyActive();
     void leaveHierarchyActive();
     void awakeSubtree();
+    // Something below this object may have per-frame work again (a part added or switched on, an
+    // object added or shown): this object and its ancestors are walked by the next runUpdate.
+    void wakeUpdates();
     void markDestroyed();
     std::unique_ptr<Node> cloneInto() const;
 
-    std::string name_, tag_, origin_;
+    // What every walk of the tree reads comes first, close together.
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Vec3 pos_{0, 0, 0}, scale_{1, 1, 1}, rot_{0, 0, 0};
-    Vec2 size_{0, 0};
-    Color color_{};
-    std::string sortingLayer_;
-    int sortingOrder_ = 0;
-    bool hasSize_ = false;
-    bool hasSorting_ = false;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool live_ = false;
+    // Nothing in this subtree has anything to start or update (every part has started and keeps the
+    // base update, or is switched off; hidden objects count as quiet): runUpdate skips it. Quiet
+    // children: the same for every child's subtree. Any change that could give work again clears both
+    // on the object and its ancestors (wakeUpdates).
+    bool quiet_ = false;
+    bool childrenQuiet_ = false;
+    bool hasSize_ = false;
+    bool hasSorting_ = false;
     std::uint32_t epoch_ = 0;
+    // Parts (by index, the first 64) that have started and keep the base update: they are never called
+    // again, so runUpdate does not even look at them. Parts are only ever appended, so indexes stay.
+    std::uint64_t doneMask_ = 0;
+    // Parts seen switched off (skipped until one of this object's parts is switched on again).
+    std::uint64_t offMask_ = 0;
+    Vec3 pos_{0, 0, 0}, scale_{1, 1, 1}, rot_{0, 0, 0};
+    Vec2 size_{0, 0};
+    Color color_{};
+    int sortingOrder_ = 0;
+    std::string sortingLayer_;
+    std::string name_, tag_, origin_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    inline static std::uint64_t graphVersion_ = 0;
+    inline static std::uint64_t wakeups_ = 0;  // counts wakeUpdates calls
 };
 
 // Records every name looked up with find/findDeep: which layout the search started in and whether it was
@@ -270,6 +339,35 @@ public:
 };
 
 // --- templates ---
+
+template <class T>
+T* Node::componentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        // dynamic_cast compares type names along the class hierarchy, which is slow when every part of
+        // many objects is asked several times a frame. The answer depends only on the part's concrete
+        // type, so it is remembered per concrete type: where in such a part its T sits, or that it has
+        // none. (The scene graph lives on the main thread.)
+        struct Known {
+            const std::type_info* type;
+            std::ptrdiff_t offset;
+            bool is;
+        };
+        static std::vector<Known> known;
+        const std::type_info* type = &typeid(*c);
+        for (const Known& k : known)
+            if (k.type == type)
+                return k.is ? reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + k.offset) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type,
+                         t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) -
+                                                         reinterpret_cast<std::uintptr_t>(c))
+                           : 0,
+                         t != nullptr});
+        return t;
+    }
+}
 
 template <class T>
 T* Component::getComponent() const {
@@ -326,7 +424,7 @@ std::vector<T*> Node::getComponentsInChildren(bool includeInactive) const {
     std::function<void(const Node&)> walk = [&](const Node& n) {
         if (n.destroyed_ || (!includeInactive && !n.activeSelf_)) return;
         for (const auto& c : n.components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (const auto& ch : n.children_) walk(*ch);
     };
     if (includeInactive || activeInHierarchy()) walk(*this);

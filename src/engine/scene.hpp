@@ -25,13 +25,16 @@ public:
         Node* n = find(name);
         return n ? n->getComponent<T>() : nullptr;
     }
-    // The scene's first active camera.
+    // The scene's first active camera (looked up again only after the scene graph changed).
     Camera* camera();
     double loadedAt = 0;  // engine time of the load
 
 private:
     std::string name_, layout_;
     std::unique_ptr<Node> root_;
+    Camera* camera_ = nullptr;
+    std::uint64_t cameraVersion_ = 0;
+    bool cameraKnown_ = false;
 };
 
 }  // namespace velmora

@@ -160,6 +160,7 @@ public:
 // content are clipped to the viewport.
 class ScrollRect : public Component {
 public:
+    ScrollRect() : Component(ComponentKind::ScrollRect) {}
     float scrollSensitivity = 60;  // pixels per wheel step
     Node* content() const { return content_; }
     float offset() const { return offset_; }
@@ -183,6 +184,7 @@ private:
 // Touch area of a world object, in its local units (defaults to the object's size or its sprite's).
 class BoxCollider2D : public Component {
 public:
+    BoxCollider2D() : Component(ComponentKind::Collider) {}
     Vec2 size{0, 0};
     Vec2 offset{0, 0};
     Rect localRect() const;

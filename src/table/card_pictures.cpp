@@ -21,17 +21,5 @@ std::string_view atlasFor(std::string_view adTime1) {
     return adTime1 == "simple" ? SIMPLE_ATLAS : CLASSIC_ATLAS;
 }
 
-std::string cardText(const Card& card) {
-    std::string s;
-    switch (card.number) {
-        case 1: s = "A"; break;
-        case 11: s = "J"; break;
-        case 12: s = "Q"; break;
-        case 13: s = "K"; break;
-        default: s = std::to_string(card.number); break;
-    }
-    s += suitLetter(card.pae_type);
-    return s;
-}
 
 }  // namespace velmora::card_pictures

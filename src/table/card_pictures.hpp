@@ -20,7 +20,4 @@ std::string faceSprite(const Card& card);
 // The atlas of the saved card design.
 std::string_view atlasFor(std::string_view adTime1);
 
-// A card in text, rank then suit: "As", "10h", "Kd", "2c".
-std::string cardText(const Card& card);
-
 }  // namespace velmora::card_pictures

@@ -19,6 +19,7 @@
 #include "table/bet_chips.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_ads.hpp"
+#include "table/table_anim.hpp"
 #include "table/table_autoplay.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_popups.hpp"
@@ -36,14 +37,6 @@ RegisterScene<GameManager> registerPlayScene{"PlayScene", "PlayScene"};
 Ref<GameManager>& currentRef() {
     static Ref<GameManager> ref;
     return ref;
-}
-
-template <class T>
-T* textIn(Node* n) {
-    if (!n) return nullptr;
-    if (auto* t = n->getComponent<T>()) return t;
-    if (Node* c = n->find("Text")) return c->getComponent<T>();
-    return nullptr;
 }
 }  // namespace
 
@@ -74,8 +67,8 @@ void GameManager::awake() {
     if (Node* n = self.findDeep("DeckCardSlot")) deckCardSlot = n->position();
     if (Node* n = self.findDeep("CommunityCardSlot")) communityCardSlot = n->position();
     for (int i = 0; i < 7; ++i) playerInfoSlot[i] = self.findDeep("PlayerInfoSlot" + std::to_string(i));
-    totalMoney = textIn<TextBase>(self.findDeep("TotalMoney"));
-    myTotalMoney = textIn<TextBase>(self.findDeep("MyTotalMoney"));
+    totalMoney = textOf(self.findDeep("TotalMoney"));
+    myTotalMoney = textOf(self.findDeep("MyTotalMoney"));
     bossIcon = self.findDeep("BossIcon");
     choice6thUI = self.findDeep("Choice6thUI");
     totalCoin = self.findDeep("TotalCoin");

@@ -131,6 +131,9 @@ public:
     void move_card_to(CardPicture* card, Vec2 to, double duration, const std::string& sortLayerName);
     // Turns a card face up over `duration`; the caller waits for it when it must.
     void cardRotation(CardPicture* card, double duration);
+    // Lays a seat's face-down cards open: each turns face up and moves, at the open size, to the
+    // seat's next open place, with the card sound. Cards already face up stay where they are.
+    void openSeatCards(int seat);
     void showDownCardOpen();
     Task sortPlayerCards(int who);
     TableCard* cardObject(const CardPicture* card) const;

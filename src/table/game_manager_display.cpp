@@ -89,21 +89,25 @@ void GameManager::cardRotation(CardPicture* card, double duration) {
                    .onComplete([pose, duration] { pose(static_cast<float>(duration) * 2 + 1); });
 }
 
+void GameManager::openSeatCards(int seat) {
+    const std::string back = get_card_back_sprite();
+    int g = 0;
+    for (CardPicture* c : pokerManager->getPlayerCardList(seat)) {
+        if (!c || !c->isSame_image(back)) continue;
+        cardRotation(c, waitFor(CARD_TURN));
+        const auto to = geo::openCardPlace(seat, g++);
+        move_card_to(c, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
+        if (Node* n = cardNode(c)) n->setLocalScale({geo::npc_open_card_size.x, geo::npc_open_card_size.y, 1});
+        SoundManager::Instance().Play("card_push");
+    }
+}
+
 void GameManager::showDownCardOpen() {
     PokerManager& pm = *pokerManager;
     if (bettingUI) bettingUI->allClearUI();
-    const std::string back = get_card_back_sprite();
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
         if (!pm.playerExist(seat) || pm.getPlayerState(seat) == PLAY_STATUS::PLAYER_DIE) continue;
-        int g = 0;
-        for (CardPicture* c : pm.getPlayerCardList(seat)) {
-            if (!c || !c->isSame_image(back)) continue;
-            cardRotation(c, waitFor(CARD_TURN));
-            const auto to = geo::openCardPlace(seat, g++);
-            move_card_to(c, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
-            if (Node* n = cardNode(c)) n->setLocalScale({geo::npc_open_card_size.x, geo::npc_open_card_size.y, 1});
-            SoundManager::Instance().Play("card_push");
-        }
+        openSeatCards(seat);
     }
 }
 

@@ -1,6 +1,7 @@
 // GameManager: the hand's chain of timed sequences, the seating and ante, and the deals.
 #include <nlohmann/json.hpp>
 
+#include "core/card_text.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
@@ -278,7 +279,7 @@ Task GameManager::distribute_card(HandStep step) {
         n->setLocalScale({sc.x, sc.y, 1});
     }
     play("card_push");
-    if (logging()) logEvent("deal", {{"seat", seat}, {"card", card_pictures::cardText(card->card)}});
+    if (logging()) logEvent("deal", {{"seat", seat}, {"card", cardText(card->card)}});
     co_await wait(waitFor(AFTER_CARD));
     if (seat == 0) {
         cardRotation(card, waitFor(CARD_TURN));
@@ -311,7 +312,7 @@ Task GameManager::distribute_first_community_card(HandStep step) {
         move_card_to(card, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
         if (Node* n = cardNode(card)) n->setLocalScale({geo::community_card_size.x, geo::community_card_size.y, 1});
         play("card_push");
-        if (logging()) logEvent("board", {{"card", card_pictures::cardText(card->card)}});
+        if (logging()) logEvent("board", {{"card", cardText(card->card)}});
         co_await wait(waitFor(AFTER_CARD));
     }
     for (int i = 0; i < step.cardCount; ++i) {
@@ -338,7 +339,7 @@ Task GameManager::distribute_community_card(HandStep step) {
         move_card_to(card, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
         if (Node* n = cardNode(card)) n->setLocalScale({geo::community_card_size.x, geo::community_card_size.y, 1});
         play("card_push");
-        if (logging()) logEvent("board", {{"card", card_pictures::cardText(card->card)}});
+        if (logging()) logEvent("board", {{"card", cardText(card->card)}});
         if (PokerInfo::receive_count < PokerInfo::CARD_RECEIVE_COUNT) {
             cardRotation(card, waitFor(CARD_TURN));
             co_await wait(waitFor(CARD_TURN));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/card_text.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
@@ -37,7 +38,7 @@ bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 nlohmann::ordered_json cardTexts(const CardList& cards, std::size_t limit = 99) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < cards.size() && i < limit; ++i)
-        if (cards[i]) a.push_back(card_pictures::cardText(cards[i]->card));
+        if (cards[i]) a.push_back(cardText(cards[i]->card));
     return a;
 }
 
@@ -55,19 +56,7 @@ Task GameManager::open_card(HandStep step) {
         if (!inHand(pm, seat)) continue;
         CardList copy = pm.getPlayerCardList(seat);
         const JOKBO_TYPE h = pm.jokBoCheck(copy).jokBo;
-        if (!PokerInfo::isShowDown) {
-            // This seat's face-down cards are laid open.
-            int g = 0;
-            const std::string back = get_card_back_sprite();
-            for (CardPicture* c : pm.getPlayerCardList(seat)) {
-                if (!c || !c->isSame_image(back)) continue;
-                cardRotation(c, waitFor(CARD_TURN));
-                const auto to = geo::openCardPlace(seat, g++);
-                move_card_to(c, {to.x, to.y}, waitFor(CARD_MOVE), "Card");
-                if (Node* n = cardNode(c)) n->setLocalScale({geo::npc_open_card_size.x, geo::npc_open_card_size.y, 1});
-                play("card_push");
-            }
-        }
+        if (!PokerInfo::isShowDown) openSeatCards(seat);
         if (ui_Poker) ui_Poker->updateJokBo(seat, pm.getPlayerJokBoText(seat));
         if (PlayerUI* ui = playerUIObj[seat]) play(table_voices::jokboVoice(seat, ui->voiceNumber, h));
         if (logging()) logEvent("open", {{"seat", seat},

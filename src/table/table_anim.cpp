@@ -8,6 +8,13 @@
 
 namespace velmora {
 
+TextBase* textOf(Node* n) {
+    if (!n) return nullptr;
+    if (auto* own = n->getComponent<TextBase>()) return own;
+    if (Node* t = n->find("Text")) return t->getComponent<TextBase>();
+    return nullptr;
+}
+
 TweenHandle countMoneyText(Node& owner, TextBase* text, const Money& from, const Money& to, double seconds,
                            const std::string& prefix) {
     if (!text) return {};

@@ -1,5 +1,6 @@
 #pragma once
-// Small animations the table's panels and controller share.
+// Small pieces the table's panels and controller share: finding an object's text, and the money
+// count-up.
 #include <string>
 
 #include "core/money.hpp"
@@ -7,6 +8,10 @@
 #include "engine/tween.hpp"
 
 namespace velmora {
+
+// The text an object shows: its own text component, else the one on its child "Text"; null when
+// there is neither (or no object).
+TextBase* textOf(Node* n);
 
 // Counts `text` from `from` up to `to` in about `seconds`, shown as `prefix` + the money text; an
 // amount of 10^19 or more is shown at once. The count belongs to `owner` and stops with it.

@@ -40,8 +40,8 @@ void TableAutoplay::update(float) {
     }
     const TouchResult r = e.touch(target);
     ++touches_;
-    // A button that disables itself when touched reports "disabled" after its click; anything else
-    // means the touch did not arrive.
+    // A click, or a control that is switched off (nothing happens); anything else means the touch did
+    // not arrive.
     if (r != TouchResult::Clicked && r != TouchResult::Disabled)
         logWarn("autoplay: touching '{}' gave {}", target, toString(r));
 }

@@ -19,13 +19,6 @@ RegisterComponent<UI_Poker> registerUIPoker{"UI_Poker"};
 
 constexpr Color kBrokeText{1.0f, 0.2509804f, 1.0f, 1.0f};
 constexpr Color kLeftText{0.95686275f, 0.8117647f, 0.6039216f, 1.0f};
-
-TextBase* textOf(Node* n) {
-    if (!n) return nullptr;
-    if (auto* own = n->getComponent<TextBase>()) return own;
-    if (Node* t = n->find("Text")) return t->getComponent<TextBase>();
-    return nullptr;
-}
 }  // namespace
 
 void UI_Poker::configure(const Json& fields) {

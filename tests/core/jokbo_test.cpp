@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -13,32 +8,19 @@
 #include <vector>
 
 #include "core/card.hpp"
+#include "core/card_text.hpp"
 #include "core/card_list.hpp"
 #include "core/jokbo.hpp"
 #include "core/language.hpp"
 #include "core/poker_manager.hpp"
+#include "support/run_tool.hpp"
 
 namespace velmora {
 namespace {
 
 // ---- Helpers: cards from short text ("As", "10h", "Td"; suits c h d s). ----
 
-Card card(const std::string& text) {
-    const char suitChar = text.back();
-    const std::string rank = text.substr(0, text.size() - 1);
-    int number = 0;
-    if (rank == "A") number = 1;
-    else if (rank == "J") number = 11;
-    else if (rank == "Q") number = 12;
-    else if (rank == "K") number = 13;
-    else if (rank == "T") number = 10;
-    else number = std::stoi(rank);
-    const PAE_TYPE suit = suitChar == 'c' ? PAE_TYPE::CLOVER
-                        : suitChar == 'h' ? PAE_TYPE::HEART
-                        : suitChar == 'd' ? PAE_TYPE::DIAMOND
-                                          : PAE_TYPE::SPADE;
-    return Card(number, suit);
-}
+Card card(const std::string& text) { return parseCardText(text).value(); }
 
 std::vector<Card> hand(const std::string& text) {
     std::istringstream in(text);
@@ -482,29 +464,7 @@ TEST_F(JokBoSeats, CheckAllEvaluatesLiveSeatsOnly) {
 
 // ---- The command line tool (skipped when it has not been built). ----
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::optional<ToolRun> runTool(const std::string& args) {
-    const std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/velmora-tool";
-    if (::access(tool.c_str(), X_OK) != 0) return std::nullopt;
-    const std::string errFile = ::testing::TempDir() + "velmora_tool_stderr_" + std::to_string(::getpid());
-    const std::string command = "'" + tool + "' " + args + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return std::nullopt;
-    ToolRun run;
-    char buffer[256];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-    std::remove(errFile.c_str());
-    return run;
-}
+using testing_tool::runTool;
 
 TEST(ToolEval, PrintsTheClassAndTheEvaluatedCards) {
     struct Line {

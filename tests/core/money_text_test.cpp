@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "core/language.hpp"
 #include "core/money.hpp"
 #include "core/whatoo_utility.hpp"
+#include "support/run_tool.hpp"
 
 namespace velmora {
 namespace {
@@ -103,29 +98,7 @@ TEST(MoneyText, BigAndNegativeAmounts) {
 
 // ---- The command line tool (skipped when it has not been built). ----
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::optional<ToolRun> runTool(const std::string& args) {
-    const std::string tool = std::string(VELMORA_BINARY_DIR) + "/tools/velmora-tool";
-    if (::access(tool.c_str(), X_OK) != 0) return std::nullopt;
-    const std::string errFile = ::testing::TempDir() + "velmora_tool_stderr_" + std::to_string(::getpid());
-    const std::string command = "'" + tool + "' " + args + " 2>'" + errFile + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return std::nullopt;
-    ToolRun run;
-    char buffer[256];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-    std::remove(errFile.c_str());
-    return run;
-}
+using testing_tool::runTool;
 
 TEST(ToolMoney, PrintsTheMoneyText) {
     struct Line {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/card.hpp"
+#include "core/card_text.hpp"
 #include "core/money.hpp"
 #include "core/poker_info.hpp"
 #include "core/poker_manager.hpp"
@@ -20,13 +21,7 @@
 namespace velmora {
 namespace {
 
-Card card(const std::string& text) {
-    const char suit = text.back();
-    const std::string rank = text.substr(0, text.size() - 1);
-    const int number = rank == "A" ? 1 : rank == "J" ? 11 : rank == "Q" ? 12 : rank == "K" ? 13 : rank == "T" ? 10 : std::stoi(rank);
-    return Card(number, suit == 'c' ? PAE_TYPE::CLOVER : suit == 'h' ? PAE_TYPE::HEART
-                        : suit == 'd' ? PAE_TYPE::DIAMOND : PAE_TYPE::SPADE);
-}
+Card card(const std::string& text) { return parseCardText(text).value(); }
 
 std::vector<Card> cards(const std::string& text) {
     std::istringstream in(text);

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velmora {
 namespace {
 
@@ -71,6 +73,40 @@ TEST_F(Panels, AButtonTurnedOffLaterIgnoresTouchesAndLooksDimmed) {
     EXPECT_EQ(s->findComponent<Image>("bt_room")->stateTint(), Selectable::kDisabledTint);
     b->setInteractable(true);
     EXPECT_EQ(t->touch("bt_room"), TouchResult::Clicked);
+    EXPECT_EQ(room, 1);
+}
+
+TEST_F(Panels, AButtonThatGoesAwayInItsOwnClickHandlerStillReportsTheClick) {
+    // The answer is decided before the click is delivered: what the handler does to its own button
+    // shows only in the next touch.
+    struct Case {
+        const char* what;
+        std::function<void(Node&)> inHandler;
+        TouchResult next;
+    };
+    const Case cases[] = {
+        {"switches itself off", [](Node& b) { b.getComponent<Button>()->setInteractable(false); }, TouchResult::Disabled},
+        {"hides itself", [](Node& b) { b.setActive(false); }, TouchResult::Hidden},
+        {"destroys itself", [](Node& b) { b.destroy(); }, TouchResult::NotFound},
+    };
+    for (const Case& c : cases) {
+        SetUp();  // a fresh scene
+        room = 0;
+        Node* bt = s->find("bt_room");
+        bt->getComponent<Button>()->onClick([&] { c.inHandler(*bt); });
+        EXPECT_EQ(t->touch("bt_room"), TouchResult::Clicked) << c.what;
+        EXPECT_EQ(room, 1) << c.what;
+        EXPECT_EQ(t->touch("bt_room"), c.next) << c.what;
+        EXPECT_EQ(room, 1) << c.what;
+        t->step();
+    }
+    // The same for a touch at a point.
+    SetUp();
+    room = 0;
+    Node* bt = s->find("bt_room");
+    bt->getComponent<Button>()->onClick([bt] { bt->getComponent<Button>()->setInteractable(false); });
+    EXPECT_EQ(t->touchAt(bt->position().xy()), TouchResult::Clicked);
+    EXPECT_EQ(t->touchAt(bt->position().xy()), TouchResult::Disabled);
     EXPECT_EQ(room, 1);
 }
 
@@ -159,6 +195,59 @@ TEST(HitTest, ThePointQueryFindsTheTopmostEnabledColliderByDrawingOrder) {
     EXPECT_TRUE(t->input().touchBegan());
     EXPECT_FALSE(t->input().touchOverUI());
     EXPECT_EQ(t->input().touchedNode()->tag(), "card");
+}
+
+TEST(HitTest, AChangeToTheSceneIsSeenByTheNextTouchWithoutWaitingForAFrame) {
+    // "over" lies on "under" at the middle of the screen, a table card behind the canvas; each change
+    // between two hit tests (no frame in between) decides which of them, or what else, takes the touch.
+    const char* layout = R"({"nodes": [{"name": "Canvas", "Canvas": {}, "children": [
+        {"name": "under", "size": [400, 400], "Image": {}, "Button": {}},
+        {"name": "over", "size": [200, 200], "Image": {}, "Button": {}},
+        {"name": "Popup", "active": false, "children": [{"name": "dim", "size": [1920, 1080], "Image": {}}]}]},
+      {"name": "card", "layer": "Default", "order": -1, "size": [1.4, 2], "BoxCollider2D": {}}]})";
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        const char* hit;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, "over"},
+        {"hidden", [](Scene& s) { s.find("over")->setActive(false); }, "under"},
+        {"picture switched off", [](Scene& s) { s.findComponent<Image>("over")->setEnabled(false); }, "under"},
+        {"moved away", [](Scene& s) { s.find("over")->setLocalPosition({600, 0, 0}); }, "under"},
+        {"shrunk to nothing", [](Scene& s) { s.find("over")->setLocalScale({0, 0, 1}); }, "under"},
+        {"sent behind", [](Scene& s) { s.find("over")->setSiblingIndex(0); }, "under"},
+        {"destroyed", [](Scene& s) { s.find("over")->destroy(); }, "under"},
+        {"covered by a pop-up", [](Scene& s) { s.find("Popup")->setActive(true); }, "dim"},
+        {"moved below a hidden parent", [](Scene& s) { s.find("over")->setParent(*s.find("Popup")); }, "under"},
+        {"a new object on top", [](Scene& s) {
+             Node& n = s.find("Canvas")->createChild("new");
+             n.setSize({100, 100});
+             n.addComponent<Image>();
+         }, "new"},
+        {"everything on the canvas hidden, a collider below",
+         [](Scene& s) {
+             for (const char* n : {"over", "under"}) s.find(n)->setActive(false);
+         }, "card"},
+        {"the collider switched off as well",
+         [](Scene& s) {
+             for (const char* n : {"over", "under"}) s.find(n)->setActive(false);
+             s.findComponent<BoxCollider2D>("card")->setEnabled(false);
+         }, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestEngine t;
+        Scene& s = t.loadLayout(layout);
+        ASSERT_NE(t->hitTest({0, 0}).node, nullptr);  // the list is collected once before the change
+        c.apply(s);
+        Node* hit = t->hitTest({0, 0}).node;
+        if (c.hit) {
+            ASSERT_NE(hit, nullptr) << c.change;
+            EXPECT_EQ(hit->name(), c.hit) << c.change;
+        } else {
+            EXPECT_EQ(hit, nullptr) << c.change;
+        }
+    }
 }
 
 TEST(Toggles, AGroupKeepsExactlyOneOnAndReportsTheOneTurnedOffFirst) {

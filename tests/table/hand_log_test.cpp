@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/card_text.hpp"
 #include "table/card_pictures.hpp"
 #include "table/hand_log.hpp"
 
@@ -40,10 +41,10 @@ TEST(CardPictures, NamesAndDesigns) {
     EXPECT_EQ(card_pictures::atlasFor("simple"), "cards_simple");
     for (const char* other : {"classic", "", "2024-01-01", "Simple"})
         EXPECT_EQ(card_pictures::atlasFor(other), "cards_classic") << other;
-    EXPECT_EQ(card_pictures::cardText(Card(1, PAE_TYPE::SPADE)), "As");
-    EXPECT_EQ(card_pictures::cardText(Card(10, PAE_TYPE::HEART)), "10h");
-    EXPECT_EQ(card_pictures::cardText(Card(12, PAE_TYPE::DIAMOND)), "Qd");
-    EXPECT_EQ(card_pictures::cardText(Card(2, PAE_TYPE::CLOVER)), "2c");
+    EXPECT_EQ(cardText(Card(1, PAE_TYPE::SPADE)), "As");
+    EXPECT_EQ(cardText(Card(10, PAE_TYPE::HEART)), "10h");
+    EXPECT_EQ(cardText(Card(12, PAE_TYPE::DIAMOND)), "Qd");
+    EXPECT_EQ(cardText(Card(2, PAE_TYPE::CLOVER)), "2c");
 }
 
 }  // namespace

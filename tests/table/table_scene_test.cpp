@@ -54,7 +54,8 @@ TEST_F(ByHand, FirstTurnShowsCallAndDoubleAndAFoldIsSavedAtOnce) {
     EXPECT_EQ(bt->dieText->color(), toColor(betting_colors::DIE_ON));
 
     const Money before = gm->pokerManager->getPlayerMoney(0);
-    EXPECT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Disabled);  // clicked, then disabled
+    // The fold arrives (the buttons switch themselves off in its handler, which must not read as "disabled").
+    EXPECT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Clicked);
     EXPECT_FALSE(bt->bt_call->interactable());
     EXPECT_EQ(bt->callText->color(), toColor(betting_colors::LABEL_OFF));
     // A second touch in the same turn does nothing.

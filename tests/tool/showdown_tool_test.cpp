@@ -1,53 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_tool.hpp"
+
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using velmora::testing_tool::ToolRun;
 
 // Runs `velmora-tool showdown` with `input` on standard input.
 ToolRun showdown(const std::string& input, const std::string& extraArgs = "") {
-    char dir[] = "/tmp/velmora_tool_test_XXXXXX";
-    if (::mkdtemp(dir) == nullptr) return {};
-    const std::string base(dir);
-    {
-        std::ofstream in(base + "/in.json", std::ios::binary);
-        in << input;
-    }
-    const std::string command = std::string("'") + VELMORA_TOOL_PATH + "' showdown " + extraArgs + " < '" + base +
-                                "/in.json' > '" + base + "/out' 2> '" + base + "/err'";
-    const int raw = std::system(command.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(base + "/out");
-    r.err = slurp(base + "/err");
-    std::remove((base + "/in.json").c_str());
-    std::remove((base + "/out").c_str());
-    std::remove((base + "/err").c_str());
-    ::rmdir(dir);
-    return r;
+    return velmora::testing_tool::runTool("showdown " + extraArgs, input).value_or(ToolRun{});
 }
 
 TEST(ShowdownTool, RanksTheHandsAndSettlesSidePotsAndAntes) {

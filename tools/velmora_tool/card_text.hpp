@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/card.hpp"
+#include "core/card_text.hpp"
 
 namespace velmora::tool {
 
-// The card the text names; nullopt for anything else (case matters: "as" is not a card).
-std::optional<Card> parseCard(std::string_view text);
-// "10h", "As", "Kc".
-std::string cardText(const Card& card);
+inline std::optional<Card> parseCard(std::string_view text) { return parseCardText(text); }
+using velmora::cardText;
 
 // Parses every word as a card; throws UsageError naming the first word that is not a card or
 // repeats an earlier one.
