@@ -184,76 +184,49 @@ TweenHandle Tweens::add(const Node* owner, Segment seg) {
     return TweenHandle(this, id);
 }
 
-TweenHandle Tweens::move(Node& n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Node* np = &n;
-    Segment s;
+inline Color lerp(const Color& a, const Color& b, float f) {
+    return {lerp(a.r, b.r, f), lerp(a.g, b.g, f), lerp(a.b, b.b, f), lerp(a.a, b.a, f)};
+}
+
+namespace {
+// A segment that reads the property's value when it starts and eases it from there to `to`.
+template <class Seg, class T, class Target, class Get, class Set>
+Seg propertySegment(Target* target, T to, float duration, Get get, Set set) {
+    auto from = std::make_shared<T>();
+    Seg s;
     s.duration = duration;
-    s.begin = [np, from] { *from = np->localPosition(); };
-    s.apply = [np, from, to](float f) { np->setLocalPosition(lerp(*from, to, f)); };
-    return add(&n, std::move(s));
+    s.begin = [target, from, get] { *from = (target->*get)(); };
+    s.apply = [target, from, to, set](float f) { (target->*set)(lerp(*from, to, f)); };
+    return s;
+}
+}  // namespace
+
+TweenHandle Tweens::move(Node& n, Vec3 to, float duration) {
+    return add(&n, propertySegment<Segment>(&n, to, duration, &Node::localPosition, &Node::setLocalPosition));
 }
 
 TweenHandle Tweens::moveWorld(Node& n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Node* np = &n;
-    Segment s;
-    s.duration = duration;
-    s.begin = [np, from] { *from = np->position(); };
-    s.apply = [np, from, to](float f) { np->setPosition(lerp(*from, to, f)); };
-    return add(&n, std::move(s));
+    return add(&n, propertySegment<Segment>(&n, to, duration, &Node::position, &Node::setPosition));
 }
 
 TweenHandle Tweens::scale(Node& n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Node* np = &n;
-    Segment s;
-    s.duration = duration;
-    s.begin = [np, from] { *from = np->localScale(); };
-    s.apply = [np, from, to](float f) { np->setLocalScale(lerp(*from, to, f)); };
-    return add(&n, std::move(s));
+    return add(&n, propertySegment<Segment>(&n, to, duration, &Node::localScale, &Node::setLocalScale));
 }
 
 TweenHandle Tweens::rotate(Node& n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    Node* np = &n;
-    Segment s;
-    s.duration = duration;
-    s.begin = [np, from] { *from = np->localRotation(); };
-    s.apply = [np, from, to](float f) { np->setLocalRotation(lerp(*from, to, f)); };
-    return add(&n, std::move(s));
+    return add(&n, propertySegment<Segment>(&n, to, duration, &Node::localRotation, &Node::setLocalRotation));
 }
 
 TweenHandle Tweens::fade(Node& n, float toAlpha, float duration) {
-    auto from = std::make_shared<float>();
-    Node* np = &n;
-    Segment s;
-    s.duration = duration;
-    s.begin = [np, from] { *from = np->alpha(); };
-    s.apply = [np, from, toAlpha](float f) { np->setAlpha(lerp(*from, toAlpha, f)); };
-    return add(&n, std::move(s));
+    return add(&n, propertySegment<Segment>(&n, toAlpha, duration, &Node::alpha, &Node::setAlpha));
 }
 
 TweenHandle Tweens::fade(Graphic& g, float toAlpha, float duration) {
-    auto from = std::make_shared<float>();
-    Graphic* gp = &g;
-    Segment s;
-    s.duration = duration;
-    s.begin = [gp, from] { *from = gp->alpha(); };
-    s.apply = [gp, from, toAlpha](float f) { gp->setAlpha(lerp(*from, toAlpha, f)); };
-    return add(&g.node(), std::move(s));
+    return add(&g.node(), propertySegment<Segment>(&g, toAlpha, duration, &Graphic::alpha, &Graphic::setAlpha));
 }
 
 TweenHandle Tweens::color(Graphic& g, Color to, float duration) {
-    auto from = std::make_shared<Color>();
-    Graphic* gp = &g;
-    Segment s;
-    s.duration = duration;
-    s.begin = [gp, from] { *from = gp->color(); };
-    s.apply = [gp, from, to](float f) {
-        gp->setColor({lerp(from->r, to.r, f), lerp(from->g, to.g, f), lerp(from->b, to.b, f), lerp(from->a, to.a, f)});
-    };
-    return add(&g.node(), std::move(s));
+    return add(&g.node(), propertySegment<Segment>(&g, to, duration, &Graphic::color, &Graphic::setColor));
 }
 
 TweenHandle Tweens::value(float from, float to, float duration, std::function<void(float)> apply, Node* owner) {
