@@ -144,7 +144,8 @@ public:
 class Canvas : public Component {
 public:
     Canvas() : Component(ComponentKind::Canvas) {}
-    // Set in the layout (or before the canvas is shown): the draw list is kept until the scene changes.
+    // Set in the layout (or before the canvas is live): changing it later does not by itself refresh
+    // the engine's kept draw list.
     bool overrideSorting = false;
     static constexpr float kWidth = 1920, kHeight = 1080;
     void awake() override;

@@ -338,6 +338,7 @@ int Node::sortingOrder() const {
 }
 
 void Node::setSortingLayer(std::string layer) {
+    if (hasSorting_ && sortingLayer_ == layer) return;
     noteGraphChange();
     sortingLayer_ = std::move(layer);
     if (!hasSorting_) {
@@ -348,6 +349,7 @@ void Node::setSortingLayer(std::string layer) {
 }
 
 void Node::setSortingOrder(int order) {
+    if (hasSorting_ && sortingOrder_ == order) return;
     noteGraphChange();
     sortingOrder_ = order;
     hasSorting_ = true;

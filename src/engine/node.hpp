@@ -356,9 +356,12 @@ T* Node::componentAs(Component* c) {
         };
         static std::vector<Known> known;
         const std::type_info* type = &typeid(*c);
-        for (const Known& k : known)
-            if (k.type == type)
-                return k.is ? reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + k.offset) : nullptr;
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (known[i].type != type) continue;
+            const Known k = known[i];
+            if (i > 0) std::swap(known[i], known[i - 1]);  // types asked about often move to the front
+            return k.is ? reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + k.offset) : nullptr;
+        }
         T* t = dynamic_cast<T*>(c);
         known.push_back({type,
                          t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) -
