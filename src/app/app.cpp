@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/bindings/game_bindings.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
@@ -8,16 +9,11 @@
 #include "engine/engine.hpp"
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
-#include "engine/platform/services_bridge.hpp"
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
 #include "table/table_run.hpp"
 
 namespace velmora {
-
-struct App::Services {
-    std::unique_ptr<JsonLinesAnalyticsSink> analytics;
-};
 
 std::string startSceneName() {
     if (SceneRegistry::instance().find("IntroScene")) return "IntroScene";
@@ -49,7 +45,7 @@ std::unique_ptr<Engine> startEngine(const AppOptions& options) {
 }
 
 App::App(const AppOptions& options)
-    : options_(options), engine_(startEngine(options)), services_(std::make_unique<Services>()) {
+    : options_(options), engine_(startEngine(options)), bindings_(std::make_unique<GameBindings>(*engine_)) {
     // The saved game: the player's data folder, or, headless without --data-dir, memory only (a
     // screenshot or test run never touches the real save).
     std::filesystem::path dataDir = options.dataDir;
@@ -60,8 +56,7 @@ App::App(const AppOptions& options)
             error_ = st.error;
             return;
         }
-        services_->analytics = std::make_unique<JsonLinesAnalyticsSink>(dataDir / "analytics.jsonl");
-        setAnalyticsSink(services_->analytics.get());
+        bindings_->writeAnalyticsTo(dataDir / "analytics.jsonl");
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }
@@ -93,7 +88,7 @@ App::App(const AppOptions& options)
 
 App::~App() {
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
-    setAnalyticsSink(nullptr);
+    bindings_.reset();
     engine_.reset();
 }
 

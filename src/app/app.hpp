@@ -9,6 +9,7 @@
 namespace velmora {
 
 class Engine;
+class GameBindings;
 
 // The scene the game starts in: the intro once it exists; until then the loading scene leading to the
 // development scene.
@@ -32,10 +33,9 @@ public:
     int run();
 
 private:
-    struct Services;
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Services> services_;
+    std::unique_ptr<GameBindings> bindings_;
     std::string error_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// The text lookup the rules use for their few localized words (hand names). The engine's string
-// table implements the same interface and is installed with setTextSource() when the game starts;
-// until then (and in the rules' tests and tools) a small built-in table answers.
+// The text lookup the rules use for their few localized words (hand names). The game serves it from
+// the engine's string table, installed with setTextSource() when the game starts; until then (and in the rules' tests and tools) a small built-in table answers.
 #include <string>
 #include <string_view>
 #include <utility>

@@ -5,7 +5,6 @@
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/platform/services_bridge.hpp"
 #include "engine/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui.hpp"
@@ -128,15 +127,12 @@ Engine::Engine(EngineOptions options)
     platform_ = options_.platform ? std::move(options_.platform)
                                   : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
     platform_->onQuit = [this] { quit(); };
-    services_ = std::make_unique<PlatformServicesBridge>(*platform_);
-    setPlatformServices(services_.get());
 
     language_.load(assets_);
     std::string locale = options_.lang.empty() ? LanguageTable::localeFor(platform_->systemLanguage())
                                                : LanguageTable::localeFor(options_.lang);
     language_.setLocale(locale);
     language_.setSystemLanguageKorean(locale == "ko");
-    setTextSource(&language_);
 
     persistent_ = std::make_unique<Node>("Persistent");
     persistent_->bringToLife();
@@ -176,8 +172,6 @@ Engine::~Engine() {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    setTextSource(nullptr);
-    setPlatformServices(nullptr);
     if (g_current == this) g_current = nullptr;
 }
 

@@ -35,7 +35,6 @@ namespace velmora {
 
 class Camera;
 class Platform;
-class PlatformServicesBridge;
 class Renderer;
 
 struct EngineOptions {
@@ -197,7 +196,6 @@ private:
     LanguageTable language_;
     SortingLayers layers_;
     std::unique_ptr<Platform> platform_;
-    std::unique_ptr<PlatformServicesBridge> services_;
     std::unique_ptr<Node> persistent_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;

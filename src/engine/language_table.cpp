@@ -70,9 +70,7 @@ std::string LanguageTable::text(std::string_view key) const {
               fmt::format("string table '{}' has no key '{}'", locale_, k));
     const auto& other = table(locale_ == "ko" ? "en" : "ko");
     if (auto it = other.find(k); it != other.end()) return it->second;
-    // The rules' own words (hand names) are known to the built-in table.
-    BuiltinTextSource builtin(locale_, systemKorean_);
-    return builtin.text(key);
+    return k;
 }
 
 std::string LanguageTable::localeFor(std::string_view code) {
@@ -84,7 +82,7 @@ std::string LanguageTable::localeFor(std::string_view code) {
 
 std::string tr(std::string_view key) {
     if (Engine* e = Engine::tryCurrent()) return e->language().text(key);
-    return textSource().text(key);
+    return std::string(key);
 }
 
 }  // namespace velmora

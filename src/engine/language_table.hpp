@@ -1,9 +1,7 @@
 #pragma once
 // The string table "LanguageTable": every localized text by key, for Korean ("ko") and English ("en"),
-// loaded from strings/ko.json and strings/en.json (flat JSON objects). It is also the text source of the
-// rules (hand names), so money and hand texts follow the same locale.
-
-#include "core/language.hpp"
+// loaded from strings/ko.json and strings/en.json (flat JSON objects). The game hands the same table to
+// its rules (hand names, money units), so every text follows one locale.
 
 #include <map>
 #include <string>
@@ -14,7 +12,7 @@ namespace velmora {
 
 class Assets;
 
-class LanguageTable : public TextSource {
+class LanguageTable {
 public:
     LanguageTable() = default;
 
@@ -25,13 +23,14 @@ public:
 
     // "ko" or "en"; anything else selects "en".
     void setLocale(std::string locale);
-    std::string locale() const override { return locale_; }
-    bool isSystemLanguageKorean() const override { return systemKorean_; }
+    std::string locale() const { return locale_; }
+    // True when the device's system language is Korean (money is then written in Korean units).
+    bool isSystemLanguageKorean() const { return systemKorean_; }
     void setSystemLanguageKorean(bool korean) { systemKorean_ = korean; }
 
     // The text of `key` in the selected locale. A key missing there falls back to the other table and
     // then to the key itself; each missing key is logged once.
-    std::string text(std::string_view key) const override;
+    std::string text(std::string_view key) const;
     bool has(std::string_view key, const std::string& locale) const;
     const std::map<std::string, std::string>& table(const std::string& locale) const;
 
@@ -48,7 +47,7 @@ private:
     unsigned version_ = 1;
 };
 
-// The localized text of `key` in the running game's table (the rules' built-in table without an engine).
+// The localized text of `key` in the running game's table; the key itself when no engine runs.
 std::string tr(std::string_view key);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/card_text.hpp"
+#include "core/language.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"

@@ -204,16 +204,5 @@ TEST(SqliteStore, OneRunningGameOwnsTheFile) {
     }
 }
 
-TEST(DataFolder, FollowsXdgDataHome) {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string keep = saved ? saved : "";
-    ::setenv("XDG_DATA_HOME", "/srv/players/data", 1);
-    EXPECT_EQ(defaultDataFolder(), std::filesystem::path("/srv/players/data/velmora/"));
-    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);  // only absolute paths count
-    EXPECT_NE(defaultDataFolder().string().rfind("relative", 0), 0u);
-    if (saved) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
-}
-
 }  // namespace
 }  // namespace velmora

@@ -31,7 +31,7 @@ TEST(LanguageTable, LocaleFromTheSystemLanguageCode) {
         EXPECT_EQ(LanguageTable::localeFor(c.code), c.locale) << c.code;
 }
 
-TEST(LanguageTable, TheEngineServesTheRulesAndTextsByKeyFollowALocaleChange) {
+TEST(LanguageTable, TextsByKeyFollowALocaleChange) {
     TestEngine t;
     t->language().setTable("ko", {{"blind", "블라인드"}});
     t->language().setTable("en", {{"blind", "Blind"}});
@@ -40,8 +40,6 @@ TEST(LanguageTable, TheEngineServesTheRulesAndTextsByKeyFollowALocaleChange) {
     auto* text = s.findComponent<UIText>("roomInfo");
     EXPECT_EQ(text->text(), "블라인드");
     EXPECT_EQ(tr("blind"), "블라인드");
-    EXPECT_EQ(textSource().text("blind"), "블라인드");  // the rules read the same table
-    EXPECT_TRUE(textSource().isSystemLanguageKorean());
     t->language().setLocale("en");
     EXPECT_EQ(text->text(), "Blind");
     text->setText("plain");  // a text set by code no longer follows the key

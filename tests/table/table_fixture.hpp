@@ -1,12 +1,14 @@
 #pragma once
 // A whole visit to the table, headless on the virtual clock: the saved game in memory, the run's
-// options, the hand log captured in memory, and helpers to read the log back.
+// options, the hand log captured in memory, the game's texts bound to the engine's string table, and
+// helpers to read the log back.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/bindings/game_bindings.hpp"
 #include "core/poker_info.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
@@ -35,7 +37,7 @@ struct Visit {
 
 class TableVisit {
 public:
-    explicit TableVisit(const Visit& v) : t_(options(v)) {
+    explicit TableVisit(const Visit& v) : t_(options(v)), bindings_(t_.engine()) {
         registerFxComponents();
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
         GameData& gd = GameData::Instance();
@@ -86,6 +88,7 @@ private:
         return o;
     }
     TestEngine t_;
+    GameBindings bindings_;
 };
 
 inline std::vector<Line> ofEvent(const std::vector<Line>& lines, const std::string& ev) {

@@ -1,7 +1,8 @@
 #pragma once
 // Analytics events: logged by name, optionally with one integer or text parameter, to the sink
 // installed now. The default sink writes each event as a debug line (nothing in a release build);
-// the engine installs the real one. The event names the game uses are listed in AnalyticsEvents.
+// the game installs the real one when it knows the data folder. The event names the game uses are
+// listed in AnalyticsEvents.
 #include <array>
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 // The few device services the shared utilities reach: the system clipboard and the advertising
-// identifier. The engine installs the real implementation when it starts; until then (and in the
+// identifier. The game binds the real implementation to the engine when it starts; until then (and in the
 // rules' tests and tools) a stand-in answers: a clipboard held in memory and an identifier drawn
 // once per run.
 #include <string>

@@ -1,7 +1,5 @@
 #include "engine/store/key_value_store.hpp"
 
-#include "data/tables/utility.hpp"
-
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -246,10 +244,6 @@ StoreStatus SqliteKeyValueStore::erase(std::string_view key) {
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
     return st;
-}
-
-std::filesystem::path defaultDataFolder() {
-    return std::filesystem::path(Utility::GetPath());
 }
 
 }  // namespace velmora

@@ -113,8 +113,4 @@ private:
 // The file name of the game's store inside the player's data folder.
 inline constexpr const char* kStoreFileName = "velmora_save.db";
 
-// The player's data folder when none is given: the game's own writable folder (Utility::GetPath(),
-// $XDG_DATA_HOME/velmora/ or ~/.local/share/velmora/ on the desktop).
-std::filesystem::path defaultDataFolder();
-
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "engine/platform/services_bridge.hpp"
+#include "app/bindings/services_bridge.hpp"
 
 #include "engine/log.hpp"
 #include "engine/platform/platform.hpp"

@@ -1,7 +1,6 @@
 #pragma once
-// Connects the shared utilities' device services (clipboard, advertising identifier) and analytics
-// to the engine's platform: the engine installs the bridge while it runs; the app installs the
-// analytics file once it knows the data folder.
+// Connects the shared utilities' device services (clipboard, advertising identifier) to the engine's
+// platform, and writes the analytics events into the data folder. GameBindings installs both.
 
 #include "data/tables/analytics.hpp"
 #include "data/tables/platform_services.hpp"
