@@ -3,8 +3,10 @@
 #include "app/bindings/game_bindings.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
+#include "data/run_log.hpp"
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
+#include "data/tables/game_clock.hpp"
 #include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/loading.hpp"
@@ -46,6 +48,12 @@ std::unique_ptr<Engine> startEngine(const AppOptions& options) {
 
 App::App(const AppOptions& options)
     : options_(options), engine_(startEngine(options)), bindings_(std::make_unique<GameBindings>(*engine_)) {
+    // --now: the game's local clock starts at that time and runs with the engine's clock (virtual
+    // seconds headless), so dates and cool-downs behave as on that day.
+    if (auto start = LocalTime::parse(options.now); start && !options.now.empty()) {
+        Engine* e = engine_.get();
+        GameClock::startAt(*start, [e] { return e->time(); });
+    }
     // The saved game: the player's data folder, or, headless without --data-dir, memory only (a
     // screenshot or test run never touches the real save).
     std::filesystem::path dataDir = options.dataDir;
@@ -76,6 +84,12 @@ App::App(const AppOptions& options)
         error_ = TableRun::error();
         return;
     }
+    if (TableRun::log().active()) {
+        Engine* e = engine_.get();
+        RunLog::setSink([e](std::string_view ev, const nlohmann::ordered_json& fields) {
+            TableRun::log().write(e->time(), ev, fields);
+        });
+    }
     std::string first = !options.scene.empty() ? options.scene
                         : !tableScene->empty() ? *tableScene
                                                : startSceneName();
@@ -89,8 +103,12 @@ App::App(const AppOptions& options)
 App::~App() {
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
     bindings_.reset();
+    GameClock::useDeviceClock();
+    RunLog::setSink({});
     engine_.reset();
 }
+
+void App::runScript(Script script, std::string name) { ScriptRunner::start(*engine_, std::move(script), std::move(name)); }
 
 int App::run() { return engine_->run(); }
 

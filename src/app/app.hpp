@@ -2,6 +2,7 @@
 // Starting the game: the engine from the options, the saved game, sound and analytics, the first scene.
 
 #include "app/options.hpp"
+#include "app/script_runner.hpp"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     // Empty when everything is ready; otherwise the message for the player (the game does not start).
     const std::string& error() const { return error_; }
     Engine& engine() { return *engine_; }
+    // Plays the script on the run (see script_runner.hpp); the run's status is then the script's.
+    void runScript(Script script, std::string name);
     int run();
 
 private:

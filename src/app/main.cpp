@@ -1,6 +1,9 @@
 // velmora: the game.
 #include "app/app.hpp"
 #include "app/options.hpp"
+#include "app/print_save.hpp"
+#include "app/script_runner.hpp"
+#include "engine/store/key_value_store.hpp"
 #include "table/table_run.hpp"
 
 #include <cstdio>
@@ -20,11 +23,28 @@ int main(int argc, char** argv) {
         std::fputs(velmora::usageText().c_str(), stdout);
         return 0;
     }
+    if (options.printSave) {
+        auto printed = velmora::printSave(options.dataDir.empty() ? velmora::defaultDataFolder() : options.dataDir);
+        std::fprintf(printed.status == 0 ? stdout : stderr, "%s%s\n", printed.status == 0 ? "" : "velmora: ",
+                     printed.text.c_str());
+        return printed.status;
+    }
+    velmora::Script script;
+    if (!options.script.empty()) {
+        auto loaded = velmora::loadScript(options.script);
+        if (auto* err = std::get_if<velmora::ScriptError>(&loaded)) {
+            std::fprintf(stderr, "velmora: script %s%s: %s\n", options.script.string().c_str(),
+                         err->line > 0 ? (":" + std::to_string(err->line)).c_str() : "", err->message.c_str());
+            return 2;
+        }
+        script = std::get<velmora::Script>(std::move(loaded));
+    }
     velmora::App app(options);
     if (!app.error().empty()) {
         std::fprintf(stderr, "velmora: %s\n", app.error().c_str());
         return 1;
     }
+    if (!options.script.empty()) app.runScript(std::move(script), options.script.string());
     int status = app.run();
     int logStatus = velmora::TableRun::end();  // 1 when the hand log could not be written in full
     return status != 0 ? status : logStatus;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/tables/game_clock.hpp"
+
 namespace velmora {
 
 namespace {
@@ -44,6 +46,10 @@ std::string usageText() {
            "  --autoplay P           play seat 0 by touching the betting buttons: call, ai or random\n"
            "  --speed 0|1|2          the game speed for this run only (not saved)\n"
            "  --log FILE             write the hand log, one JSON object per line\n"
+           "  --script FILE          play the commands of FILE (touch, touch?, back, wait, screenshot,\n"
+           "                         expect); exit 0 at its end, 1 when a command failed, 2 for a bad script\n"
+           "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
+           "  --print-save           print the saved records of --data-dir as one JSON object and exit\n"
            "  --help                 this text\n";
 }
 
@@ -103,6 +109,15 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
         } else if (a == "--deeplink") {
             if (!value(v)) return OptionsError{"--deeplink takes a link"};
             o.deepLink = v;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return OptionsError{"--script takes a file name"};
+            o.script = v;
+        } else if (a == "--now") {
+            if (!value(v) || !LocalTime::parse(v) || v.size() != 19)
+                return OptionsError{"--now takes a local time \"yyyy-MM-dd HH:mm:ss\""};
+            o.now = v;
+        } else if (a == "--print-save") {
+            o.printSave = true;
         } else {
             try {
                 if (int used = consumeTableOption(views, i, o.table)) {
@@ -115,8 +130,10 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             return OptionsError{"unknown option '" + a + "'"};
         }
     }
+    if (!o.script.empty() && !o.screenshot.empty())
+        return OptionsError{"--script and --screenshot: take the screenshot inside the script"};
     try {
-        validateTableOptions(o.table, o.headless && o.screenshot.empty() && !o.runFor);
+        validateTableOptions(o.table, o.headless && o.screenshot.empty() && !o.runFor && o.script.empty());
     } catch (const TableOptionError& e) {
         return OptionsError{e.what()};
     }

@@ -27,6 +27,9 @@ struct AppOptions {
     bool software = false;
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;
+    std::filesystem::path script;          // --script FILE: scripted play ("" = none)
+    std::string now;                       // --now "yyyy-MM-dd HH:mm:ss": the game's clock starts there
+    bool printSave = false;                // --print-save: print the saved records and exit
     TableOptions table;                    // --room, --vip, --hands, --autoplay, --speed, --log
 };
 

@@ -1,10 +1,10 @@
 #include "data/game_data.hpp"
 
 #include <array>
-#include <ctime>
 
 #include "data/store_utility.hpp"
 #include "data/tables/debug_log.hpp"
+#include "data/tables/game_clock.hpp"
 
 namespace velmora {
 
@@ -71,14 +71,7 @@ void GameData::EventLog::print() const { printRecord(*this); }
 
 // --- GameData ----------------------------------------------------------------------------------------
 
-std::string GameData::localDateYYMMDD() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%y%m%d", &local);
-    return buf;
-}
+std::string GameData::localDateYYMMDD() { return GameClock::now().yyMMdd(); }
 
 GameData::GameData() : today_(&GameData::localDateYYMMDD) {}
 

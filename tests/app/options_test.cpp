@@ -9,7 +9,7 @@ namespace {
 TEST(Options, ReadsEveryOption) {
     auto r = parseOptions({"--headless", "--lang", "en", "--data-dir", "/tmp/d", "--seed", "42", "--screenshot", "x.png",
                            "--window", "800x600", "--fullscreen", "--scene", "DevScene", "--assets", "a", "--deeplink",
-                           "velmora://r?id=1", "--run-for", "2.5", "--screenshot-delay", "0.5"});
+                           "velmora://r?id=1", "--run-for", "2.5", "--screenshot-delay", "0.5", "--now", "2025-01-31 23:59:59"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(r));
     const auto& o = std::get<AppOptions>(r);
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,14 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.deepLink, "velmora://r?id=1");
     EXPECT_EQ(o.runFor, 2.5);
     EXPECT_EQ(o.screenshotDelay, 0.5);
+    EXPECT_EQ(o.now, "2025-01-31 23:59:59");
+
+    auto s = parseOptions({"--headless", "--script", "play.txt"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(s));
+    EXPECT_EQ(std::get<AppOptions>(s).script, "play.txt");
+    auto p = parseOptions({"--print-save", "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(p));
+    EXPECT_TRUE(std::get<AppOptions>(p).printSave);
 }
 
 TEST(Options, RejectsBadValuesWithAMessage) {
@@ -32,6 +40,8 @@ TEST(Options, RejectsBadValuesWithAMessage) {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--window", "800"}, {"--window", "10x10"},
         {"--window", "800x600x2"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--scene"}, {"--frobnicate"},
         {"--screenshot"},
+        {"--now", "2025-02-30 10:00:00"}, {"--now", "2025-01-31"}, {"--now", "2025-01-31 24:00:00"}, {"--now"},
+        {"--script"}, {"--script", "a.txt", "--screenshot", "b.png"},
     };
     for (const auto& args : bad) {
         auto r = parseOptions(args);

@@ -5,7 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int runProgram(std::vector<std::string> args) {
+// Runs velmora with `args`; its stdout goes to `out` when given.
+int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
     std::string prog = std::string(VELMORA_BINARY_DIR) + "/src/app/velmora";
     args.insert(args.begin(), prog);
     std::vector<char*> argv;
@@ -24,6 +29,7 @@ int runProgram(std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), 0x1 | 0x40 | 0x200 /* O_WRONLY|O_CREAT|O_TRUNC */, 0644);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -49,6 +55,59 @@ TEST(Program, AHeadlessRunWritesAScreenshotOfTheStartAndEnds) {
 TEST(Program, ABadOptionOrSceneEndsWithAnErrorStatus) {
     EXPECT_EQ(runProgram({"--lang", "xx"}), 2);
     EXPECT_EQ(runProgram({"--headless", "--scene", "NoSuchScene"}), 1);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+fs::path writeScript(const std::string& name, const std::string& text) {
+    fs::path p = fs::temp_directory_path() / name;
+    std::ofstream(p) << text;
+    return p;
+}
+
+TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
+    fs::path good = writeScript("velmora_script_good.txt", "expect Room0 visible\nwait 2\n");
+    fs::path failing = writeScript("velmora_script_failing.txt", "wait 1\nexpect Room0 hidden\n");
+    fs::path bad = writeScript("velmora_script_bad.txt", "wait 1\nfly away\n");
+    EXPECT_EQ(runProgram({"--headless", "--script", good.string()}), 0);
+    EXPECT_EQ(runProgram({"--headless", "--script", failing.string()}), 1);
+    EXPECT_EQ(runProgram({"--headless", "--script", bad.string()}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--script", "/nonexistent/velmora_script.txt"}), 2);
+    for (const auto& p : {good, failing, bad}) fs::remove(p);
+}
+
+TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) {
+    fs::path dir = fs::temp_directory_path() / "velmora_print_save_test";
+    fs::remove_all(dir);
+    fs::path out = fs::temp_directory_path() / "velmora_print_save_test.json";
+    // A folder without a saved game prints empty records and is not created.
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
+    auto empty = nlohmann::json::parse(readFile(out));
+    EXPECT_EQ(empty, nlohmann::json::parse(R"({"SET_UP": null, "GAME": null, "AD_TIME": null, "EVENT_LOG": null})"));
+    EXPECT_FALSE(fs::exists(dir));
+
+    fs::path script = writeScript("velmora_script_wait.txt", "wait 1\n");
+    ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--now", "2031-05-06 23:59:30", "--script",
+                          script.string()}),
+              0);
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
+    auto saved = nlohmann::json::parse(readFile(out));
+    EXPECT_EQ(saved["GAME"]["gameMoney"], "1000000000");
+    EXPECT_EQ(saved["EVENT_LOG"]["installDate"], "310506");
+    EXPECT_TRUE(saved["SET_UP"].is_object());
+    EXPECT_TRUE(saved["AD_TIME"].is_object());
+    // Printing again changes nothing in the file.
+    auto before = fs::last_write_time(dir / "velmora_save.db");
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
+    EXPECT_EQ(fs::last_write_time(dir / "velmora_save.db"), before);
+    fs::remove_all(dir);
+    fs::remove(out);
+    fs::remove(script);
 }
 
 }  // namespace

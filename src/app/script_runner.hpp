@@ -1,0 +1,64 @@
+#pragma once
+// Scripted play: a plain-text script drives whatever scene is running through the real input path, one
+// command a line, for end-to-end tests and for anyone checking a flow by hand.
+//
+//   touch NAME                    touch the middle of the topmost shown object NAME (or a path ending
+//                                 "Parent/Child"); fails when there is none, it is covered or disabled
+//   touch? NAME                   the same, but only when NAME is shown; otherwise nothing
+//   back                          the back key
+//   wait SECONDS                  virtual seconds headless, real ones in a window
+//   screenshot FILE               writes the current frame as PNG
+//   expect NAME visible           NAME exists and is shown
+//   expect NAME hidden            NAME exists and is not shown
+//   expect NAME text TEXT         the text of NAME (its own, or the first text below it) is TEXT exactly
+//
+// Empty lines and lines starting with '#' are skipped. Each command runs once the scene has settled:
+// after the frame that follows the previous command, and after any change of scene through the
+// loading scene has arrived at its target. The run ends with status 0 when the script ran to its end,
+// 1 when a command failed (the line number and what was found go to stderr), 2 for a script that
+// cannot be read or parsed (reported before anything runs).
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+class Engine;
+
+struct ScriptCommand {
+    enum class Kind { Touch, TouchIfShown, Back, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
+    Kind kind = Kind::Back;
+    int line = 0;
+    std::string name;   // the object (touch, expect) or the file (screenshot)
+    std::string text;   // expect ... text TEXT
+    double seconds = 0; // wait
+};
+
+struct ScriptError {
+    int line = 0;  // 0: the file itself
+    std::string message;
+};
+
+using Script = std::vector<ScriptCommand>;
+
+std::variant<Script, ScriptError> parseScript(std::string_view text);
+std::variant<Script, ScriptError> loadScript(const std::filesystem::path& file);
+
+// Runs a script on the engine, one command after the other, on a sequence that belongs to no scene (it
+// goes on across scene changes). When it has run to its end or a command failed it quits the engine
+// with status 0 or 1. `report` receives each failure line (stderr by default).
+class ScriptRunner {
+public:
+    static void start(Engine& engine, Script script, std::string scriptName = "script",
+                      std::function<void(const std::string&)> report = {});
+    // The failure of the last run, empty when it succeeded or is still going.
+    static const std::string& failure();
+    // The run has reached its end (successfully or not).
+    static bool finished();
+};
+
+}  // namespace velmora
