@@ -3,7 +3,7 @@
 #include "app/options.hpp"
 #include "app/print_save.hpp"
 #include "app/script_runner.hpp"
-#include "engine/store/key_value_store.hpp"
+#include "data/tables/utility.hpp"
 #include "table/table_run.hpp"
 
 #include <cstdio>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.printSave) {
-        auto printed = velmora::printSave(options.dataDir.empty() ? velmora::defaultDataFolder() : options.dataDir);
+        auto printed = velmora::printSave(options.dataDir.empty() ? std::filesystem::path(velmora::Utility::GetPath()) : options.dataDir);
         std::fprintf(printed.status == 0 ? stdout : stderr, "%s%s\n", printed.status == 0 ? "" : "velmora: ",
                      printed.text.c_str());
         return printed.status;
@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         auto loaded = velmora::loadScript(options.script);
         if (auto* err = std::get_if<velmora::ScriptError>(&loaded)) {
-            std::fprintf(stderr, "velmora: script %s%s: %s\n", options.script.string().c_str(),
-                         err->line > 0 ? (":" + std::to_string(err->line)).c_str() : "", err->message.c_str());
+            if (err->line > 0)
+                std::fprintf(stderr, "velmora: script %s:%d: %s\n", options.script.string().c_str(), err->line,
+                             err->message.c_str());
+            else
+                std::fprintf(stderr, "velmora: script %s: %s\n", options.script.string().c_str(), err->message.c_str());
             return 2;
         }
         script = std::get<velmora::Script>(std::move(loaded));
