@@ -190,6 +190,7 @@ private:
     std::vector<Node*> pileNodes_;
     std::array<Sprite, 28> chipSprites_{};
     std::vector<Node*> potCopies_;
+    std::array<Money, 7> anteOf_{};  // what each seat paid as ante in this hand
     bool waitingForHuman_ = false;
     std::optional<HandDriver::ActionResult> humanAction_;
     bool waitingForNext_ = false;

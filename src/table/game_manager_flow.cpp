@@ -42,6 +42,7 @@ Task GameManager::handFlow() {
         HandStep step = driver->next();
         switch (step.kind) {
             case HandStep::HAND_START:
+                anteOf_.fill(Money(0));
                 seatingDone = false;
                 anteDone = false;
                 leavers.clear();
@@ -241,9 +242,13 @@ Task GameManager::player_seat(HandStep step) {
 }
 
 void GameManager::player_ante(const HandStep& step) {
+    anteOf_[static_cast<std::size_t>(step.seat)] = step.amount;
     startTask(playerBetCoinUI(step.seat, step.amount));
     showSeatMoney(step.seat);
     if (logging()) logEvent("ante", {{"seat", step.seat}, {"amount", step.amount.str()}});
+    // The ante has left the player's money: on record at once, so leaving before the first action
+    // cannot bring it back.
+    if (step.seat == 0) saveHumanMoney();
 }
 
 void GameManager::logHandStart(const HandStep& firstAnte) {
@@ -297,6 +302,7 @@ void GameManager::post_blind(const HandStep& step) {
     }
     startTask(playerBetCoinUI(seat, step.amount));
     logAction(seat, step.action, step.action, step.amount);
+    if (seat == 0) saveHumanMoney();  // a blind is a bet like any other: on record before its chips move
 }
 
 // ---- community deals ----

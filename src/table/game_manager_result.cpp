@@ -94,12 +94,19 @@ Task GameManager::game_result(HandStep step) {
     PokerManager& pm = *pokerManager;
     const std::vector<int>& winners = step.winners;
     const bool allDie = step.allDie;
-    play(contains(winners, 0) ? "win" : "lost");
-    if (!allDie && !winners.empty() && pm.getPlayerJokBo(winners.front()) > JOKBO_TYPE::FLUSH) play("cheers");
+
+    std::array<Money, 7> bets{};
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
+        if (pm.playerExist(s)) bets[static_cast<std::size_t>(s)] = pm.getTotalPlayerBettingMoney(s);
+    const auto badges = table_style::resultBadges(winners, step.payout, bets, anteOf_);
+    const bool humanPaid = std::any_of(badges.begin(), badges.end(), [](const auto& b) { return b.seat == 0; });
+
+    play(humanPaid ? "win" : "lost");
+    if (!allDie && !badges.empty() && pm.getPlayerJokBo(badges.front().seat) > JOKBO_TYPE::FLUSH) play("cheers");
     if (bettingUI) bettingUI->allClearUI();
 
-    // The driver has paid every seat its amount; the displays follow here.
-    nlohmann::ordered_json payout = nlohmann::ordered_json::array(), money = nlohmann::ordered_json::array();
+    nlohmann::ordered_json payout = nlohmann::ordered_json::array(), money = nlohmann::ordered_json::array(),
+                           gains = nlohmann::ordered_json::array();
     for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
         payout.push_back(step.payout[static_cast<std::size_t>(s)].str());
         if (pm.playerExist(s))
@@ -107,10 +114,15 @@ Task GameManager::game_result(HandStep step) {
         else
             money.push_back(nullptr);
     }
+    for (const auto& b : badges) gains.push_back({{"seat", b.seat}, {"gain", b.gain.str()}});
     if (logging()) logEvent("result", {{"winners", winners}, {"allDie", allDie}, {"pot", step.amount.str()},
-                        {"payout", payout}, {"money", money}});
+                        {"payout", payout}, {"money", money}, {"badges", gains}});
+    // The driver has paid every seat its amount: the player's win is on record before anything
+    // moves, so quitting during the count-up keeps it.
+    saveHumanMoney();
 
-    for (int w : winners) {
+    for (const auto& badge : badges) {
+        const int w = badge.seat;
         const Money& amount = step.payout[static_cast<std::size_t>(w)];
         // A copy of the pot pile flies to the winner.
         if (totalCoin) {
@@ -125,7 +137,7 @@ Task GameManager::game_result(HandStep step) {
             }
         }
         if (ui_Poker) {
-            ui_Poker->visibleResultUI(w, amount - pm.getTotalPlayerBettingMoney(w));
+            ui_Poker->visibleResultUI(w, badge.gain);
             ui_Poker->visibleJokBo(w, false);
             if (!allDie) ui_Poker->visibleWinnerJokBo(w, pm.getPlayerJokBoText(w));
         }
@@ -139,13 +151,13 @@ Task GameManager::game_result(HandStep step) {
 
     for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
         if (pm.playerExist(s)) showSeatMoney(s);
-    saveHumanMoney();
     betCoinUIClear();
     for (Node* c : potCopies_) c->destroy();
     potCopies_.clear();
     co_await wait(waitFor(AFTER_CLEAR));
 
     if (ui_Poker) ui_Poker->visibleNextBT(true);
+    if (logging()) logEvent("next_shown", {});
     waitingForNext_ = true;
     nextTouched_ = false;
     co_await until([this] { return nextTouched_; });

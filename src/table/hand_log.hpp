@@ -4,13 +4,15 @@
 // text and cards as "As", "10h".
 //
 //   hand_start  hand, room, boss, pan_money, seats [{seat, money, first_money, char}]
-//   ante        seat, amount
+//   ante        seat, amount                (seat 0's ante and blinds are each followed by a save)
 //   deal        seat, card                  (pocket cards)
 //   board       card                        (community cards)
 //   action      seat, kind, paid, money, callTotal, pot   (blinds included)
 //   save        key, gameMoney (for "GAME")
 //   open        seat, jokBo, cards
-//   result      winners, payout [7 texts], money [7 texts or null for empty seats]
+//   result      winners, payout [7 texts], money [7 texts or null for empty seats],
+//               badges [{seat, gain}]: the winners shown with what their money gained
+//   next_shown                              (the Next button appears)
 //   leave       seat, bankrupt
 //   hand_end    hand
 // and a few more about the table's offers: interstitial, money_charge, showdown.

@@ -37,4 +37,16 @@ std::optional<Money> moneyChargeOffer(const Money& beforeMoney, const Money& mon
     return (beforeMoney - moneyNow) / Money(2);
 }
 
+std::vector<ResultBadge> resultBadges(const std::vector<int>& winners, const std::array<Money, 7>& payout,
+                                      const std::array<Money, 7>& totalBet, const std::array<Money, 7>& ante) {
+    std::vector<ResultBadge> out;
+    for (int w : winners) {
+        if (w < 0 || w >= 7) continue;
+        const auto i = static_cast<std::size_t>(w);
+        if (payout[i].sign() <= 0) continue;
+        out.push_back({w, payout[i] - totalBet[i] - ante[i]});
+    }
+    return out;
+}
+
 }  // namespace velmora::table_style

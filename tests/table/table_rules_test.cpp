@@ -158,6 +158,38 @@ TEST(RoomStyle, MoneyChargeOffer) {
     }
 }
 
+TEST(RoomStyle, ResultBadgesShowTheRealGainAndSkipWinnersPaidNothing) {
+    using table_style::ResultBadge;
+    struct Case {
+        const char* what;
+        std::vector<int> winners;
+        std::array<long long, 7> payout, bets, antes;
+        std::vector<ResultBadge> badges;
+    };
+    const Case cases[] = {
+        {"the ante counts against the gain", {2}, {0, 0, 1860, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0}, {{2, Money(1860)}}},
+        {"bets and ante both", {0}, {1900, 0, 0, 0, 0, 0, 0}, {500, 500, 0, 0, 0, 0, 0}, {10, 10, 10, 0, 0, 0, 0},
+         {{0, Money(1390)}}},
+        // Seat 4 held exactly the stake: all of it went in as ante and it was all-in for nothing.
+        {"a winner paid nothing gets no badge", {4, 1}, {0, 700, 0, 0, 0, 0, 0}, {0, 300, 300, 0, 0, 0, 0},
+         {10, 10, 10, 0, 10, 0, 0}, {{1, Money(390)}}},
+        {"a split that returned less than was put in", {0, 1}, {300, 300, 0, 0, 0, 0, 0},
+         {300, 300, 0, 0, 0, 0, 0}, {10, 10, 0, 0, 0, 0, 0}, {{0, Money(-10)}, {1, Money(-10)}}},
+        {"the winners' order is kept", {5, 3}, {0, 0, 0, 50, 0, 50, 0}, {0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0}, {{5, Money(50)}, {3, Money(50)}}},
+    };
+    for (const auto& c : cases) {
+        std::array<Money, 7> payout{}, bets{}, antes{};
+        for (std::size_t i = 0; i < 7; ++i) {
+            payout[i] = Money(c.payout[i]);
+            bets[i] = Money(c.bets[i]);
+            antes[i] = Money(c.antes[i]);
+        }
+        EXPECT_EQ(table_style::resultBadges(c.winners, payout, bets, antes), c.badges) << c.what;
+    }
+}
+
 TEST(CountUp, CountsToTheTargetInAboutTheTime) {
     MoneyCountUp up(Money(1500), Money(0), 1.5);
     int frames = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/sound_manager.hpp"
+#include "data/store_utility.hpp"
 #include "data/tables/analytics.hpp"
 #include "engine/audio/audio.hpp"
 #include "table/game_ui_manager.hpp"
@@ -100,6 +101,69 @@ TEST_F(ByHand, ExitButtonLeavesForTheLobby) {
     EXPECT_EQ(e().touch("PopupExit/bt_ok"), TouchResult::Clicked);
     ASSERT_TRUE(runUntil([&] { return e().sceneName() == "LobyScene"; }, 5));
     EXPECT_EQ(GameData::Instance().game.gameMoney, saved);  // leaving saves nothing further
+}
+
+// What the store holds, read back as the next visit would read it.
+std::string savedMoney() {
+    GameData fresh(StoreUtility::deviceStorePtr());
+    EXPECT_TRUE(fresh.loadAll().ok());
+    return fresh.game.gameMoney;
+}
+
+// The ante and the blinds leave the player's money when the hand starts; the store follows at once,
+// so a player who leaves (or quits) before acting does not get them back on the next visit. Room 0
+// has three seats: the player pays only the ante in hand 1, the big blind in hand 2, the small blind
+// in hand 3.
+TEST_F(ByHand, LeavingBeforeActingKeepsTheAnteAndBlindsPaid) {
+    open(0);
+    Money start = Money::parse(savedMoney()).value();
+    for (int hand = 1; hand <= 3; ++hand) {
+        ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); })) << "hand " << hand;
+        const Money now = gm->pokerManager->getPlayerMoney(0);
+        const Money paid = start - now;
+        const Money ante(PokerInfo::pan_money);
+        EXPECT_EQ(paid, hand == 1 ? ante : hand == 2 ? ante + ante * Money(2) : ante + ante) << "hand " << hand;
+        EXPECT_EQ(savedMoney(), now.str()) << "hand " << hand;
+        if (hand == 3) break;
+        EXPECT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Clicked);
+        ASSERT_TRUE(runUntil([&] { return gm->waitingForNext(); })) << "hand " << hand;
+        start = gm->pokerManager->getPlayerMoney(0);
+        EXPECT_EQ(e().touch("PokerUI/Next"), TouchResult::Clicked);
+        ASSERT_TRUE(runUntil([&] { return gm->handNumber() == hand + 1; }));
+    }
+    const std::string onRecord = savedMoney();
+    EXPECT_EQ(e().touch("PokerUI/GameExit"), TouchResult::Clicked);
+    e().runFrames(1);
+    EXPECT_EQ(e().touch("PopupExit/bt_ok"), TouchResult::Clicked);
+    ASSERT_TRUE(runUntil([&] { return e().sceneName() == "LobyScene"; }, 5));
+    EXPECT_EQ(savedMoney(), onRecord);
+}
+
+// The pot is in the winners' money when the result is decided, and on record in the same frame:
+// quitting during the count-up keeps the win.
+TEST(TableSaves, TheWinIsOnRecordBeforeTheCountUp) {
+    Visit v;
+    v.room = 1;
+    v.hands = 20;
+    v.policy = AutoplayPolicy::AI;
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameManager* gm = GameManager::current();
+    ASSERT_NE(gm, nullptr);
+    int wins = 0;
+    for (;;) {
+        ASSERT_TRUE(e.runUntil(
+            [&] { return gm->poker_state == GameManager::POKER_STATUS::POKER_RESULT || e.quitting(); }, 5000));
+        if (e.quitting()) break;
+        const Money now = gm->pokerManager->getPlayerMoney(0);
+        EXPECT_EQ(savedMoney(), now.str()) << "hand " << gm->handNumber();
+        if (now > gm->beforePlayerMoney) ++wins;
+        ASSERT_TRUE(e.runUntil(
+            [&] { return gm->poker_state != GameManager::POKER_STATUS::POKER_RESULT || e.quitting(); }, 5000));
+        if (e.quitting()) break;
+    }
+    EXPECT_GE(wins, 1) << "the visit should win a hand";
 }
 
 TEST_F(ByHand, CardDesignFromTheSavedChoiceAtEveryPicture) {

@@ -73,7 +73,9 @@ TEST_P(HandOrder, EveryHandFollowsTheTableOrder) {
     const auto all = hands(visit.lines());
     ASSERT_GE(all.size(), 1u);
     int expectBoss = 0;
-    for (const auto& h : all) {
+    for (auto h : all) {
+        // The saves have their own test; here they would only interrupt the order.
+        std::erase_if(h, [](const Line& l) { return l["ev"] == "save"; });
         ASSERT_EQ(h.front()["ev"], "hand_start");
         const int boss = h.front()["boss"];
         EXPECT_EQ(boss, expectBoss);
@@ -152,7 +154,7 @@ TEST(TableWaits, SpeedZeroAndTwo) {
         TableVisit visit(v);
         ASSERT_TRUE(visit.play());
         const auto lines = visit.lines();
-        std::vector<double> seatT, dealT, anteT, sbT, saveT, resultT;
+        std::vector<double> seatT, dealT, anteT, sbT, nextT, resultT;
         for (const auto& l : lines) {
             const std::string ev = l["ev"];
             const double t = l["t"];
@@ -161,65 +163,102 @@ TEST(TableWaits, SpeedZeroAndTwo) {
             if (ev == "deal") dealT.push_back(t);
             if (ev == "action" && l["kind"] == "SB") sbT.push_back(t);
             if (ev == "result") resultT.push_back(t);
-            if (ev == "save" && !resultT.empty() && saveT.empty() && t > resultT[0]) saveT.push_back(t);
+            if (ev == "next_shown") nextT.push_back(t);
         }
         ASSERT_EQ(seatT.size(), 3u);
         ASSERT_FALSE(anteT.empty());
         ASSERT_EQ(dealT.size(), 6u);
         ASSERT_EQ(sbT.size(), 1u);
         ASSERT_EQ(resultT.size(), 1u);
-        ASSERT_EQ(saveT.size(), 1u);
+        ASSERT_EQ(nextT.size(), 1u);
         auto& g = gaps[speed];
         g.push_back(seatT[1] - seatT[0]);     // after a seated seat
         g.push_back(anteT[0] - seatT[2]);     // after the last seat and after the loop
         g.push_back(dealT[0] - anteT[0]);     // start of the deal
         g.push_back(dealT[1] - dealT[0]);     // after each card
         g.push_back(sbT[0] - dealT[5]);       // after the last card
-        g.push_back(saveT[0] - resultT[0]);   // the payout
+        g.push_back(nextT[0] - resultT[0]);   // the payout and the clearing of the chips
     }
-    const double base[] = {0.3, 0.6, 0.5, 0.1, 0.1, 2.0};
-    const int terms[] = {1, 2, 1, 1, 1, 1};  // how many speed-dependent waits each gap holds
+    const double base[] = {0.3, 0.6, 0.5, 0.1, 0.1, 3.0};
+    const int terms[] = {1, 2, 1, 1, 1, 2};  // how many speed-dependent waits each gap holds
     for (int k = 0; k < 6; ++k) {
         EXPECT_NEAR(gaps[0][k], base[k], 1e-6) << k;
         EXPECT_NEAR(gaps[2][k], base[k] + terms[k] * 0.12, 1e-4) << k;
     }
 }
 
-// The player's money is on record after each of the player's bets (before the chips move) and after
-// every result, and the run's --speed is not saved.
-TEST(TableSaves, AfterEachBetAndEachResult) {
+// The player's money is on record after each of the player's bets, blinds included (before the
+// chips move), after the ante and at every result, and the run's --speed is not saved. Seven hands
+// in a four-seat room make the player pay each blind at least once.
+TEST(TableSaves, AfterTheAnteEachBetAndEachResult) {
     Visit v;
     v.room = 1;
-    v.hands = 5;
+    v.hands = 7;
     v.policy = AutoplayPolicy::RANDOM;
     v.speed = 2;
     TableVisit visit(v);
     ASSERT_TRUE(visit.play());
     const auto lines = visit.lines();
-    int bets = 0, results = 0;
+    int bets = 0, blinds = 0, antes = 0, results = 0;
+    auto expectSaveAfter = [&](std::size_t i, const Line& money) {
+        ASSERT_LT(i + 1, lines.size());
+        const auto& s = lines[i + 1];
+        EXPECT_EQ(s["ev"], "save") << lines[i];
+        EXPECT_EQ(s["key"], "GAME");
+        EXPECT_EQ(s["gameMoney"], money) << lines[i];
+        EXPECT_DOUBLE_EQ(s["t"].get<double>(), lines[i]["t"].get<double>());
+    };
+    Money beforeAnte(0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
-        if (l["ev"] == "action" && l["seat"] == 0 && l["kind"] != "SB" && l["kind"] != "BB") {
-            ++bets;
-            ASSERT_LT(i + 1, lines.size());
-            const auto& s = lines[i + 1];
-            EXPECT_EQ(s["ev"], "save");
-            EXPECT_EQ(s["key"], "GAME");
-            EXPECT_EQ(s["gameMoney"], l["money"]);
-            EXPECT_DOUBLE_EQ(s["t"].get<double>(), l["t"].get<double>());
+        if (l["ev"] == "hand_start")
+            for (const auto& s : l["seats"])
+                if (s["seat"] == 0) beforeAnte = M(s["money"]);
+        if (l["ev"] == "ante" && l["seat"] == 0) {
+            ++antes;
+            expectSaveAfter(i, (beforeAnte - M(l["amount"])).str());
+        }
+        if (l["ev"] == "action" && l["seat"] == 0) {
+            (l["kind"] == "SB" || l["kind"] == "BB" ? blinds : bets) += 1;
+            expectSaveAfter(i, l["money"]);
         }
         if (l["ev"] == "result") {
             ++results;
-            // The next save is the payout's, with the money the result shows for seat 0.
-            auto it = std::find_if(lines.begin() + static_cast<long>(i), lines.end(),
-                                   [](const Line& x) { return x["ev"] == "save"; });
-            ASSERT_NE(it, lines.end());
-            if (!l["money"][0].is_null()) EXPECT_EQ((*it)["gameMoney"], l["money"][0]);
+            // The payout's save, in the same frame, with the money the result shows for seat 0.
+            if (!l["money"][0].is_null()) expectSaveAfter(i, l["money"][0]);
         }
     }
     EXPECT_GT(bets, 0);
-    EXPECT_EQ(results, 5);
+    EXPECT_GE(blinds, 2);
+    EXPECT_EQ(antes, 7);
+    EXPECT_EQ(results, 7);
     EXPECT_EQ(GameData::Instance().setUp.speed, 1);
+}
+
+// The badge at a winner's seat says what the seat's money gained in the hand: its money after the
+// payout minus its money before the ante.
+TEST(TableMoney, WinnerBadgeShowsWhatTheMoneyGained) {
+    Visit v;
+    v.room = 2;
+    v.hands = 12;
+    v.policy = AutoplayPolicy::AI;
+    v.money = "100000000000";
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    int badges = 0;
+    for (const auto& h : hands(visit.lines())) {
+        std::map<int, Money> start;
+        for (const auto& s : h.front()["seats"]) start[s["seat"]] = M(s["money"]);
+        for (const auto& l : h) {
+            if (l["ev"] != "result") continue;
+            for (const auto& b : l["badges"]) {
+                const int seat = b["seat"];
+                EXPECT_EQ(M(b["gain"]), M(l["money"][static_cast<std::size_t>(seat)]) - start[seat]) << l;
+                ++badges;
+            }
+        }
+    }
+    EXPECT_GT(badges, 0);
 }
 
 // What left the seats in a hand is what the payout returned, plus at most the antes and the
