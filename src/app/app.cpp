@@ -7,12 +7,14 @@
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/game_clock.hpp"
+#include "data/tables/lobby_notice.hpp"
 #include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
+#include "fx/notice_banner.hpp"
 #include "table/table_run.hpp"
 
 namespace velmora {
@@ -97,7 +99,18 @@ App::App(const AppOptions& options)
         std::string names;
         for (const auto& n : SceneRegistry::instance().names()) names += " " + n;
         error_ = "no scene named '" + first + "'; the scenes are:" + names;
+        return;
     }
+    if (LobbyNotice::pending()) showLobbyNotice();
+}
+
+void App::showLobbyNotice() {
+    // The lobby may show the notice itself; otherwise it appears over the lobby once that is on screen.
+    engine_->startTask([](Engine* e) -> Task {
+        co_await until([e] { return e->sceneName() == "LobyScene"; });
+        co_await nextFrame();
+        if (auto text = LobbyNotice::take()) showNoticeBanner(*e, *text);
+    }(engine_.get()));
 }
 
 App::~App() {

@@ -36,6 +36,7 @@ public:
     int run();
 
 private:
+    void showLobbyNotice();
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameBindings> bindings_;

@@ -8,13 +8,16 @@
 //   2. after the engine is made and the saved game opened: TableRun::begin(engine, options), which
 //      loads the saved records, sets the room and stake of --room/--vip, opens the hand log, and
 //      returns "PlayScene" with --room, "" without (the app's normal start), or nullopt when the log
-//      cannot be written (the message is in error());
+//      cannot be written (the message is in error()). A player whom the room's entry rule keeps out
+//      gets the lobby instead ("LoadingScene" on its way to "LobyScene") with the reason posted as
+//      the LobbyNotice; in a run that only plays hands (--autoplay, --hands) that is an error.
 //   3. engine.loadSceneNow(thatName), engine.run(); and TableRun::end() before exiting, whose result
 //      is the exit status (non-zero when the hand log could not be written completely).
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/money.hpp"
 #include "table/hand_log.hpp"
 #include "table/table_options.hpp"
 
@@ -36,6 +39,9 @@ public:
 
     // The room and stake of a table opened directly (also used by the stand-in lobby).
     static void enterRoom(int room, int vip);
+    // Why a player holding `money` may not sit in `room`, in the player's language; nothing when the
+    // room is open to that player.
+    static std::optional<std::string> refusal(int room, const Money& money);
 
     // Counting hands for --hands.
     static long long handsPlayed() { return handsPlayed_; }
