@@ -127,6 +127,7 @@ Engine::Engine(EngineOptions options)
     platform_ = options_.platform ? std::move(options_.platform)
                                   : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
     platform_->onQuit = [this] { quit(); };
+    http_ = options_.http ? std::move(options_.http) : makeCurlHttp();
 
     language_.load(assets_);
     std::string locale = options_.lang.empty() ? LanguageTable::localeFor(platform_->systemLanguage())
@@ -255,7 +256,7 @@ Camera* Engine::mainCamera() {
 // --- the loop -------------------------------------------------------------------------------------------
 
 bool Engine::needsEveryFrame() const {
-    return frameRequested_ || leases_ > 0 || pendingLoad_ || !pendingDestroy_.empty() || input_.touchHeld() ||
+    return frameRequested_ || leases_ > 0 || http_->inFlight() > 0 || pendingLoad_ || !pendingDestroy_.empty() || input_.touchHeld() ||
            scheduler_->needsEveryFrame();
 }
 
@@ -299,6 +300,9 @@ void Engine::step() {
     frameRequested_ = false;
     if (window_) pollEvents();
     input_.beginFrame();
+    // In the window the frame never waits for the network; on the virtual clock it waits up to one
+    // frame's worth, so that virtual time keeps pace with the replies.
+    if (http_->inFlight() > 0) http_->pump(clock_ == ClockMode::Wall ? 0.0 : 1.0 / 60.0);
     if (!hooks_.empty()) {
         auto hooks = hooks_;
         for (auto& [id, h] : hooks) h();

@@ -14,6 +14,7 @@
 #include "engine/input.hpp"
 #include "engine/language_table.hpp"
 #include "engine/node.hpp"
+#include "engine/platform/http.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/scene.hpp"
 #include "engine/task.hpp"
@@ -53,6 +54,7 @@ struct EngineOptions {
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
     std::filesystem::path boldFontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
     std::unique_ptr<Platform> platform;    // null: the desktop platform
+    std::unique_ptr<Http> http;            // null: the desktop backend (libcurl)
 };
 
 // Keeps the virtual clock stepping frame by frame while held (work in the real world is pending).
@@ -138,6 +140,10 @@ public:
     Assets& assets() { return assets_; }
     LanguageTable& language() { return language_; }
     Platform& platform() { return *platform_; }
+    // HTTP requests; pumped at the start of every frame, and while any is in flight the virtual
+    // clock steps frame by frame, waiting up to a frame's time for the network, so it never runs
+    // ahead of a reply.
+    Http& http() { return *http_; }
     SortingLayers& sortingLayers() { return layers_; }
     Camera* mainCamera();
     int screenWidth() const { return screenW_; }
@@ -196,6 +202,7 @@ private:
     LanguageTable language_;
     SortingLayers layers_;
     std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Http> http_;
     std::unique_ptr<Node> persistent_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Renderer> renderer_;

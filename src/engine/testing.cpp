@@ -21,6 +21,9 @@ TestEngine::TestEngine(TestEngineOptions options) {
     fake->language = options.lang;
     platform_ = fake.get();
     eo.platform = std::move(fake);
+    auto http = std::make_unique<FakeHttp>();
+    http_ = http.get();
+    eo.http = std::move(http);
     engine_ = std::make_unique<Engine>(std::move(eo));
 }
 

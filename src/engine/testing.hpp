@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine for tests: no window, a virtual clock (or fixed steps), sequence errors thrown out
-// of the frame, a fake platform, Korean strings by default, and scenes written inline.
+// of the frame, a fake platform and fake HTTP, Korean strings by default, and scenes written inline.
 //
 //   TestEngine t;
 //   Scene& s = t.loadLayout(R"({"nodes": [{"name": "bt_ok", "size": [200, 80], "Image": {}, "Button": {}}]})");
@@ -33,6 +33,8 @@ public:
     Engine& engine() { return *engine_; }
     Engine* operator->() { return engine_.get(); }
     FakePlatform& platform() { return *platform_; }
+    // Answers every HTTP request from its script (requests nobody scripted fail as unreachable).
+    FakeHttp& http() { return *http_; }
 
     // Loads a scene from an inline layout ({"nodes": [...]}) under the name `name`; `setup` runs once
     // the layout is alive (add a controller there).
@@ -44,6 +46,7 @@ public:
 private:
     std::unique_ptr<Engine> engine_;
     FakePlatform* platform_ = nullptr;
+    FakeHttp* http_ = nullptr;
     int counter_ = 0;
 };
 

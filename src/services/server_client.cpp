@@ -1,0 +1,152 @@
+#include "services/server_client.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "services/server_reply.hpp"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+struct ClientState {
+    std::string apiBase;
+    std::string secret;
+    NetLogSink netLog;
+};
+
+ClientState& state() {
+    static ClientState s;
+    return s;
+}
+
+// Cancels the request when the sequence that waits for it ends early (its owner closed).
+class InFlight {
+public:
+    InFlight(Http& http, Http::RequestId id) : http_(&http), id_(id) {}
+    ~InFlight() {
+        if (http_) http_->cancel(id_);
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    void finished() { http_ = nullptr; }
+
+private:
+    Http* http_;
+    Http::RequestId id_;
+};
+
+bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+void report(const std::string& url, const HttpResponse& r, const std::string& code) {
+    nlohmann::ordered_json line;
+    line["endpoint"] = ServerClient::endpointOf(url);
+    if (r.status) line["status"] = r.status;
+    if (!code.empty())
+        line["code"] = code;
+    else
+        line["error"] = r.error.empty() ? "the answer is not a server reply" : r.error;
+    line["ms"] = std::lround(r.seconds * 1000.0);
+    if (state().netLog) state().netLog(line);
+}
+
+// Built outside the sequences: g++ 12 destroys the temporaries of a braced list twice inside a
+// coroutine.
+HttpRequest postRequest(std::string url, std::string json) {
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = std::move(url);
+    r.body = std::move(json);
+    r.headers.emplace_back("Content-Type", "application/json");
+    if (!state().secret.empty()) r.headers.emplace_back("Authorization", "Bearer " + state().secret);
+    return r;
+}
+
+HttpRequest getRequest(std::string url) {
+    HttpRequest r;
+    r.method = HttpRequest::Method::Get;
+    r.url = std::move(url);
+    return r;
+}
+
+// Reports the exchange and hands its outcome to the caller.
+void deliver(const std::string& url, HttpResponse r, const ResponseCallback& callback) {
+    if (r.ok) {
+        ServerReply reply = readReply("success", r.body);
+        report(url, r, reply.answered ? reply.code : std::string());
+        if (reply.answered && !reply.msg.empty()) logDebug("{} : {}", ServerClient::endpointOf(url), reply.msg);
+        if (callback) callback("success", r.body);
+    } else {
+        report(url, r, {});
+        if (callback) callback("error", r.error);
+    }
+}
+
+void deliverOffline(const std::string& url, const ResponseCallback& callback) {
+    HttpResponse r;
+    r.error = "offline";
+    report(url, r, {});
+    if (callback) callback("error", r.error);
+}
+
+}  // namespace
+
+void ServerClient::setApiBase(std::string base) {
+    if (!base.empty() && base.back() != '/') base += '/';
+    state().apiBase = std::move(base);
+}
+const std::string& ServerClient::apiBase() { return state().apiBase; }
+std::string ServerClient::url(std::string_view path) {
+    return state().apiBase.empty() ? std::string() : state().apiBase + std::string(path);
+}
+void ServerClient::setSecret(std::string secret) { state().secret = std::move(secret); }
+bool ServerClient::hasSecret() { return !state().secret.empty(); }
+void ServerClient::setNetLog(NetLogSink sink) { state().netLog = std::move(sink); }
+void ServerClient::reset() { state() = ClientState{}; }
+
+std::string ServerClient::endpointOf(const std::string& url) {
+    const std::string& base = state().apiBase;
+    std::string path = url.substr(0, url.find('?'));
+    if (!base.empty() && path.rfind(base, 0) == 0) return path.substr(base.size());
+    return path;
+}
+
+Task sendData(std::string url, std::string json, ResponseCallback callback_response) {
+    if (!isWebAddress(url)) {
+        // Offline (no API base): the answer is a failure, on the next frame like any other.
+        co_await nextFrame();
+        deliverOffline(url, callback_response);
+        co_return;
+    }
+    Http& http = Engine::current().http();
+    HttpRequest request = postRequest(url, std::move(json));
+    auto answer = std::make_shared<std::optional<HttpResponse>>();
+    InFlight inFlight(http, http.send(std::move(request), [answer](HttpResponse r) { *answer = std::move(r); }));
+    // The condition captures a plain pointer: g++ 12 destroys a non-trivial capture of an awaited
+    // temporary twice. The answer itself lives in this frame's shared pointer.
+    co_await until([got = answer.get()] { return got->has_value(); });
+    inFlight.finished();
+
+    deliver(url, std::move(**answer), callback_response);
+}
+
+Task fetchBytes(std::string url, std::function<void(bool ok, const std::string& data)> done) {
+    if (!isWebAddress(url)) {
+        co_await nextFrame();
+        if (done) done(false, "not a web address");
+        co_return;
+    }
+    Http& http = Engine::current().http();
+    auto answer = std::make_shared<std::optional<HttpResponse>>();
+    InFlight inFlight(http, http.send(getRequest(url), [answer](HttpResponse r) { *answer = std::move(r); }));
+    // The condition captures a plain pointer: g++ 12 destroys a non-trivial capture of an awaited
+    // temporary twice. The answer itself lives in this frame's shared pointer.
+    co_await until([got = answer.get()] { return got->has_value(); });
+    inFlight.finished();
+    const HttpResponse& r = **answer;
+    if (done) done(r.ok, r.ok ? r.body : r.error);
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+// The one way the game talks to its server: sendData posts a JSON text to an endpoint and hands the
+// outcome to a callback as two texts, ("success", body) when the server answered with a success
+// status, else ("error", the error text). An error status is never parsed. Nothing is retried or
+// queued; the callback runs exactly once, on the frame loop's thread, unless the sequence is stopped
+// first.
+//
+// sendData returns a sequence: start it on the object that waits for the answer
+// (`panel.startTask(sendData(...))`). When that object is hidden or destroyed before the answer, the
+// request is cancelled and the callback never runs, so a late reply never reaches a closed panel.
+//
+// Every exchange is reported to the net log (endpoint, result code or error, milliseconds); the
+// installation's secret goes out as "Authorization: Bearer SECRET" and is never logged.
+
+#include "engine/task.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The endpoints, as paths under the API base. Product endpoints sit in the "velmora/" folder.
+struct ServerEndpoint {
+    static constexpr std::string_view GAME_LIST_REQUEST_URL = "game_list.php";
+    static constexpr std::string_view VERSION_CHECK_REQUEST_URL = "version_check.php";
+    static constexpr std::string_view RECOMMEND_REQUEST_URL = "recommend.php";
+    static constexpr std::string_view RECOMMEND_REWARD_REQUEST_URL = "recommend_reward.php";
+    static constexpr std::string_view RECOMMEND_INPUT_REQUEST_URL = "recommend_input.php";
+    static constexpr std::string_view MEMBER_REQUEST_URL = "velmora/member.php";
+    static constexpr std::string_view RANK_INPUT_REQUEST_URL = "velmora/ranking_input.php";
+    static constexpr std::string_view RANKING_VIEW_REQUEST_URL = "velmora/ranking_view.php";
+    static constexpr std::string_view GAME_DATA_SAVE_CHECK_REQUEST_URL = "velmora/game_data_save_check.php";
+    static constexpr std::string_view GAME_DATA_SAVE_REQUEST_URL = "velmora/game_data_save.php";
+    static constexpr std::string_view GAME_DATA_LOAD_REQUEST_URL = "velmora/game_data_load.php";
+};
+
+using ResponseCallback = std::function<void(const std::string& result, const std::string& responseData)>;
+// One line for the net log: {"endpoint", "status"?, "code"? | "error", "ms"}.
+using NetLogSink = std::function<void(const nlohmann::ordered_json& fields)>;
+
+class ServerClient {
+public:
+    // The API base, ending in "/" ("http://127.0.0.1:8080/api/"). Empty: the game is offline and every
+    // request fails at once with the error "offline".
+    static void setApiBase(std::string base);
+    static const std::string& apiBase();
+    // The full address of an endpoint.
+    static std::string url(std::string_view path);
+    // The installation's secret, sent with every request (empty: none is sent).
+    static void setSecret(std::string secret);
+    static bool hasSecret();
+    // Where each exchange is reported (none: nowhere).
+    static void setNetLog(NetLogSink sink);
+    // Everything back to its launch state (tests).
+    static void reset();
+
+    // For the net log: the address with the API base taken off ("velmora/ranking_input.php").
+    static std::string endpointOf(const std::string& url);
+};
+
+// Posts `json` to `url`; see the top of this file.
+Task sendData(std::string url, std::string json, ResponseCallback callback_response);
+
+// Fetches a picture or file (GET); `done(ok, bytes or error text)`. Started on its owner like sendData.
+Task fetchBytes(std::string url, std::function<void(bool ok, const std::string& data)> done);
+
+}  // namespace velmora
