@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/bindings/game_bindings.hpp"
+#include "app/online/online_bindings.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/run_log.hpp"
@@ -70,6 +71,11 @@ App::App(const AppOptions& options)
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }
+    online_ = std::make_unique<OnlineBindings>(*engine_, dataDir, options.online);
+    if (!online_->error().empty()) {
+        error_ = online_->error();
+        return;
+    }
 
     std::vector<std::filesystem::path> roots = engine_->assets().roots();
     if (options.headless)
@@ -115,6 +121,7 @@ void App::showLobbyNotice() {
 
 App::~App() {
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
+    online_.reset();
     bindings_.reset();
     GameClock::useDeviceClock();
     RunLog::setSink({});

@@ -11,6 +11,7 @@ namespace velmora {
 
 class Engine;
 class GameBindings;
+class OnlineBindings;
 
 // The scene the game starts in: the intro once it exists; until then the loading scene leading to the
 // development scene.
@@ -40,6 +41,7 @@ private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameBindings> bindings_;
+    std::unique_ptr<OnlineBindings> online_;
     std::string error_;
 };
 

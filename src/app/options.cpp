@@ -50,6 +50,7 @@ std::string usageText() {
            "                         expect); exit 0 at its end, 1 when a command failed, 2 for a bad script\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
            "  --print-save           print the saved records of --data-dir as one JSON object and exit\n"
+           + onlineUsageText() +
            "  --help                 this text\n";
 }
 
@@ -120,6 +121,14 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.printSave = true;
         } else {
             try {
+                if (int used = consumeOnlineOption(views, i, o.online)) {
+                    i += static_cast<std::size_t>(used) - 1;
+                    continue;
+                }
+            } catch (const OnlineOptionError& e) {
+                return OptionsError{e.what()};
+            }
+            try {
                 if (int used = consumeTableOption(views, i, o.table)) {
                     i += static_cast<std::size_t>(used) - 1;
                     continue;
@@ -132,6 +141,11 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
     }
     if (!o.script.empty() && !o.screenshot.empty())
         return OptionsError{"--script and --screenshot: take the screenshot inside the script"};
+    try {
+        validateOnlineOptions(o.online);
+    } catch (const OnlineOptionError& e) {
+        return OptionsError{e.what()};
+    }
     try {
         validateTableOptions(o.table, o.headless && o.screenshot.empty() && !o.runFor && o.script.empty());
     } catch (const TableOptionError& e) {

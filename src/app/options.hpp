@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/online/online_options.hpp"
 #include "table/table_options.hpp"
 
 namespace velmora {
@@ -31,6 +32,7 @@ struct AppOptions {
     std::string now;                       // --now "yyyy-MM-dd HH:mm:ss": the game's clock starts there
     bool printSave = false;                // --print-save: print the saved records and exit
     TableOptions table;                    // --room, --vip, --hands, --autoplay, --speed, --log
+    OnlineOptions online;                  // --server, --offline, --server-config, --signin
 };
 
 struct OptionsError {

@@ -5,10 +5,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/online/local_profile.hpp"
 #include "data/game_data.hpp"
 #include "engine/store/key_value_store.hpp"
 
 namespace velmora {
+
+namespace {
+
+// The sign-in profile's identifier and name (never its secret), or null without a profile.
+nlohmann::ordered_json profileOf(const std::filesystem::path& dataFolder) {
+    LocalProfile p;
+    if (!readProfile(dataFolder, p)) return nullptr;
+    nlohmann::ordered_json j;
+    j["userId"] = p.userId;
+    j["userName"] = p.userName;
+    return j;
+}
+
+}  // namespace
 
 PrintedSave printSave(const std::filesystem::path& dataFolder) {
     constexpr std::array<const char*, 4> kKeys = {GameData::SET_UP, GameData::GAME, GameData::AD_TIME,
@@ -18,6 +33,7 @@ PrintedSave printSave(const std::filesystem::path& dataFolder) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         for (const char* key : kKeys) out[key] = nullptr;
+        out["PROFILE"] = profileOf(dataFolder);
         return {0, out.dump(2)};
     }
     auto opened = SqliteKeyValueStore::open(file);
@@ -33,6 +49,7 @@ PrintedSave printSave(const std::filesystem::path& dataFolder) {
         auto parsed = nlohmann::ordered_json::parse(*r.value, nullptr, false);
         out[key] = parsed.is_discarded() ? nlohmann::ordered_json(*r.value) : parsed;
     }
+    out["PROFILE"] = profileOf(dataFolder);
     return {0, out.dump(2)};
 }
 

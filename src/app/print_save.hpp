@@ -1,6 +1,7 @@
 #pragma once
 // `velmora --print-save`: the four saved records of a data folder as one JSON object on stdout, for
-// tests and for anyone checking what a flow saved. Nothing is written: a folder without a saved game
+// tests and for anyone checking what a flow saved, followed by "PROFILE", the sign-in profile's
+// "userId" and "userName" (its secret is never printed). Nothing is written: a folder without a saved game
 // is not created, and a missing record prints as null.
 #include <filesystem>
 #include <string>

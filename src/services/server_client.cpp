@@ -1,5 +1,6 @@
 #include "services/server_client.hpp"
 
+#include "data/run_log.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "services/server_reply.hpp"
@@ -14,7 +15,6 @@ namespace {
 struct ClientState {
     std::string apiBase;
     std::string secret;
-    NetLogSink netLog;
 };
 
 ClientState& state() {
@@ -49,7 +49,7 @@ void report(const std::string& url, const HttpResponse& r, const std::string& co
     else
         line["error"] = r.error.empty() ? "the answer is not a server reply" : r.error;
     line["ms"] = std::lround(r.seconds * 1000.0);
-    if (state().netLog) state().netLog(line);
+    RunLog::write("net", line);
 }
 
 // Built outside the sequences: g++ 12 destroys the temporaries of a braced list twice inside a
@@ -103,7 +103,6 @@ std::string ServerClient::url(std::string_view path) {
 }
 void ServerClient::setSecret(std::string secret) { state().secret = std::move(secret); }
 bool ServerClient::hasSecret() { return !state().secret.empty(); }
-void ServerClient::setNetLog(NetLogSink sink) { state().netLog = std::move(sink); }
 void ServerClient::reset() { state() = ClientState{}; }
 
 std::string ServerClient::endpointOf(const std::string& url) {

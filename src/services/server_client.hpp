@@ -9,12 +9,11 @@
 // (`panel.startTask(sendData(...))`). When that object is hidden or destroyed before the answer, the
 // request is cancelled and the callback never runs, so a late reply never reaches a closed panel.
 //
-// Every exchange is reported to the net log (endpoint, result code or error, milliseconds); the
-// installation's secret goes out as "Authorization: Bearer SECRET" and is never logged.
+// Every exchange is written to the run log as a "net" event: "endpoint" (the path under the API base),
+// "status" (when the server answered), "code" (the reply's result code) or "error", and "ms" (how long
+// it took). The installation's secret goes out as "Authorization: Bearer SECRET" and is never logged.
 
 #include "engine/task.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -38,8 +37,6 @@ struct ServerEndpoint {
 };
 
 using ResponseCallback = std::function<void(const std::string& result, const std::string& responseData)>;
-// One line for the net log: {"endpoint", "status"?, "code"? | "error", "ms"}.
-using NetLogSink = std::function<void(const nlohmann::ordered_json& fields)>;
 
 class ServerClient {
 public:
@@ -52,8 +49,6 @@ public:
     // The installation's secret, sent with every request (empty: none is sent).
     static void setSecret(std::string secret);
     static bool hasSecret();
-    // Where each exchange is reported (none: nowhere).
-    static void setNetLog(NetLogSink sink);
     // Everything back to its launch state (tests).
     static void reset();
 

@@ -15,7 +15,9 @@
 //   next_shown                              (the Next button appears)
 //   leave       seat, bankrupt
 //   hand_end    hand
-// and a few more about the table's offers: interstitial, money_charge, showdown.
+// and a few more about the table's offers: interstitial, money_charge, showdown. Beyond the table the
+// run log adds the lobby's events and every exchange with the game server:
+//   net         endpoint, status?, code | error, ms   (never the installation's secret)
 #include <cstdio>
 #include <memory>
 #include <string>

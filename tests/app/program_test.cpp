@@ -88,7 +88,8 @@ TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) 
     // A folder without a saved game prints empty records and is not created.
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
     auto empty = nlohmann::json::parse(readFile(out));
-    EXPECT_EQ(empty, nlohmann::json::parse(R"({"SET_UP": null, "GAME": null, "AD_TIME": null, "EVENT_LOG": null})"));
+    EXPECT_EQ(empty, nlohmann::json::parse(
+                         R"({"SET_UP": null, "GAME": null, "AD_TIME": null, "EVENT_LOG": null, "PROFILE": null})"));
     EXPECT_FALSE(fs::exists(dir));
 
     fs::path script = writeScript("velmora_script_wait.txt", "wait 1\n");
@@ -101,6 +102,13 @@ TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) 
     EXPECT_EQ(saved["EVENT_LOG"]["installDate"], "310506");
     EXPECT_TRUE(saved["SET_UP"].is_object());
     EXPECT_TRUE(saved["AD_TIME"].is_object());
+    // The sign-in profile made by the run: its identifier and name, never its secret.
+    ASSERT_TRUE(saved["PROFILE"].is_object());
+    EXPECT_EQ(saved["PROFILE"]["userId"].get<std::string>().size(), 16u);
+    EXPECT_TRUE(saved["PROFILE"].contains("userName"));
+    EXPECT_FALSE(saved["PROFILE"].contains("secret"));
+    const std::string secret = nlohmann::json::parse(readFile(dir / "profile.json"))["secret"];
+    EXPECT_EQ(readFile(out).find(secret), std::string::npos);
     // Printing again changes nothing in the file.
     auto before = fs::last_write_time(dir / "velmora_save.db");
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);

@@ -3,6 +3,7 @@
 // object that asked goes away.
 #include "services/server_client.hpp"
 
+#include "data/run_log.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/testing.hpp"
 #include "services/packets.hpp"
@@ -24,11 +25,16 @@ protected:
     void SetUp() override {
         ServerClient::reset();
         ServerClient::setApiBase("http://127.0.0.1:9/api/");
-        ServerClient::setNetLog([this](const nlohmann::ordered_json& l) { netLines.push_back(l); });
+        RunLog::setSink([this](std::string_view ev, const nlohmann::ordered_json& l) {
+            if (ev == "net") netLines.push_back(l);
+        });
         scene = &t.loadLayout(R"({"nodes": [{"name": "Panel"}]})");
         panel = scene->root().find("Panel");
     }
-    void TearDown() override { ServerClient::reset(); }
+    void TearDown() override {
+        ServerClient::reset();
+        RunLog::setSink({});
+    }
 
     // Sends on the panel and runs until the callback or a few seconds.
     std::optional<Outcome> exchange(std::string_view endpoint, std::string json) {
