@@ -38,7 +38,8 @@ std::unique_ptr<Engine> startEngine(const AppOptions& options) {
     eo.dataDir = options.dataDir;
     eo.seed = options.seed;
     eo.deepLink = options.deepLink;
-    eo.softwareRenderer = options.software;
+    eo.softwareRenderer = options.software || options.renderer == "software";
+    eo.glRenderer = options.renderer == "gl";
     auto engine = std::make_unique<Engine>(std::move(eo));
     registerFxComponents();
 

@@ -38,7 +38,9 @@ std::string usageText() {
            "  --scene NAME           start in this scene (development)\n"
            "  --assets DIR           look for assets here first\n"
            "  --deeplink URL         the link the game was opened with\n"
-           "  --software             draw with the software renderer\n"
+           "  --renderer gl|software draw with OpenGL or SDL's software renderer (default: OpenGL,\n"
+           "                         unless OpenGL itself runs on the CPU)\n"
+           "  --software             the same as --renderer software\n"
            "  --run-for SECONDS      stop after this much game time\n"
            "  --room R               open the table of room R (0 to 6) instead of the lobby\n"
            "  --vip K                the VIP room's stake choice (0 to 2), with --room 6\n"
@@ -71,6 +73,11 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.fullscreen = true;
         } else if (a == "--software") {
             o.software = true;
+            o.renderer = "software";
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software")) return OptionsError{"--renderer takes gl or software"};
+            o.renderer = v;
+            o.software = v == "software";
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--lang") {

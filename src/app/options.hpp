@@ -25,7 +25,8 @@ struct AppOptions {
     std::string scene;                     // "" = the normal start
     std::filesystem::path assets;
     std::string deepLink;
-    bool software = false;
+    bool software = false;                 // --software, the same as --renderer software
+    std::string renderer;                  // "gl" | "software" | "" (the game picks)
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;
     std::filesystem::path script;          // --script FILE: scripted play ("" = none)

@@ -142,12 +142,26 @@ Engine::Engine(EngineOptions options)
 }
 
 void Engine::initVideo() {
-    // The software renderer copies its picture straight to the window, not through an emulated GL.
-    if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("no video: {}", SDL_GetError());
         return;
     }
+    // OpenGL on a software rasteriser costs several times the CPU of SDL's own software renderer
+    // for the same picture, so the engine takes the software renderer there unless told otherwise.
+    softwareDrawing_ = options_.softwareRenderer;
+    if (!softwareDrawing_ && !options_.glRenderer) {
+        std::optional<std::string> why = Renderer::knownCpuOnlyOpenGl();
+        if (!why)
+            if (auto gl = Renderer::openGlRendererName(); gl && Renderer::isSoftwareRasteriser(*gl)) why = *gl;
+        if (why) {
+            softwareDrawing_ = true;
+            logInfo("OpenGL would run on the CPU here ({}): drawing with the software renderer (--renderer gl "
+                    "keeps OpenGL)",
+                    *why);
+        }
+    }
+    // The software renderer copies its picture straight to the window, not through an emulated GL.
+    if (softwareDrawing_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Velmora Hold'em", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -156,7 +170,7 @@ void Engine::initVideo() {
         logError("cannot open a window: {}", SDL_GetError());
         return;
     }
-    renderer_ = Renderer::forWindow(window_, options_.softwareRenderer, options_.vsync,
+    renderer_ = Renderer::forWindow(window_, softwareDrawing_, options_.vsync,
                                     {options_.fontPath, options_.boldFontPath});
     if (renderer_) {
         screenW_ = renderer_->width();
@@ -338,7 +352,7 @@ void Engine::step() {
             quit();
         }
         if (draw) renderer_->present();
-        if (clock_ == ClockMode::Wall && (!draw || options_.softwareRenderer || !options_.vsync)) {
+        if (clock_ == ClockMode::Wall && (!draw || softwareDrawing_ || !options_.vsync)) {
             double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
             double left = 1.0 / 60.0 - spent;
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));

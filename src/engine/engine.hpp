@@ -50,6 +50,8 @@ struct EngineOptions {
     std::string deepLink;                  // the link the app was opened with
     bool rethrowTaskErrors = false;        // tests: an error inside a sequence fails the frame
     bool softwareRenderer = false;         // the window draws with SDL's software renderer
+    bool glRenderer = false;               // the window draws with OpenGL even where OpenGL itself runs
+                                           // on the CPU; with neither, the engine picks (software then)
     bool vsync = true;
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
     std::filesystem::path boldFontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
@@ -229,10 +231,13 @@ private:
     std::uint64_t lastFrameSignature_ = 0;
     bool forceRedraw_ = true;
     std::uint64_t framesDrawn_ = 0;
+    bool softwareDrawing_ = false;
 
 public:
     // Frames actually drawn in the window (a frame identical to the one on screen is not drawn again).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The window draws with the software renderer (asked for, or picked because OpenGL runs on the CPU).
+    bool softwareDrawing() const { return softwareDrawing_; }
 };
 
 template <class T>

@@ -35,6 +35,31 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(std::get<AppOptions>(p).printSave);
 }
 
+TEST(Options, TheRendererIsPickedByTheGameUnlessNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {{}, "", false},
+        {{"--renderer", "gl"}, "gl", false},
+        {{"--renderer", "software"}, "software", true},
+        {{"--software"}, "software", true},
+    };
+    for (const auto& c : cases) {
+        auto r = parseOptions(c.args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(r)) << c.renderer;
+        EXPECT_EQ(std::get<AppOptions>(r).renderer, c.renderer);
+        EXPECT_EQ(std::get<AppOptions>(r).software, c.software);
+    }
+    for (const char* bad : {"vulkan", ""}) {
+        auto r = parseOptions({"--renderer", bad});
+        ASSERT_TRUE(std::holds_alternative<OptionsError>(r)) << bad;
+        EXPECT_NE(std::get<OptionsError>(r).message.find("--renderer"), std::string::npos);
+    }
+}
+
 TEST(Options, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--window", "800"}, {"--window", "10x10"},

@@ -1,6 +1,7 @@
 // Drawing: headless screenshots are exact and repeatable, the area outside the viewport stays black,
 // sorting decides what is on top, texts are drawn, and a missing sprite is drawn as a placeholder.
 #include "engine/log.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/testing.hpp"
 
 #include <SDL.h>
@@ -161,6 +162,26 @@ TEST(Pictures, DownloadedBytesDecodeAsPngOrJpegAndAnythingElseIsRefused) {
     EXPECT_EQ(Assets::pictureFromBytes("<html>not found</html>", "banner"), nullptr);
     EXPECT_EQ(Assets::pictureFromBytes("", "banner"), nullptr);
     Log::stopCapture();
+}
+
+// The names the OpenGL drivers give themselves: the ones that draw on the CPU make the game take its
+// software renderer.
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirDriverNames) {
+    struct Case {
+        const char* name;
+        bool cpu;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},  // LLVM compiles shaders only
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Renderer::isSoftwareRasteriser(c.name), c.cpu) << c.name;
 }
 
 }  // namespace

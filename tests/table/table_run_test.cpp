@@ -94,8 +94,9 @@ TEST_P(TableRunEntry, ARunThatOnlyPlaysHandsAndMayNotSitEndsWithTheReason) {
     o.hands = 3;
     const auto first = begin(t, c, o);
     EXPECT_EQ(first.has_value(), c.reasonKey == nullptr);
-    if (c.reasonKey)
+    if (c.reasonKey) {
         EXPECT_NE(TableRun::error().find("--room " + std::to_string(c.room)), std::string::npos) << TableRun::error();
+    }
     EXPECT_FALSE(LobbyNotice::pending());
 }
 

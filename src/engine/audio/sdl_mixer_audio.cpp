@@ -8,11 +8,33 @@
 #include <cstring>
 #include <system_error>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/audio.hpp"
 
 namespace velmora {
 
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a page of its configuration errors to stderr while SDL looks for a device on a machine
+// without a sound card. SDL's own message says what went wrong in one line; ALSA's are silenced
+// (SDL loads the same library, so its handler is the one set here).
+void silenceAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    // The library stays loaded: SDL keeps using it.
+}
+#else
+void silenceAlsaErrors() {}
+#endif
 
 constexpr int kMusicChannel = 0;
 constexpr int kChannelCount = 33;  // the music channel and 32 overlapping effects
@@ -102,6 +124,7 @@ class SdlMixerAudio final : public Audio {
 public:
     SdlMixerAudio(std::vector<std::filesystem::path> roots, AudioLog log)
         : roots_(std::move(roots)), log_(log ? std::move(log) : AudioLog(writeAudioLog)) {
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             silence(SDL_GetError());
             return;

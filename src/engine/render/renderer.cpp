@@ -9,7 +9,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace velmora {
 
@@ -35,8 +41,52 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool software,
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) == 0) logInfo("drawing with the {} renderer", info.name ? info.name : "?");
+    if (SDL_GetRendererInfo(r, &info) == 0) logDebug("drawing with the {} renderer", info.name ? info.name : "?");
     return std::unique_ptr<Renderer>(new Renderer(r, nullptr, std::move(fonts)));
+}
+
+std::optional<std::string> Renderer::openGlRendererName() {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;  // the browser's WebGL is whatever the browser makes of it
+#else
+    SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) return std::nullopt;
+    std::optional<std::string> name;
+    if (SDL_GLContext ctx = SDL_GL_CreateContext(w)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* s = getString(kGlRenderer)) name = reinterpret_cast<const char*>(s);
+        SDL_GL_DeleteContext(ctx);
+    }
+    SDL_DestroyWindow(w);
+    SDL_GL_UnloadLibrary();  // the driver's pages go again when the software renderer is taken
+    return name;
+#endif
+}
+
+std::optional<std::string> Renderer::knownCpuOnlyOpenGl() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::string_view(v) != "0" &&
+                                                             std::string_view(v) != "false")
+        return "LIBGL_ALWAYS_SOFTWARE is set";
+    std::error_code ec;
+    bool device = std::filesystem::exists("/dev/nvidia0", ec);
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0 && access(e.path().c_str(), R_OK | W_OK) == 0)
+            device = true;
+    if (!device) return "no GPU device";
+#endif
+    return std::nullopt;
+}
+
+bool Renderer::isSoftwareRasteriser(std::string_view glRendererName) {
+    std::string lower(glRendererName);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, FontFiles fonts) {

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +40,16 @@ public:
     static std::unique_ptr<Renderer> forWindow(SDL_Window* window, bool software, bool vsync, FontFiles fonts);
     // Draws into memory with the software renderer (headless screenshots; the same pixels every run).
     static std::unique_ptr<Renderer> offscreen(int width, int height, FontFiles fonts);
+    // The name the OpenGL driver gives itself ("llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa Intel(R) UHD
+    // Graphics 620"), asked through a hidden window; nothing when OpenGL cannot be opened. Needs video.
+    static std::optional<std::string> openGlRendererName();
+    // Why OpenGL can only run on the CPU on this machine without asking the driver (which costs the
+    // driver's memory for the whole run): Mesa told to (LIBGL_ALWAYS_SOFTWARE), or no GPU device at
+    // all. Nothing when there may be a GPU; then only openGlRendererName() can tell.
+    static std::optional<std::string> knownCpuOnlyOpenGl();
+    // True for the drivers that rasterise on the CPU (Mesa's llvmpipe, softpipe and swrast, and the
+    // generic software rasterisers).
+    static bool isSoftwareRasteriser(std::string_view glRendererName);
     ~Renderer();
 
     void drawFrame(const std::vector<DrawItem>& items, const Camera* camera, std::uint64_t frame);
