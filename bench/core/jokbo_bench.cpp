@@ -56,6 +56,8 @@ struct Hands {
             }
             valueHands.push_back(values);
         }
+        // The evaluator's tables are built on first use, outside the timed loops.
+        benchmark::DoNotOptimize(JokBo::evaluate(std::span<const Card>(valueHands[0])));
     }
 };
 
@@ -114,6 +116,26 @@ void BM_JokBoEvaluate_CardValues(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_JokBoEvaluate_CardValues);
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The comparison key alone, over the same warm hands.
+void BM_JokBoKey_CardValues(benchmark::State& state) {
+    const auto& values = hands().valueHands;
+    std::size_t i = 0;
+    const std::size_t before = g_allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(JokBo::jokBoKey(std::span<const Card>(values[i])));
+        i = (i + 1) & (kHands - 1);
+    }
+    reportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JokBoKey_CardValues);
 
 }  // namespace
 }  // namespace velmora

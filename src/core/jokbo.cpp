@@ -1,13 +1,22 @@
-// The hand ladder's evaluation. Hands of distinct cards (every dealt hand) take the fast path: the
-// cards become bits of one 64-bit word, the class is found from rank counts and suit masks, and
-// the ordered list is written without sorting and without branches on the cards. Anything else
-// (a card given twice, something that is no card) takes the plain path, which checks its input.
+// The hand ladder's evaluation, in two parts:
+// - the comparison key: up to seven distinct cards (every dealt hand) become one 64-bit sum of
+//   card bits and suit counts; a perfect hash of the rank counts gives the key of the best hand
+//   without a flush, and a table over a suit's 13-bit rank mask the key of a flush. Both tables
+//   are built once, on first use, from the ladder below.
+// - the ladder, which writes the ordered list: the cards become bits of one 64-bit word, the class
+//   is found from rank counts and suit masks, and the list is written without sorting and without
+//   branches on the cards. Anything else (a card given twice, something that is no card) takes the
+//   plain path, which checks its input.
 #include "core/jokbo.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <initializer_list>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/language.hpp"
 
@@ -357,7 +366,7 @@ private:
 // written only after every card has been read). FixedCount > 0 fixes the count at compile time, so
 // that the loops over the cards of the common hand sizes unroll completely.
 template <std::size_t FixedCount, class Source, class Elem>
-JOKBO_TYPE evaluateMasks(const Source& source, std::size_t count, Elem* out, Elem* sortedOut) {
+JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, Elem* sortedOut) {
     const std::size_t n = FixedCount > 0 ? FixedCount : count;
     std::uint64_t all = 0;
     std::uint32_t suitCounts = 0;  // 8 bits per suit: cards of that suit
@@ -490,23 +499,326 @@ JOKBO_TYPE evaluateMasks(const Source& source, std::size_t count, Elem* out, Ele
     return type;
 }
 
+// The key of an evaluated list, read through whatever the evaluation wrote out.
+template <class Source>
+int sortOf(const Source&, const Card& e) { return e.sortNumber; }
+template <class Source>
+int sortOf(const Source&, const CardPicture* e) { return e->card.sortNumber; }
+template <class Source>
+int sortOf(const Source& source, std::uint8_t index) { return source.card(index).sortNumber; }
 template <class Source, class Elem>
-JOKBO_TYPE evaluateAny(const Source& source, std::size_t n, Elem* out, Elem* sortedOut) {
-    switch (n) {
-        case 2: return evaluateMasks<2>(source, n, out, sortedOut);
-        case 5: return evaluateMasks<5>(source, n, out, sortedOut);
-        case 6: return evaluateMasks<6>(source, n, out, sortedOut);
-        case 7: return evaluateMasks<7>(source, n, out, sortedOut);
-        default:
-            if (n > JOKBO_MAX_CARDS) throw std::length_error("jokBoCheck: more cards than a hand can hold");
-            return evaluateMasks<0>(source, n, out, sortedOut);
+JokboKey keyOfList(JOKBO_TYPE type, const Source& source, const Elem* list, std::size_t n) {
+    JokboKey key = static_cast<JokboKey>(type) << 20;
+    for (std::size_t i = 0; i < n && i < 5; ++i) key |= static_cast<JokboKey>(sortOf(source, list[i])) << (16 - 4 * i);
+    return key;
+}
+
+template <class Source, class Elem>
+JOKBO_TYPE evaluateByLadder(const Source& source, std::size_t n, Elem* out, Elem* sortedOut) {
+    if (n > JOKBO_MAX_CARDS) throw std::length_error("jokBoCheck: more cards than a hand can hold");
+    return evaluateLadder<0>(source, n, out, sortedOut);
+}
+
+// ---- The key. ----
+//
+// The cards are bits of the ladder's 64-bit word (rank * 4 + 3 - suit), so the rank counts are the
+// word's nibble sums: one nibble per rank, which the perfect hash maps to the key of the best hand
+// without a flush. With seven cards or fewer a flush rules out four of a kind and a full house,
+// and every flush class is above every class without one, so a hand with five cards of one suit
+// takes the key of that suit's 13-bit rank mask instead.
+
+constexpr int kBucketBits = 14;
+constexpr int kSlotBits = 17;
+
+struct KeyTables {
+    std::uint64_t bucketMultiplier = 0;
+    std::uint64_t slotMultiplier = 0;
+    std::array<std::uint32_t, std::size_t{1} << kBucketBits> displacement{};
+    std::array<JokboKey, std::size_t{1} << kSlotBits> noFlush{};  // by the rank counts' slot
+    std::array<JokboKey, std::size_t{1} << 13> flush{};           // by one suit's ranks; 0 below five
+};
+
+inline std::uint32_t bucketOf(const KeyTables& t, std::uint64_t counts) {
+    return static_cast<std::uint32_t>((counts * t.bucketMultiplier) >> (64 - kBucketBits));
+}
+inline std::uint32_t slotBaseOf(const KeyTables& t, std::uint64_t counts) {
+    return static_cast<std::uint32_t>((counts * t.slotMultiplier) >> (64 - kSlotBits));
+}
+
+constexpr JokboKey packKey(JOKBO_TYPE type, std::initializer_list<int> sortNumbers) {
+    JokboKey key = static_cast<JokboKey>(type) << 20;
+    int shift = 16;
+    for (int s : sortNumbers) {
+        key |= static_cast<JokboKey>(s) << shift;
+        shift -= 4;
     }
+    return key;
+}
+
+// The key of a flush over one suit's 13-bit rank mask (five or more ranks): the royal flush, the
+// highest straight flush (A-2-3-4-5 the lowest), or the five highest cards.
+JokboKey flushKeyOf(std::uint32_t ranks) {
+    if ((ranks & kRoyalRanks) == kRoyalRanks) return packKey(JOKBO_TYPE::RSTRAIGHTFLUSH, {14, 13, 12, 11, 10});
+    bool wheel = false;
+    if (const std::uint32_t run = findRun(ranks, wheel); run != 0) {
+        if (wheel) return packKey(JOKBO_TYPE::STRAIGHTFLUSH, {5, 4, 3, 2, 14});
+        const int top = highestBit(run) + 2;
+        return packKey(JOKBO_TYPE::STRAIGHTFLUSH, {top, top - 1, top - 2, top - 3, top - 4});
+    }
+    JokboKey key = static_cast<JokboKey>(JOKBO_TYPE::FLUSH) << 20;
+    for (int shift = 16; shift >= 0; shift -= 4) {
+        const int r = highestBit(ranks);
+        ranks &= ~(1u << r);
+        key |= static_cast<JokboKey>(r + 2) << shift;
+    }
+    return key;
+}
+
+KeyTables* buildKeyTables() {
+    auto* t = new KeyTables;
+    for (std::uint32_t ranks = 0; ranks < t->flush.size(); ++ranks) {
+        t->flush[ranks] = std::popcount(ranks) >= 5 ? flushKeyOf(ranks) : 0;
+    }
+
+    // Every multiset of at most seven ranks (four of each at most), with the key the ladder gives
+    // it. Its cards take the suits in turn, so no suit gets more than two and no flush appears.
+    std::vector<std::pair<std::uint64_t, JokboKey>> hands;
+    hands.reserve(76155);
+    std::array<int, 13> count{};
+    auto visit = [&](auto&& self, int rank, int left) -> void {
+        if (rank == 13) {
+            Card cards[7];
+            std::size_t n = 0;
+            std::uint64_t counts = 0;
+            for (int r = 0; r < 13; ++r) {
+                counts |= static_cast<std::uint64_t>(count[r]) << (4 * r);
+                for (int k = 0; k < count[r]; ++k, ++n) {
+                    cards[n] = Card(r == 12 ? 1 : r + 2, static_cast<PAE_TYPE>(n % 4));
+                }
+            }
+            Card ordered[7];
+            const JOKBO_TYPE type = evaluateLadder<0>(CardValues{cards}, n, ordered, static_cast<Card*>(nullptr));
+            hands.emplace_back(counts, JokBo::keyOf(type, std::span<const Card>(ordered, n)));
+            return;
+        }
+        for (int c = 0; c <= std::min(4, left); ++c) {
+            count[static_cast<std::size_t>(rank)] = c;
+            self(self, rank + 1, left - c);
+        }
+        count[static_cast<std::size_t>(rank)] = 0;
+    };
+    visit(visit, 0, 7);
+
+    // The perfect hash: a bucket and a slot from two multiplications; each bucket gets the
+    // displacement (XORed into its slots) that puts all its hands into free slots, the largest
+    // buckets first. The multipliers are tried from a fixed sequence, so the tables are the same on
+    // every run.
+    std::uint64_t seed = 0x243F6A8885A308D3ull;
+    auto nextMultiplier = [&seed] {
+        seed += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = seed;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return (z ^ (z >> 31)) | 1u;
+    };
+    std::vector<std::vector<std::uint32_t>> buckets(t->displacement.size());
+    std::vector<std::uint8_t> used(t->noFlush.size());
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        t->bucketMultiplier = nextMultiplier();
+        t->slotMultiplier = nextMultiplier();
+        for (auto& b : buckets) b.clear();
+        for (std::uint32_t i = 0; i < hands.size(); ++i) buckets[bucketOf(*t, hands[i].first)].push_back(i);
+        std::vector<std::uint32_t> order(buckets.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return buckets[a].size() > buckets[b].size(); });
+        std::fill(used.begin(), used.end(), 0);
+        bool placedAll = true;
+        for (std::uint32_t b : order) {
+            const auto& members = buckets[b];
+            if (members.empty()) break;
+            bool placed = false;
+            for (std::uint32_t d = 0; d < used.size() && !placed; ++d) {
+                placed = true;
+                for (std::size_t k = 0; k < members.size() && placed; ++k) {
+                    const std::uint32_t slot = slotBaseOf(*t, hands[members[k]].first) ^ d;
+                    if (used[slot]) placed = false;
+                    for (std::size_t j = 0; j < k && placed; ++j) {
+                        placed = (slotBaseOf(*t, hands[members[j]].first) ^ d) != slot;
+                    }
+                }
+                if (placed) {
+                    t->displacement[b] = d;
+                    for (std::uint32_t m : members) used[slotBaseOf(*t, hands[m].first) ^ d] = 1;
+                }
+            }
+            if (!placed) {
+                placedAll = false;
+                break;
+            }
+        }
+        if (!placedAll) continue;
+        for (const auto& [counts, key] : hands) t->noFlush[slotBaseOf(*t, counts) ^ t->displacement[bucketOf(*t, counts)]] = key;
+        return t;
+    }
+    throw std::logic_error("jokBoKey: no perfect hash found for the rank counts");
+}
+
+const KeyTables& keyTables() {
+    static const KeyTables* const tables = buildKeyTables();
+    return *tables;
+}
+
+// What the key needs of a hand, as one sum over the cards: below bit 52 each card's bit of the
+// ladder's word, above it three bits per suit counting that suit's cards. A card's value is the
+// AND of its number's entry (every suit's bit of that rank) and its suit's entry (that suit's bit
+// of every rank), both 0 for what is no number or no suit. Distinct cards never carry, so the sum
+// is the word itself; a card given twice carries, and something that is no card adds nothing, so
+// either leaves fewer bits than cards.
+constexpr int kSuitCountShift = 52;
+constexpr std::uint64_t kCardBitsMask = (std::uint64_t{1} << kSuitCountShift) - 1;
+constexpr std::uint64_t kAllSuitCounts = std::uint64_t{0x249} << kSuitCountShift;
+
+struct ScanTable {
+    std::array<std::uint64_t, 256> number{};  // by Card::number
+    std::array<std::uint64_t, 5> suit{};      // by suit, 4 for anything that is no suit
+};
+constexpr ScanTable makeScanTable() {
+    ScanTable t{};
+    for (unsigned number = 1; number <= 13; ++number) {
+        t.number[number] = (std::uint64_t{0xF} << (4 * kRankOfNumber[number])) | kAllSuitCounts;
+    }
+    for (unsigned suit = 0; suit < 4; ++suit) {
+        t.suit[suit] = (kNibbleOnes << (3 - suit)) | (std::uint64_t{1} << (kSuitCountShift + 3 * suit));
+    }
+    return t;
+}
+constexpr ScanTable kScan = makeScanTable();
+
+struct KeyScan {
+    std::uint64_t sum = 0;
+
+    // Adds a card and returns its value.
+    std::uint64_t add(const Card& card) {
+        const unsigned suit = std::min(static_cast<unsigned>(card.pae_type), 4u);
+        const std::uint64_t value = kScan.number[card.number] & kScan.suit[suit];
+        sum += value;
+        return value;
+    }
+    std::uint64_t all() const { return sum & kCardBitsMask; }
+    // Bit 3k set when suit k has five cards or more (each count is at most seven).
+    std::uint32_t flushFlags() const {
+        const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
+        return (x >> 2) & (x | (x >> 1)) & 0x249u;
+    }
+};
+
+// The rank counts of a bit word, one per nibble.
+constexpr std::uint64_t rankCounts(std::uint64_t all) {
+    const std::uint64_t pairs = all - ((all >> 1) & 0x5555555555555555ull);
+    return (pairs & 0x3333333333333333ull) + ((pairs >> 2) & 0x3333333333333333ull);
+}
+
+// One suit's cards of a bit word as a 13-bit rank mask.
+constexpr std::uint32_t suitRanks(std::uint64_t all, unsigned suit) {
+    std::uint64_t x = (all >> (3 - suit)) & kNibbleOnes;            // bit 4r
+    x = (x | (x >> 3)) & 0x0303030303030303ull;                     // two ranks per byte
+    x = (x | (x >> 6)) & 0x000F000F000F000Full;                     // four per 16 bits
+    x = (x | (x >> 12)) & 0x000000FF000000FFull;                    // eight per 32 bits
+    return static_cast<std::uint32_t>((x | (x >> 24)) & 0x1FFF);
+}
+
+struct KeyParts {
+    JokboKey key;
+    unsigned flushSuit;  // the suit of five or more cards, when there is one
+};
+
+// The key of seven distinct cards or fewer from their rank counts and suit counts.
+inline KeyParts keyOfScan(const KeyTables& t, std::uint64_t counts, const KeyScan& scan) {
+    const std::uint32_t flushFlags = scan.flushFlags();
+    if (flushFlags != 0) [[unlikely]] {
+        const unsigned suit = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
+        return KeyParts{t.flush[suitRanks(scan.all(), suit)], suit};
+    }
+    return KeyParts{t.noFlush[slotBaseOf(t, counts) ^ t.displacement[bucketOf(t, counts)]], 0};
+}
+
+// Seven cards or fewer, every one a playing card, none twice.
+inline bool distinctHand(std::uint64_t counts, std::size_t n) { return nibbleSum(counts) == n; }
+
+// The key of cards the ladder has to take (more than seven, a repeat, something that is no card).
+template <class Source>
+[[gnu::noinline]] JokboKey keyByLadder(const Source& source, std::size_t n) {
+    if (n > JOKBO_MAX_CARDS) throw std::length_error("jokBoKey: more cards than a hand can hold");
+    Card cards[JOKBO_MAX_CARDS];
+    for (std::size_t i = 0; i < n; ++i) cards[i] = source.card(i);
+    Card ordered[JOKBO_MAX_CARDS];
+    const JOKBO_TYPE type = evaluateLadder<0>(CardValues{cards}, n, ordered, static_cast<Card*>(nullptr));
+    return JokBo::keyOf(type, std::span<const Card>(ordered, n));
+}
+
+template <std::size_t FixedCount, class Source>
+inline JokboKey keyOfCards(const KeyTables& t, const Source& source, std::size_t count) {
+    const std::size_t n = FixedCount > 0 ? FixedCount : count;
+    KeyScan scan;
+    for (std::size_t i = 0; i < n; ++i) scan.add(source.card(i));
+    const std::uint64_t counts = rankCounts(scan.all());
+    if (!distinctHand(counts, n)) [[unlikely]] return keyByLadder(source, n);
+    return keyOfScan(t, counts, scan).key;
+}
+
+template <class Source>
+JokboKey keyOfAny(const Source& source, std::size_t n) {
+    const KeyTables& t = keyTables();
+    switch (n) {
+        case 2: return keyOfCards<2>(t, source, n);
+        case 5: return keyOfCards<5>(t, source, n);
+        case 6: return keyOfCards<6>(t, source, n);
+        case 7: return keyOfCards<7>(t, source, n);
+        default:
+            if (n > 7) return keyByLadder(source, n);
+            return keyOfCards<0>(t, source, n);
+    }
+}
+
+template <class Source, class Elem>
+JOKBO_TYPE evaluateAny(const Source& source, std::size_t n, Elem* out, Elem* sortedOut, JokboKey* keyOut = nullptr) {
+    JOKBO_TYPE type;
+    switch (n) {
+        case 2: type = evaluateLadder<2>(source, n, out, sortedOut); break;
+        case 5: type = evaluateLadder<5>(source, n, out, sortedOut); break;
+        case 6: type = evaluateLadder<6>(source, n, out, sortedOut); break;
+        case 7: type = evaluateLadder<7>(source, n, out, sortedOut); break;
+        default: type = evaluateByLadder(source, n, out, sortedOut); break;
+    }
+    if (keyOut != nullptr) *keyOut = keyOfList(type, source, out, n);
+    return type;
 }
 
 }  // namespace
 
 JOKBO_TYPE JokBo::evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* order, std::uint8_t* sortedOut) {
     return evaluateAny(CardIndexes{cards}, n, order, sortedOut);
+}
+
+JokboKey JokBo::jokBoKey(std::span<const Card> cards) { return keyOfAny(CardValues{cards.data()}, cards.size()); }
+
+JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
+    return keyOfAny(CardObjects{cardList.data()}, cardList.size());
+}
+
+void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
+    if (cards.size() != 7 * keys.size()) throw std::invalid_argument("jokBoKeys: seven cards per key");
+    const KeyTables& t = keyTables();
+    for (std::size_t h = 0; h < keys.size(); ++h) keys[h] = keyOfCards<7>(t, CardValues{cards.data() + 7 * h}, 7);
+}
+
+JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {
+    JokboKey key = 0;
+    out.jokBo = evaluateAny(CardObjects{cardList.data()}, cardList.size(), out.jokBoCardList.data(),
+                            static_cast<CardPicture**>(nullptr), &key);
+    out.jokBoCardList.setSizeUnchecked(cardList.size());
+    return key;
 }
 
 JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {

@@ -81,6 +81,12 @@ struct BasicJokboCheckValue {
 using JokboCheckValue = BasicJokboCheckValue<CardPicture*>;  // over the table's card objects
 using JokboCardValue = BasicJokboCheckValue<Card>;           // over plain card values
 
+// A hand's comparison key: the class in bits 20-23 and the sortNumbers of the first five cards of
+// the evaluated list in bits 16-19 (the first card) down to bits 0-3 (the fifth), 0 where a hand
+// has fewer cards. A higher key is a better hand and equal keys are equal hands, exactly as the
+// showdown compares them (class first, then the five cards position by position).
+using JokboKey = std::uint32_t;
+
 // One seat's entry in the ranking list of the last showdown.
 struct JokboRankingValue {
     std::uint8_t who = 0;
@@ -114,6 +120,39 @@ public:
     static JOKBO_TYPE evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* order,
                                     std::uint8_t* sorted = nullptr);
 
+    // The comparison key of a hand, without building its card list. Same input rules as evaluate():
+    // at most JOKBO_MAX_CARDS cards (more throws std::length_error), a card that is not a playing
+    // card throws std::invalid_argument, card objects must not be null. Up to seven distinct cards
+    // take a table lookup and no branch on the cards.
+    static JokboKey jokBoKey(std::span<const Card> cards);
+    static JokboKey jokBoKey(std::span<CardPicture* const> cardList);
+    static JokboKey jokBoKey(const CardList& cardList) {
+        return jokBoKey(std::span<CardPicture* const>(cardList.data(), cardList.size()));
+    }
+    // The keys of many seven-card hands stored one after the other: keys[i] is the key of
+    // cards[7 * i] to cards[7 * i + 6]. cards.size() must be 7 * keys.size() (else
+    // std::invalid_argument).
+    static void jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys);
+    // The key and the evaluated list together (what the showdown stores), leaving the input alone.
+    static JokboKey evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out);
+
+    // The class of a key, and the sortNumber at `position` (0..4) of its evaluated list.
+    static constexpr JOKBO_TYPE keyClass(JokboKey key) { return static_cast<JOKBO_TYPE>(key >> 20); }
+    static constexpr int keyRank(JokboKey key, int position) {
+        return static_cast<int>((key >> (16 - 4 * position)) & 0xF);
+    }
+    // The key of a class and its evaluated list (only the first five cards count).
+    template <class Range>
+    static JokboKey keyOf(JOKBO_TYPE jokBo, const Range& list) {
+        JokboKey key = static_cast<JokboKey>(jokBo) << 20;
+        int position = 0;
+        for (const auto& c : list) {
+            if (position == 5) break;
+            key |= static_cast<JokboKey>(sortNumberOf(c)) << (16 - 4 * position++);
+        }
+        return key;
+    }
+
     void init() {}
 
     // Evaluates a copy of the cards of every occupied seat not folded and stores class and card
@@ -141,6 +180,12 @@ public:
     std::array<Money, 7> resultMoneyProcessNew();
 
 private:
+    static int sortNumberOf(const Card& c) { return c.sortNumber; }
+    static int sortNumberOf(const CardPicture* c) { return c->card.sortNumber; }
+    // The ranking by keys when every live seat's key is known (one per seat, 0 for a seat out of
+    // the hand); the same list and order as setJokBoRanking over the stored cards.
+    void setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys);
+
     PokerManager* pokerManager_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "core/card_list.hpp"
 #include "core/jokbo.hpp"
 #include "core/language.hpp"
+#include "core/jokbo_reference.hpp"
 #include "core/poker_manager.hpp"
 #include "support/run_tool.hpp"
 
@@ -41,144 +42,9 @@ std::string show(const Range& cards) {
     return out;
 }
 
-// ---- The reference: the ranking steps written out plainly, list searches and all. ----
-
-struct Reference {
-    JOKBO_TYPE type = JOKBO_TYPE::HIGHCARD;
-    std::vector<Card> cards;
-};
-
-Reference referenceCheck(std::vector<Card> input) {
-    const std::size_t n = input.size();
-    // Step 1: highest first; equal ranks in suit order, then as given.
-    std::vector<Card> list = input;
-    std::stable_sort(list.begin(), list.end(), [](const Card& a, const Card& b) {
-        if (a.sortNumber != b.sortNumber) return a.sortNumber > b.sortNumber;
-        return static_cast<int>(a.pae_type) < static_cast<int>(b.pae_type);
-    });
-    std::vector<std::size_t> all(n);
-    for (std::size_t i = 0; i < n; ++i) all[i] = i;
-
-    auto countNumber = [&](int number) {
-        return std::count_if(list.begin(), list.end(), [&](const Card& c) { return c.number == number; });
-    };
-    auto withNumberCount = [&](int count) {  // positions whose number occurs exactly `count` times
-        std::vector<std::size_t> out;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (countNumber(list[i].number) == count) out.push_back(i);
-        }
-        return out;
-    };
-    auto distinctNumbers = [&](const std::vector<std::size_t>& positions) {
-        std::vector<int> numbers;
-        for (std::size_t p : positions) {
-            if (std::find(numbers.begin(), numbers.end(), list[p].number) == numbers.end()) {
-                numbers.push_back(list[p].number);
-            }
-        }
-        return numbers;
-    };
-    // Mountain search over positions in list order: an ace first, then K, Q, J, 10.
-    auto mountain = [&](const std::vector<std::size_t>& positions) -> std::optional<std::vector<std::size_t>> {
-        if (positions.empty() || list[positions[0]].number != 1) return std::nullopt;
-        std::vector<std::size_t> run{positions[0]};
-        int current = 14;
-        for (int step = 0; step < 4; ++step) {
-            auto it = std::find_if(positions.begin(), positions.end(),
-                                   [&](std::size_t p) { return list[p].number == current - 1; });
-            if (it == positions.end()) return std::nullopt;
-            run.push_back(*it);
-            current = list[*it].number;
-        }
-        return run;
-    };
-    // Run search: by number descending (ace last, as 1); from each card try four steps down.
-    auto runSearch = [&](std::vector<std::size_t> positions) -> std::optional<std::vector<std::size_t>> {
-        std::stable_sort(positions.begin(), positions.end(),
-                         [&](std::size_t a, std::size_t b) { return list[a].number > list[b].number; });
-        for (std::size_t start = 0; start < positions.size(); ++start) {
-            std::vector<std::size_t> run{positions[start]};
-            bool found = true;
-            for (int step = 0; step < 4 && found; ++step) {
-                const int want = list[run.back()].number - 1;
-                auto it = std::find_if(positions.begin(), positions.end(),
-                                       [&](std::size_t p) { return list[p].number == want; });
-                if (it == positions.end()) found = false;
-                else run.push_back(*it);
-            }
-            if (found) return run;
-        }
-        return std::nullopt;
-    };
-
-    std::optional<int> flushSuit;
-    std::vector<std::size_t> suitCards;
-    if (n >= 5) {
-        for (int s = 0; s < 4 && !flushSuit; ++s) {
-            std::vector<std::size_t> cards;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (static_cast<int>(list[i].pae_type) == s) cards.push_back(i);
-            }
-            if (cards.size() >= 5) {
-                flushSuit = s;
-                suitCards = cards;
-            }
-        }
-    }
-
-    // Step 2: strongest class first.
-    Reference result;
-    std::vector<std::size_t> leading;
-    const auto fours = withNumberCount(4);
-    const auto threes = withNumberCount(3);
-    const auto twos = withNumberCount(2);
-    const auto threeNumbers = distinctNumbers(threes);
-    const auto twoNumbers = distinctNumbers(twos);
-    std::optional<std::vector<std::size_t>> found;
-    if (flushSuit && (found = mountain(suitCards))) {
-        result.type = JOKBO_TYPE::RSTRAIGHTFLUSH;
-        leading = *found;
-    } else if (flushSuit && (found = runSearch(suitCards))) {
-        result.type = JOKBO_TYPE::STRAIGHTFLUSH;
-        leading = *found;
-    } else if (!fours.empty()) {
-        result.type = JOKBO_TYPE::FOURCARD;
-        for (std::size_t p : fours) {
-            if (list[p].number == list[fours[0]].number) leading.push_back(p);
-        }
-    } else if (!threes.empty() && (threeNumbers.size() >= 2 || !twos.empty())) {
-        result.type = JOKBO_TYPE::FULLHOUSE;
-        leading = threes;
-        if (threeNumbers.size() == 1) leading.insert(leading.end(), twos.begin(), twos.end());
-    } else if (flushSuit) {
-        result.type = JOKBO_TYPE::FLUSH;
-        leading = suitCards;
-    } else if (n >= 5 && (found = mountain(all))) {
-        result.type = JOKBO_TYPE::MOUNTAIN;
-        leading = *found;
-    } else if (n >= 5 && (found = runSearch(all))) {
-        result.type = JOKBO_TYPE::STRAIGHT;
-        leading = *found;
-    } else if (!threes.empty()) {
-        result.type = JOKBO_TYPE::THREEKIND;
-        leading = threes;
-    } else if (twoNumbers.size() >= 2) {
-        result.type = JOKBO_TYPE::TWOPAIR;
-        for (std::size_t p : twos) {
-            if (list[p].number == twoNumbers[0] || list[p].number == twoNumbers[1]) leading.push_back(p);
-        }
-    } else if (!twos.empty()) {
-        result.type = JOKBO_TYPE::ONEPAIR;
-        leading = twos;
-    }
-
-    // Step 3: the rest in sorted order.
-    for (std::size_t p : leading) result.cards.push_back(list[p]);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::find(leading.begin(), leading.end(), i) == leading.end()) result.cards.push_back(list[i]);
-    }
-    return result;
-}
+using reference::Reference;
+using reference::referenceCheck;
+using reference::referenceKey;
 
 // ---- The ladder's own cases. ----
 
@@ -259,6 +125,7 @@ TEST(JokBoCheck, MatchesTheReferenceOnRandomHands) {
         const Reference ref = referenceCheck(cards);
         ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
         ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
+        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
     }
 }
 
@@ -284,6 +151,7 @@ TEST(JokBoCheck, MatchesTheReferenceOnCrowdedHands) {
         const Reference ref = referenceCheck(cards);
         ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
         ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
+        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
     }
 }
 
@@ -301,6 +169,7 @@ TEST(JokBoCheck, RepeatedCardsStillComeBackOnceEach) {
         const Reference ref = referenceCheck(cards);
         ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
         ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
+        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
     }
 }
 
@@ -346,6 +215,118 @@ TEST(JokBoCheck, RejectsWhatIsNotAHand) {
     EXPECT_THROW(JokBo::evaluate(blank), std::invalid_argument);
     std::vector<Card> badSuit{Card(5, static_cast<PAE_TYPE>(7))};
     EXPECT_THROW(JokBo::evaluate(badSuit), std::invalid_argument);
+    // The key takes the same input rules.
+    EXPECT_THROW(JokBo::jokBoKey(ten), std::length_error);
+    EXPECT_THROW(JokBo::jokBoKey(blank), std::invalid_argument);
+    EXPECT_THROW(JokBo::jokBoKey(badSuit), std::invalid_argument);
+    std::vector<Card> highNumber = hand("As Kd Qh Js");
+    highNumber.push_back(Card(17, PAE_TYPE::CLOVER));  // would alias a real card's table entry
+    EXPECT_THROW(JokBo::jokBoKey(highNumber), std::invalid_argument);
+    EXPECT_THROW(JokBo::evaluate(highNumber), std::invalid_argument);
+}
+
+// ---- The comparison key. ----
+
+// Every five-card hand: the key and the evaluated list agree with the plain steps. Under the
+// sanitizers, which make the reference far slower, a fixed stride of the hands is checked.
+TEST(JokBoKey, MatchesTheReferenceOnEveryFiveCardHand) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::uint64_t stride = 53;
+#else
+    constexpr std::uint64_t stride = 1;
+#endif
+    const std::vector<Card> deck = orderedCardList();
+    std::vector<Card> cards(5);
+    std::uint64_t index = 0, checked = 0;
+    for (int a = 0; a < 52; ++a)
+        for (int b = a + 1; b < 52; ++b)
+            for (int c = b + 1; c < 52; ++c)
+                for (int d = c + 1; d < 52; ++d)
+                    for (int e = d + 1; e < 52; ++e, ++index) {
+                        if (index % stride != 0) continue;
+                        cards = {deck[a], deck[b], deck[c], deck[d], deck[e]};
+                        const Reference ref = referenceCheck(cards);
+                        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
+                        const JokboCardValue value = JokBo::evaluate(cards);
+                        ASSERT_EQ(value.jokBo, ref.type) << show(cards);
+                        for (std::size_t k = 0; k < 5; ++k)
+                            ASSERT_TRUE(value.jokBoCardList[k] == ref.cards[k]) << show(cards);
+                        ++checked;
+                    }
+    EXPECT_EQ(index, 2598960u);
+    EXPECT_EQ(checked, (index + stride - 1) / stride);
+}
+
+// The key orders hands as the showdown does: class first, then the first five cards of the
+// evaluated list position by position; cards beyond the fifth never count.
+TEST(JokBoKey, OrdersHandsAsTheShowdownCompares) {
+    struct Order {
+        const char* better;
+        const char* worse;  // or equal
+        bool equal;
+    };
+    const std::vector<Order> cases{
+        {"2c 3d 4h 5s 6c Kd Kh", "Ac 2d 3h 4s 5c Kd Kh", false},  // 6-high straight over the wheel
+        {"10c Jd Qh Ks Ac", "10d Jh Qs Kc Ad", true},            // every mountain is equal
+        {"10c Jd Qh Ks Ac", "9c 10d Jh Qs Kc", false},           // the mountain above the best straight
+        {"2c 4c 6c 8c 9c", "10c Jd Qh Ks Ac", false},            // and below the lowest flush
+        {"Ah 9h 7h 5h 3h", "Kc Qc Jc 9c 7c", false},
+        {"Ac Ad Kc Qd Js 3c 2d", "As Ah Kd Qh Jc 4s 2s", true},  // the sixth card does not count
+        {"Kc Kd 9h 9s 4c 4d Ah", "Kh Ks 9c 9d Qc 3d 2h", false}, // third pair ignored, the ace kicks
+        {"Kc Kd 9h 9s 4c 4d 3h", "Kh Ks 9c 9d 4h 2d 2h", true},  // the kicker is the third pair's rank
+        {"8c 8d 8h 4s 4c 4d Kh", "4h 4s 8c 8d 8s 2c 2d", true},  // two sets: the higher three, then two
+        {"8c 8d 8h 4s 4c", "4h 4s 4c 8d 8s", false},
+        {"7c 7d 7h Qs Qc 3d 3h", "7s 7d 7h Qd Qh 2c 2d", true},  // set and two pairs: the higher pair
+        {"9c 9d 9h 9s Ah", "9c 9d 9h 9s Kh 2c 3c", false},      // four of a kind by its kicker
+        {"9c 9d 9h 9s 8c 8d 8h", "9c 9d 9h 9s 7c 7d 7h", false},  // ... a set's rank is the kicker
+        {"9h 10h Jh Qh Kh As", "8h 9h 10h Jh Qh", false},
+        {"2h 3h 4h 5h 6h", "Ah 2h 3h 4h 5h Ks", false},           // the steel wheel is the lowest
+        {"Ac Kd", "Ah Qs", false},                                 // two pocket cards
+        {"2c 2d", "Ac Kd", false},
+    };
+    for (const Order& c : cases) {
+        const JokboKey better = JokBo::jokBoKey(hand(c.better));
+        const JokboKey worse = JokBo::jokBoKey(hand(c.worse));
+        if (c.equal) EXPECT_EQ(better, worse) << c.better << " = " << c.worse;
+        else EXPECT_GT(better, worse) << c.better << " > " << c.worse;
+    }
+}
+
+TEST(JokBoKey, KeysInABatchAreTheKeysOneByOne) {
+    std::mt19937 rng(31);
+    std::vector<Card> deck = orderedCardList();
+    std::vector<Card> cards;
+    for (int h = 0; h < 500; ++h) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        cards.insert(cards.end(), deck.begin(), deck.begin() + 7);
+    }
+    std::vector<JokboKey> keys(500);
+    JokBo::jokBoKeys(cards, keys);
+    for (std::size_t h = 0; h < keys.size(); ++h) {
+        const std::span<const Card> one(cards.data() + 7 * h, 7);
+        ASSERT_EQ(keys[h], JokBo::jokBoKey(one)) << h;
+        EXPECT_EQ(JokBo::keyClass(keys[h]), JokBo::evaluate(one).jokBo) << h;
+    }
+    std::vector<JokboKey> tooMany(501);
+    EXPECT_THROW(JokBo::jokBoKeys(cards, tooMany), std::invalid_argument);
+}
+
+TEST(JokBoKey, CardObjectsGiveTheKeyOfTheirCardsAndStayInPlace) {
+    const std::vector<Card> cards = hand("9h 10h Jh Qh Kh As 2c");
+    std::vector<CardPicture> objects(cards.begin(), cards.end());
+    CardList list;
+    for (CardPicture& o : objects) list.push_back(&o);
+    const CardList before = list;
+    EXPECT_EQ(JokBo::jokBoKey(list), JokBo::jokBoKey(cards));
+    EXPECT_EQ(JokBo::keyClass(JokBo::jokBoKey(list)), JOKBO_TYPE::STRAIGHTFLUSH);
+    EXPECT_EQ(JokBo::keyRank(JokBo::jokBoKey(list), 0), 13);
+    EXPECT_EQ(list, before);
+
+    JokboCheckValue value;
+    const JokboKey key = JokBo::evaluateWithKey(list, value);
+    EXPECT_EQ(key, JokBo::jokBoKey(cards));
+    EXPECT_EQ(key, JokBo::keyOf(value.jokBo, value.jokBoCardList));
+    EXPECT_EQ(list, before);
 }
 
 // ---- Hand text. ----
