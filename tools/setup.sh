@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-nanum fonts-dejavu-core
   xvfb xauth xdotool espeak-ng sox libsox-fmt-all python3
   libcairo2-dev libvorbis-dev
+  libpq-dev postgresql clang libfuzzer-14-dev wrk
 )
 
 missing=()

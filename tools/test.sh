@@ -6,5 +6,6 @@ bash tools/setup.sh
 for preset in release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  # The server's tests also run against a throw-away PostgreSQL server of their own.
+  bash server/tests/with_postgres.sh ctest --preset "$preset"
 done

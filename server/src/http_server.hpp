@@ -1,0 +1,70 @@
+#pragma once
+// velmora-server's HTTP side: the endpoints under the base path, the promotion pictures, an
+// optional static folder at "/", the access log, the body limit and the secret of each request.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game_rules.hpp"
+#include "storage.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace velmora::server {
+
+struct ServerOptions {
+    std::string db;          // SQLite file path or postgresql://…
+    std::string configPath;  // empty = built-in configuration
+    std::optional<ServerConfig> config;  // used instead of configPath when set
+    std::string basePath = "/api/";
+    std::string staticDir;  // served at "/"; empty = none
+    int threads = 8;
+    GameRules::Clock clock;                       // empty = the system clock
+    std::function<void(const std::string&)> log;  // one line per request and per event; empty = stderr
+};
+
+inline constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+
+class HttpServer {
+public:
+    // Opens the database and the configuration and seeds the ranking; throws std::runtime_error.
+    explicit HttpServer(ServerOptions options);
+    ~HttpServer();
+
+    // Binds the address; port 0 takes a free port. Returns the port, throws when it cannot bind.
+    int bind(const std::string& host, int port);
+    // Serves until stop(); requests in flight are finished first.
+    void run();
+    void stop();
+
+    Storage& storage() { return *storage_; }
+    const std::string& basePath() const { return options_.basePath; }
+
+private:
+    void routes();
+    void logLine(const std::string& line) const;
+
+    ServerOptions options_;
+    std::unique_ptr<Storage> storage_;
+    std::unique_ptr<GameRules> rules_;
+    std::unique_ptr<httplib::Server> http_;
+    std::string picturesDir_;
+    int port_ = 0;
+    std::atomic<bool> runEntered_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> finished_{false};
+};
+
+// The base path in its normal form ("/api/"): leading and trailing slash; throws when it holds
+// anything but letters, digits, '-', '_', '.' and '/'.
+std::string normalBasePath(const std::string& basePath);
+
+// The folder of the promotion pictures when the configuration names none.
+std::string defaultPicturesDir();
+
+}  // namespace velmora::server

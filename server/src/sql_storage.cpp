@@ -1,0 +1,470 @@
+// The storage over either SQL engine. The statements are the same text on both; only the schema's
+// column types and the ranking lock differ.
+//
+// Ranking without scanning the table: every ranked player has one rank key (money zero-padded,
+// then the inverted order in which the money was reached), unique and indexed, so the best player
+// has the largest key and neighbours are one index step away. A player's rank is one plus the
+// number of keys above theirs. That count is kept cheap by rank blocks: the key space is cut into
+// consecutive blocks, each holding 512 to 1024 players, and each block row keeps its count. The
+// rank is the sum of the counts of the blocks above the player's block (a few hundred small rows
+// for a million players) plus an index count inside one block (at most 1024 keys). A block that
+// grows past 1024 is split at its middle key; an emptied block is removed. Changes to the ranking
+// run one at a time (SQLite has one writer; PostgreSQL takes a transaction lock), so the counts
+// always match the rows.
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <type_traits>
+
+#include "money_text.hpp"
+#include "sql_connection.hpp"
+#include "storage.hpp"
+
+namespace velmora::server {
+namespace {
+
+constexpr std::int64_t BLOCK_SPLIT = 1024;  // a block with more players than this is split
+constexpr std::int64_t BLOCK_HALF = 512;
+
+std::int64_t toInt(const std::optional<std::string>& v) { return v ? std::stoll(*v) : 0; }
+
+const char* SQLITE_SCHEMA = R"(
+CREATE TABLE IF NOT EXISTS members (
+  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, phone_model TEXT NOT NULL, game_version TEXT NOT NULL,
+  store TEXT NOT NULL, secret_hash TEXT NOT NULL, first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ranking (
+  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, rank_key TEXT NOT NULL UNIQUE,
+  is_computer INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS rank_block (lower_key TEXT PRIMARY KEY, n INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS referrals (
+  newcomer_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, inviter_money TEXT NOT NULL,
+  created INTEGER NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
+CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);
+INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
+INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
+)";
+
+const char* POSTGRES_SCHEMA = R"(
+CREATE TABLE IF NOT EXISTS members (
+  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, phone_model TEXT NOT NULL, game_version TEXT NOT NULL,
+  store TEXT NOT NULL, secret_hash TEXT NOT NULL, first_seen BIGINT NOT NULL, last_seen BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS ranking (
+  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, rank_key TEXT COLLATE "C" NOT NULL UNIQUE,
+  is_computer INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS rank_block (lower_key TEXT COLLATE "C" PRIMARY KEY, n BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS referrals (
+  newcomer_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, inviter_money TEXT NOT NULL,
+  created BIGINT NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
+CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
+INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
+INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
+)";
+
+class ConnectionPool {
+public:
+    ConnectionPool(std::string target, bool postgres, int size)
+        : target_(std::move(target)), postgres_(postgres), size_(std::max(1, size)) {}
+
+    class Lease {
+    public:
+        Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> c) : pool_(pool), conn_(std::move(c)) {}
+        ~Lease() { pool_.giveBack(std::move(conn_)); }
+        SqlConnection& operator*() { return *conn_; }
+        SqlConnection* operator->() { return conn_.get(); }
+
+    private:
+        ConnectionPool& pool_;
+        std::unique_ptr<SqlConnection> conn_;
+    };
+
+    Lease take() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return !idle_.empty() || open_ < size_; });
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(c));
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return Lease(*this, open());
+        } catch (...) {
+            std::lock_guard again(mutex_);
+            --open_;
+            cv_.notify_one();
+            throw;
+        }
+    }
+
+    std::unique_ptr<SqlConnection> open() const {
+        return postgres_ ? openPostgres(target_) : openSqlite(target_);
+    }
+
+private:
+    void giveBack(std::unique_ptr<SqlConnection> c) {
+        std::lock_guard lock(mutex_);
+        if (c) idle_.push_back(std::move(c));
+        else --open_;
+        cv_.notify_one();
+    }
+
+    std::string target_;
+    bool postgres_;
+    int size_;
+    int open_ = 0;
+    std::vector<std::unique_ptr<SqlConnection>> idle_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+};
+
+class SqlStorage final : public Storage {
+public:
+    SqlStorage(const std::string& target, bool postgres, int connections)
+        : pool_(target, postgres, connections), postgres_(postgres) {
+        auto conn = pool_.take();
+        if (postgres_) {
+            // Several processes may start at once on one database: one creates the schema.
+            conn->query("SELECT pg_advisory_lock(7305000)");
+            try {
+                conn->script(POSTGRES_SCHEMA);
+            } catch (...) {
+                conn->query("SELECT pg_advisory_unlock(7305000)");
+                throw;
+            }
+            conn->query("SELECT pg_advisory_unlock(7305000)");
+        } else {
+            conn->script(SQLITE_SCHEMA);
+        }
+    }
+
+    Access access(const std::string& userId, const std::string& secretHash) override {
+        return transact(false, [&](SqlConnection& c) {
+            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {userId});
+            if (rows.empty()) return Access::Unknown;
+            return (!secretHash.empty() && sameHash(*rows[0][0], secretHash)) ? Access::Granted : Access::Denied;
+        });
+    }
+
+    std::optional<MemberRecord> member(const std::string& userId) override {
+        return transact(false, [&](SqlConnection& c) -> std::optional<MemberRecord> {
+            auto rows = c.query(
+                "SELECT user_name, phone_model, game_version, store, first_seen, last_seen FROM members "
+                "WHERE user_id = $1",
+                {userId});
+            if (rows.empty()) return std::nullopt;
+            const auto& r = rows[0];
+            return MemberRecord{userId, *r[0], *r[1], *r[2], *r[3], toInt(r[4]), toInt(r[5])};
+        });
+    }
+
+    ReportResult reportMember(const MemberReport& m, const std::string& secretHash, std::int64_t now) override {
+        return transact(true, [&](SqlConnection& c) {
+            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
+            if (rows.empty()) {
+                std::int64_t added = c.execute(
+                    "INSERT INTO members (user_id, user_name, phone_model, game_version, store, secret_hash, "
+                    "first_seen, last_seen) VALUES ($1, $2, $3, $4, $5, $6, $7, $7) ON CONFLICT DO NOTHING",
+                    {m.user_id, m.user_name, m.phone_model, m.game_version, m.store, secretHash, now});
+                if (added == 1) return ReportResult::Created;
+                rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
+            }
+            if (rows.empty() || !sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
+            c.execute(
+                "UPDATE members SET user_name = $2, phone_model = $3, game_version = $4, store = $5, "
+                "last_seen = $6 WHERE user_id = $1",
+                {m.user_id, m.user_name, m.phone_model, m.game_version, m.store, now});
+            c.execute("UPDATE ranking SET user_name = $2 WHERE user_id = $1", {m.user_id, m.user_name});
+            return ReportResult::Updated;
+        });
+    }
+
+    RankPlace submitScore(const std::string& userId, const std::string& scoreDigits) override {
+        std::string lastKey = rankKeyLast(scoreDigits);
+        // Most reports repeat the stored money: answered from a read snapshot, without the lock.
+        auto unchanged = transact(false, [&](SqlConnection& c) -> std::optional<RankPlace> {
+            if (userId.empty()) return placeOf(c, lastKey, std::nullopt);
+            auto rows = c.query(
+                "SELECT m.user_name, r.rank_key FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id "
+                "WHERE m.user_id = $1",
+                {userId});
+            if (rows.empty()) return placeOf(c, lastKey, std::nullopt);
+            if (rows[0][1] && sameScore(*rows[0][1], lastKey)) return placeOf(c, *rows[0][1], *rows[0][0]);
+            return std::nullopt;
+        });
+        if (unchanged) return *unchanged;
+
+        return transact(true, [&](SqlConnection& c) {
+            c.lockRanking();
+            auto rows = c.query(
+                "SELECT m.user_name, r.rank_key FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id "
+                "WHERE m.user_id = $1",
+                {userId});
+            if (rows.empty()) return placeOf(c, lastKey, std::nullopt);
+            const std::string name = *rows[0][0];
+            const std::optional<std::string> oldKey = rows[0][1];
+            if (oldKey && sameScore(*oldKey, lastKey)) return placeOf(c, *oldKey, name);
+            std::string key = rankKey(scoreDigits, nextSeq(c));
+            if (oldKey) {
+                c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {userId, key, name});
+                blockRemove(c, *oldKey);
+            } else {
+                c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {userId, name, key});
+            }
+            blockAdd(c, key);
+            return placeOf(c, key, name);
+        });
+    }
+
+    RankList topRanks(const std::string& userId, int limit) override {
+        return transact(false, [&](SqlConnection& c) {
+            RankList list;
+            auto rows = c.query("SELECT user_name, rank_key FROM ranking ORDER BY rank_key DESC LIMIT $1",
+                                {static_cast<std::int64_t>(limit)});
+            std::uint64_t rank = 0;
+            for (const auto& r : rows) list.top.push_back(RankEntry{++rank, *r[0], scoreOfRankKey(*r[1])});
+            if (!userId.empty()) {
+                auto mine = c.query("SELECT user_name, rank_key FROM ranking WHERE user_id = $1", {userId});
+                if (!mine.empty()) {
+                    list.mine = RankEntry{countAbove(c, *mine[0][1]) + 1, *mine[0][0], scoreOfRankKey(*mine[0][1])};
+                }
+            }
+            return list;
+        });
+    }
+
+    std::uint64_t rankedCount() override {
+        return transact(false, [&](SqlConnection& c) {
+            return static_cast<std::uint64_t>(toInt(c.query("SELECT COALESCE(SUM(n), 0) FROM rank_block")[0][0]));
+        });
+    }
+
+    ReferralResult registerReferral(const std::string& newcomerId, const std::string& inviterId,
+                                    const std::string& inviterMoney, std::int64_t now,
+                                    std::int64_t windowSeconds) override {
+        return transact(true, [&](SqlConnection& c) {
+            if (c.query("SELECT 1 FROM members WHERE user_id = $1", {inviterId}).empty()) {
+                return ReferralResult::InviterUnknown;
+            }
+            if (!c.query("SELECT 1 FROM referrals WHERE newcomer_id = $1", {newcomerId}).empty()) {
+                return ReferralResult::AlreadyRegistered;
+            }
+            auto first = c.query("SELECT first_seen FROM members WHERE user_id = $1", {newcomerId});
+            if (first.empty() || now - toInt(first[0][0]) > windowSeconds) return ReferralResult::TooLate;
+            std::int64_t added = c.execute(
+                "INSERT INTO referrals (newcomer_id, inviter_id, inviter_money, created) VALUES ($1, $2, $3, $4) "
+                "ON CONFLICT DO NOTHING",
+                {newcomerId, inviterId, inviterMoney, now});
+            return added == 1 ? ReferralResult::Registered : ReferralResult::AlreadyRegistered;
+        });
+    }
+
+    std::vector<std::string> collectRewards(const std::string& inviterId) override {
+        return transact(true, [&](SqlConnection& c) {
+            auto rows = c.query(
+                "UPDATE referrals SET collected = 1 WHERE inviter_id = $1 AND collected = 0 RETURNING inviter_money",
+                {inviterId});
+            std::vector<std::string> money;
+            for (const auto& r : rows) money.push_back(*r[0]);
+            return money;
+        });
+    }
+
+    BackupStoreResult storeBackupIfAbsent(const std::string& userId, const std::string& data,
+                                          std::int64_t now) override {
+        return transact(true, [&](SqlConnection& c) {
+            std::int64_t added = c.execute(
+                "INSERT INTO backups (user_id, data, saved_at) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+                {userId, data, now});
+            return added == 1 ? BackupStoreResult::Stored : BackupStoreResult::Exists;
+        });
+    }
+
+    void storeBackup(const std::string& userId, const std::string& data, std::int64_t now) override {
+        transact(true, [&](SqlConnection& c) {
+            c.execute(
+                "INSERT INTO backups (user_id, data, saved_at) VALUES ($1, $2, $3) ON CONFLICT (user_id) "
+                "DO UPDATE SET data = excluded.data, saved_at = excluded.saved_at",
+                {userId, data, now});
+            return 0;
+        });
+    }
+
+    std::optional<std::string> loadBackup(const std::string& userId) override {
+        return transact(false, [&](SqlConnection& c) -> std::optional<std::string> {
+            auto rows = c.query("SELECT data FROM backups WHERE user_id = $1", {userId});
+            if (rows.empty()) return std::nullopt;
+            return *rows[0][0];
+        });
+    }
+
+    bool seedComputerPlayers(const std::vector<ComputerPlayer>& players) override {
+        return transact(true, [&](SqlConnection& c) {
+            c.lockRanking();
+            if (!c.query("SELECT 1 FROM meta WHERE key = 'seeded'").empty()) return false;
+            for (const auto& p : players) {
+                std::string key = rankKey(p.score, nextSeq(c));
+                c.execute(
+                    "INSERT INTO ranking (user_id, user_name, rank_key, is_computer) VALUES ($1, $2, $3, 1) "
+                    "ON CONFLICT DO NOTHING",
+                    {p.user_id, p.user_name, key});
+            }
+            rebuildBlocks(c);
+            c.execute("INSERT INTO meta (key, value) VALUES ('seeded', 1)");
+            return true;
+        });
+    }
+
+    void bulkLoad(const std::vector<BulkPlayer>& players, std::int64_t now) override {
+        transact(true, [&](SqlConnection& c) {
+            c.lockRanking();
+            for (const auto& p : players) {
+                c.execute(
+                    "INSERT INTO members (user_id, user_name, phone_model, game_version, store, secret_hash, "
+                    "first_seen, last_seen) VALUES ($1, $2, '', '', '', $3, $4, $4) ON CONFLICT DO NOTHING",
+                    {p.user_id, p.user_name, p.secret_hash, now});
+                c.execute(
+                    "INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+                    {p.user_id, p.user_name, rankKey(p.score, nextSeq(c))});
+            }
+            rebuildBlocks(c);
+            return 0;
+        });
+    }
+
+private:
+    template <class F>
+    auto transact(bool write, F&& body) -> std::invoke_result_t<F&, SqlConnection&> {
+        for (int attempt = 0;; ++attempt) {
+            auto conn = pool_.take();
+            try {
+                if (write) conn->beginWrite();
+                else conn->beginRead();
+                auto result = body(*conn);
+                conn->commit();
+                return result;
+            } catch (const SqlError& e) {
+                conn->rollback();
+                if (!e.retryable() || attempt >= 4) throw;
+            } catch (...) {
+                conn->rollback();
+                throw;
+            }
+        }
+    }
+
+    static bool sameHash(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        unsigned char diff = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+        return diff == 0;
+    }
+
+    static bool sameScore(const std::string& keyA, const std::string& keyB) {
+        return keyA.compare(0, SCORE_KEY_DIGITS, keyB, 0, SCORE_KEY_DIGITS) == 0;
+    }
+
+    static std::uint64_t nextSeq(SqlConnection& c) {
+        auto rows = c.query("UPDATE meta SET value = value + 1 WHERE key = 'reach_seq' RETURNING value");
+        return static_cast<std::uint64_t>(toInt(rows.at(0)[0]));
+    }
+
+    // The block holding `key`: the one with the largest lower key not above it.
+    static std::pair<std::string, std::int64_t> blockOf(SqlConnection& c, const std::string& key) {
+        auto rows = c.query(
+            "SELECT lower_key, n FROM rank_block WHERE lower_key <= $1 ORDER BY lower_key DESC LIMIT 1", {key});
+        return {*rows.at(0)[0], toInt(rows.at(0)[1])};
+    }
+
+    static std::optional<std::string> blockAfter(SqlConnection& c, const std::string& lower) {
+        auto rows = c.query("SELECT MIN(lower_key) FROM rank_block WHERE lower_key > $1", {lower});
+        return rows.at(0)[0];
+    }
+
+    static std::uint64_t countAbove(SqlConnection& c, const std::string& key) {
+        auto [lower, n] = blockOf(c, key);
+        auto upper = blockAfter(c, lower);
+        std::int64_t inBlock = upper
+            ? toInt(c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $2", {key, *upper})[0][0])
+            : toInt(c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1", {key})[0][0]);
+        std::int64_t blocksAbove =
+            toInt(c.query("SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE lower_key > $1", {lower})[0][0]);
+        return static_cast<std::uint64_t>(inBlock + blocksAbove);
+    }
+
+    static void blockAdd(SqlConnection& c, const std::string& key) {
+        auto [lower, n] = blockOf(c, key);
+        c.execute("UPDATE rank_block SET n = n + 1 WHERE lower_key = $1", {lower});
+        if (n + 1 <= BLOCK_SPLIT) return;
+        auto upper = blockAfter(c, lower);
+        auto middle = upper ? c.query(
+                                  "SELECT rank_key FROM ranking WHERE rank_key >= $1 AND rank_key < $2 "
+                                  "ORDER BY rank_key LIMIT 1 OFFSET $3",
+                                  {lower, *upper, BLOCK_HALF})
+                            : c.query("SELECT rank_key FROM ranking WHERE rank_key >= $1 ORDER BY rank_key "
+                                      "LIMIT 1 OFFSET $2",
+                                      {lower, BLOCK_HALF});
+        if (middle.empty()) return;
+        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {*middle[0][0], n + 1 - BLOCK_HALF});
+        c.execute("UPDATE rank_block SET n = $2 WHERE lower_key = $1", {lower, BLOCK_HALF});
+    }
+
+    static void blockRemove(SqlConnection& c, const std::string& key) {
+        auto [lower, n] = blockOf(c, key);
+        if (n <= 1 && !lower.empty()) {
+            c.execute("DELETE FROM rank_block WHERE lower_key = $1", {lower});
+        } else {
+            c.execute("UPDATE rank_block SET n = n - 1 WHERE lower_key = $1", {lower});
+        }
+    }
+
+    // Recounts every block from the ranking (a full walk: only after seeding or bulk filling).
+    static void rebuildBlocks(SqlConnection& c) {
+        c.execute("DELETE FROM rank_block");
+        auto keys = c.query("SELECT rank_key FROM ranking ORDER BY rank_key");
+        std::string lower;
+        std::int64_t n = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (n == BLOCK_HALF + BLOCK_HALF / 2) {
+                c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {lower, n});
+                lower = *keys[i][0];
+                n = 0;
+            }
+            ++n;
+        }
+        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {lower, n});
+    }
+
+    RankPlace placeOf(SqlConnection& c, const std::string& key, const std::optional<std::string>& name) {
+        RankPlace place;
+        std::uint64_t rank = countAbove(c, key) + 1;
+        place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
+        auto up = c.query("SELECT user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1", {key});
+        if (!up.empty()) place.above = RankEntry{rank - 1, *up[0][0], scoreOfRankKey(*up[0][1])};
+        auto down = c.query(
+            "SELECT user_name, rank_key FROM ranking WHERE rank_key < $1 ORDER BY rank_key DESC LIMIT 1", {key});
+        if (!down.empty()) place.below = RankEntry{rank + 1, *down[0][0], scoreOfRankKey(*down[0][1])};
+        return place;
+    }
+
+    ConnectionPool pool_;
+    bool postgres_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> openStorage(const std::string& target, int connections) {
+    bool postgres = target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
+    if (target.empty()) throw std::runtime_error("no database given");
+    try {
+        return std::make_unique<SqlStorage>(target, postgres, connections);
+    } catch (const SqlError& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,146 @@
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "sql_connection.hpp"
+
+namespace velmora::server {
+namespace {
+
+class SqliteConnection final : public SqlConnection {
+public:
+    explicit SqliteConnection(const std::string& path) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw SqlError("cannot open the SQLite database " + path + ": " + msg, false);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        try {
+            // A file that is not a database fails here, on the first read.
+            script("PRAGMA journal_mode=WAL");
+            // Every answer of "stored" must survive a crash: the game resets its own progress on it.
+            script("PRAGMA synchronous=FULL");
+        } catch (const SqlError& e) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw SqlError("cannot open the SQLite database " + path + ": " + e.what(), false);
+        }
+    }
+
+    ~SqliteConnection() override {
+        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+
+    std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlParam>& params) override {
+        sqlite3_stmt* stmt = prepare(sql, params);
+        std::vector<SqlRow> rows;
+        for (;;) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                int n = sqlite3_column_count(stmt);
+                SqlRow row;
+                row.reserve(n);
+                for (int i = 0; i < n; ++i) {
+                    if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
+                        row.emplace_back(std::nullopt);
+                    } else {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                        row.emplace_back(std::string(text, sqlite3_column_bytes(stmt, i)));
+                    }
+                }
+                rows.push_back(std::move(row));
+            } else if (rc == SQLITE_DONE) {
+                break;
+            } else {
+                finish(stmt);
+                fail(rc, sql);
+            }
+        }
+        finish(stmt);
+        return rows;
+    }
+
+    std::int64_t execute(const std::string& sql, const std::vector<SqlParam>& params) override {
+        query(sql, params);
+        return sqlite3_changes64(db_);
+    }
+
+    void script(const std::string& sql) override {
+        char* err = nullptr;
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errstr(rc);
+            sqlite3_free(err);
+            throw SqlError(msg, rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        }
+    }
+
+    void beginWrite() override { script("BEGIN IMMEDIATE"); }
+    void beginRead() override { script("BEGIN"); }
+    void commit() override { script("COMMIT"); }
+    void rollback() override {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void lockRanking() override {}
+    bool postgres() const override { return false; }
+
+private:
+    sqlite3_stmt* prepare(const std::string& sql, const std::vector<SqlParam>& params) {
+        sqlite3_stmt*& stmt = statements_[sql];
+        if (!stmt) {
+            int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                        &stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                stmt = nullptr;
+                statements_.erase(sql);
+                fail(rc, sql);
+            }
+        }
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            std::string name = "$" + std::to_string(i + 1);
+            int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+            if (index == 0) continue;  // the statement does not use this parameter
+            int rc = SQLITE_OK;
+            if (const auto* s = std::get_if<std::string>(&params[i])) {
+                rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+            } else if (const auto* v = std::get_if<std::int64_t>(&params[i])) {
+                rc = sqlite3_bind_int64(stmt, index, *v);
+            } else {
+                rc = sqlite3_bind_null(stmt, index);
+            }
+            if (rc != SQLITE_OK) {
+                finish(stmt);
+                fail(rc, sql);
+            }
+        }
+        return stmt;
+    }
+
+    static void finish(sqlite3_stmt* stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    [[noreturn]] void fail(int rc, const std::string& sql) {
+        int primary = rc & 0xff;
+        throw SqlError(std::string("SQLite: ") + sqlite3_errmsg(db_) + " in: " + sql,
+                       primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> openSqlite(const std::string& path) {
+    return std::make_unique<SqliteConnection>(path);
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,25 @@
+#pragma once
+// Files served as they lie in a folder: the browser build at "/" and the promotion pictures.
+#include <string>
+#include <string_view>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace velmora::server {
+
+// The content type of a file name, by its extension.
+std::string_view contentTypeOf(std::string_view fileName);
+
+// Whether an Accept-Encoding header accepts gzip.
+bool acceptsGzip(std::string_view acceptEncoding);
+
+// Answers `relative` below `root`: 404 for anything outside the folder, missing or not a regular
+// file; "" and folders give their index.html; FILE.gz is sent instead of FILE to a client that
+// accepts gzip.
+void serveFile(const std::string& root, const std::string& relative, const httplib::Request& req,
+               httplib::Response& res);
+
+}  // namespace velmora::server

@@ -1,0 +1,78 @@
+// The pieces below the HTTP layer that are easy to get subtly wrong: the money split, the rank
+// key's order, the secret's digest.
+#include <gtest/gtest.h>
+
+#include "money_text.hpp"
+#include "sha256.hpp"
+#include "static_files.hpp"
+
+namespace velmora::server {
+namespace {
+
+TEST(MoneyText, ScoreRoundTripsThroughTheTwoNumbers) {
+    struct Case {
+        std::uint64_t s0, s1;
+        const char* money;
+    } cases[] = {
+        {0, 0, "0"},
+        {0, 1'000'000'000, "1000000000"},
+        {1, 2'345'678'901'234'567'890ULL, "12345678901234567890"},
+        {0, 9'999'999'999'999'999'999ULL, "9999999999999999999"},
+        // score1 beyond 10^19 carries into the upper part instead of being cut.
+        {0, 18'446'744'073'709'551'615ULL, "18446744073709551615"},
+        {18'446'744'073'709'551'615ULL, 9'999'999'999'999'999'999ULL, "184467440737095516159999999999999999999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scoreFromParts(c.s0, c.s1), c.money);
+        auto [s0, s1] = scoreParts(c.money);
+        EXPECT_EQ(scoreFromParts(std::stoull(s0), std::stoull(s1)), c.money) << c.money;
+    }
+    EXPECT_EQ(scoreParts("12345678901234567890"), (std::pair<std::string, std::string>{"1", "2345678901234567890"}));
+    EXPECT_EQ(scoreParts("10000000000000000000"), (std::pair<std::string, std::string>{"1", "0"}));
+}
+
+TEST(MoneyText, RankKeyOrdersByMoneyThenByWhoReachedItFirst) {
+    // Larger key = better place.
+    EXPECT_GT(rankKey("10", 5), rankKey("9", 1));
+    EXPECT_GT(rankKey("12345678901234567891", 9), rankKey("12345678901234567890", 1));
+    EXPECT_GT(rankKey("100", 1), rankKey("100", 2));
+    EXPECT_GT(rankKey("100", 2), rankKeyLast("100"));
+    EXPECT_GT(rankKeyLast("101"), rankKey("100", 0));
+    EXPECT_EQ(scoreOfRankKey(rankKey("000123", 7)), "123");
+    EXPECT_EQ(scoreOfRankKey(rankKey("0", 7)), "0");
+    EXPECT_EQ(rankKey("1", 0).size(), SCORE_KEY_DIGITS + SEQ_KEY_DIGITS);
+}
+
+TEST(MoneyText, DecimalChecksAndSums) {
+    EXPECT_TRUE(isDecimalDigits("0012"));
+    for (const char* bad : {"", "-1", "+1", "1.0", " 1", "1e3", "١"}) EXPECT_FALSE(isDecimalDigits(bad)) << bad;
+    EXPECT_EQ(addDecimal("99999999999999999999", "1"), "100000000000000000000");
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits the first padded block.
+    EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(sha256Hex(std::string(1000, 'a')).size(), 64u);
+}
+
+TEST(StaticFiles, ContentTypesAndGzipAcceptance) {
+    struct Case {
+        const char* name;
+        const char* type;
+    } cases[] = {{"velmora.wasm", "application/wasm"}, {"velmora.data", "application/octet-stream"},
+                 {"index.html", "text/html; charset=utf-8"}, {"velmora.js", "text/javascript; charset=utf-8"},
+                 {"a.PNG", "image/png"}, {"noext", "application/octet-stream"}};
+    for (const auto& c : cases) EXPECT_EQ(contentTypeOf(c.name), c.type) << c.name;
+    EXPECT_TRUE(acceptsGzip("gzip, deflate, br"));
+    EXPECT_TRUE(acceptsGzip("br;q=1.0, GZIP;q=0.5"));
+    EXPECT_FALSE(acceptsGzip("gzip;q=0"));
+    EXPECT_FALSE(acceptsGzip("deflate, br"));
+    EXPECT_FALSE(acceptsGzip(""));
+    EXPECT_FALSE(acceptsGzip("xgzip"));
+}
+
+}  // namespace
+}  // namespace velmora::server
