@@ -33,11 +33,21 @@ struct TempDir {
     }
 };
 
+EmbeddedOptions options(const fs::path& db, const std::string& config = "", const std::string& base = "/api/",
+                        const std::string& staticDir = "") {
+    EmbeddedOptions o;
+    o.sqlitePath = db.string();
+    o.configPath = config;
+    o.basePath = base;
+    o.staticDir = staticDir;
+    return o;
+}
+
 const std::string gameList = R"({"package_name":"kr.co.quarvel.velmora","adult_check":"0","global_check":"0","store":"google"})";
 
 TEST(EmbeddedServer, ServesOnLoopbackAndStopsTwice) {
     TempDir dir;
-    auto server = EmbeddedServer::start({(dir.path / "game.sqlite").string()});
+    auto server = EmbeddedServer::start(options(dir.path / "game.sqlite"));
     ASSERT_GT(server->port(), 0);
     EXPECT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()) + "/api/");
     httplib::Client c("127.0.0.1", server->port());
@@ -51,9 +61,8 @@ TEST(EmbeddedServer, ServesOnLoopbackAndStopsTwice) {
 
 TEST(EmbeddedServer, TwoServersOnTheirOwnPortsAndABasePath) {
     TempDir dir;
-    EmbeddedOptions o{(dir.path / "a.sqlite").string(), "", "game/v1"};
-    auto a = EmbeddedServer::start(o);
-    auto b = EmbeddedServer::start({(dir.path / "b.sqlite").string()});
+    auto a = EmbeddedServer::start(options(dir.path / "a.sqlite", "", "game/v1"));
+    auto b = EmbeddedServer::start(options(dir.path / "b.sqlite"));
     EXPECT_NE(a->port(), b->port());
     EXPECT_EQ(a->baseUrl(), "http://127.0.0.1:" + std::to_string(a->port()) + "/game/v1/");
     httplib::Client c("127.0.0.1", a->port());
@@ -72,14 +81,14 @@ TEST(EmbeddedServer, ClearErrorsForWhatItCannotOpen) {
         EmbeddedOptions options;
         const char* mentions;
     } cases[] = {
-        {{(dir.path / "missing" / "deeper" / "x.sqlite").string()}, "cannot open the SQLite database"},
-        {{notDb.string()}, "cannot open the SQLite database"},
-        {{""}, "SQLite file path"},
-        {{(dir.path / "ok.sqlite").string(), (dir.path / "none.json").string()}, "cannot open the configuration"},
-        {{(dir.path / "ok.sqlite").string(), badConfig.string()}, "\"games\" must be an array"},
-        {{(dir.path / "ok.sqlite").string(), "", "/api/"}, nullptr},
-        {{(dir.path / "ok.sqlite").string(), "", "/a b/"}, "base path"},
-        {{(dir.path / "ok.sqlite").string(), "", "/api/", (dir.path / "nowhere").string()}, "static folder"},
+        {options(dir.path / "missing" / "deeper" / "x.sqlite"), "cannot open the SQLite database"},
+        {options(notDb), "cannot open the SQLite database"},
+        {options(""), "SQLite file path"},
+        {options(dir.path / "ok.sqlite", (dir.path / "none.json").string()), "cannot open the configuration"},
+        {options(dir.path / "ok.sqlite", badConfig.string()), "\"games\" must be an array"},
+        {options(dir.path / "ok.sqlite"), nullptr},
+        {options(dir.path / "ok.sqlite", "", "/a b/"), "base path"},
+        {options(dir.path / "ok.sqlite", "", "/api/", (dir.path / "nowhere").string()), "static folder"},
     };
     for (const auto& c : cases) {
         if (!c.mentions) {
