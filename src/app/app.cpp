@@ -1,5 +1,7 @@
 #include "app/app.hpp"
 
+#include "ads/ad_autowatch.hpp"
+#include "ads/ads.hpp"
 #include "app/bindings/game_bindings.hpp"
 #include "app/online/online_bindings.hpp"
 #include "core/whatoo_utility.hpp"
@@ -13,6 +15,7 @@
 #include "engine/engine.hpp"
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
+#include "engine/platform/desktop_ad_network.hpp"
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
 #include "fx/notice_banner.hpp"
@@ -50,6 +53,30 @@ std::unique_ptr<Engine> startEngine(const AppOptions& options) {
     return engine;
 }
 
+namespace {
+// The desktop stand-ins of the two ad networks, filling as --ads says; the managers start loading at
+// once, so that an advertisement is ready by the time the player asks for one.
+void startAdNetworks(const AppOptions& options) {
+    const AdsMode mode = parseAdsMode(options.ads).value_or(AdsMode{});
+    DesktopAdConfig primary;
+    primary.name = "primary";
+    primary.fill = mode.primary;
+    DesktopAdConfig fallback;
+    fallback.name = "fallback";
+    fallback.fill = mode.fallback;
+    fallback.loadSeconds = 1.0;
+    fallback.pictures = {"house_ad_items", "house_ad_vegas", "house_ad_vip"};
+    AdNetworks::install(std::make_unique<DesktopAdNetwork>(primary), std::make_unique<DesktopAdNetwork>(fallback));
+    startAds();
+    AdWatch watch = AdWatch::NONE;
+    if (options.adClose == "early")
+        watch = AdWatch::EARLY;
+    else if (options.adClose == "end" || (options.headless && options.table.autoplay != AutoplayPolicy::NONE))
+        watch = AdWatch::TO_END;
+    AdAutoWatch::install(watch);
+}
+}  // namespace
+
 App::App(const AppOptions& options)
     : options_(options), engine_(startEngine(options)), bindings_(std::make_unique<GameBindings>(*engine_)) {
     // --now: the game's local clock starts at that time and runs with the engine's clock (virtual
@@ -86,6 +113,8 @@ App::App(const AppOptions& options)
 
     if (!options.screenshot.empty()) engine_->screenshotWhenIdle(options.screenshot, options.screenshotDelay);
     if (options.runFor) engine_->stopAfter(*options.runFor);
+
+    startAdNetworks(options);
 
     // --room and the headless play options set the table up; with --room the run opens at the table.
     auto tableScene = TableRun::begin(*engine_, options.table);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/tables/game_clock.hpp"
+#include "engine/platform/desktop_ad_network.hpp"
 
 namespace velmora {
 
@@ -52,6 +53,8 @@ std::string usageText() {
            "                         expect); exit 0 at its end, 1 when a command failed, 2 for a bad script\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
            "  --print-save           print the saved records of --data-dir as one JSON object and exit\n"
+           "  --ads MODE             stand-in ad networks: fill, primary-empty, none or fail-N\n"
+           "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
            + onlineUsageText() +
            "  --help                 this text\n";
 }
@@ -114,6 +117,12 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return OptionsError{"--assets takes a folder"};
             o.assets = v;
+        } else if (a == "--ads") {
+            if (!value(v) || !parseAdsMode(v)) return OptionsError{"--ads takes fill, primary-empty, none or fail-N"};
+            o.ads = v;
+        } else if (a == "--ad-close") {
+            if (!value(v) || (v != "early" && v != "end")) return OptionsError{"--ad-close takes early or end"};
+            o.adClose = v;
         } else if (a == "--deeplink") {
             if (!value(v)) return OptionsError{"--deeplink takes a link"};
             o.deepLink = v;

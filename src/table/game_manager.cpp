@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads.hpp"
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
@@ -18,7 +19,6 @@
 #include "engine/registry.hpp"
 #include "table/bet_chips.hpp"
 #include "table/game_ui_manager.hpp"
-#include "table/table_ads.hpp"
 #include "table/table_anim.hpp"
 #include "table/table_autoplay.hpp"
 #include "table/table_objects.hpp"
@@ -145,6 +145,7 @@ void GameManager::start() {
     if (auto* sd = ui.get_uipage<ShowDown>(UI_GAME::SHOW_DOWN)) sd->callback_on_end = [this] { effectEnd(); };
 
     adCheckCountWin = 0;
+    startAds();  // loading starts now, so that an advertisement is ready when the table asks
 
     if (TableRun::options().autoplay != AutoplayPolicy::NONE && !node().getComponent<TableAutoplay>())
         node().addComponent<TableAutoplay>();
@@ -278,10 +279,9 @@ void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
     if (kind == "ad_view") {
         // The panel stays open until the reward arrives; without an advertisement nothing happens.
         Ref<GameManager> self(this);
-        const bool shown = TableAds::showRewarded([self] {
+        showTableRewarded([self] {
             if (GameManager* gm = self.get()) gm->rewardedMoneyCharge();
         });
-        if (logging()) logEvent("rewarded_ad", {{"for", "money_charge"}, {"shown", shown}});
         return;
     }
     GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
@@ -293,6 +293,9 @@ void GameManager::rewardedMoneyCharge() {
     if (!chargeOpen_) return;
     GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
     pokerManager->calculatePlayerMoney(0, true, chargePlayerMoney);
+    if (logging())
+        logEvent("money_charge", {{"amount", chargePlayerMoney.str()}, {"paid", chargePlayerMoney.str()},
+                                  {"money", pokerManager->getPlayerMoney(0).str()}});
     saveHumanMoney();
     Utility::LogAnalyticsEvent(AnalyticsEvents::AD_MONEY_50);
     showSeatMoney(0);

@@ -14,7 +14,9 @@
 //   game_manager_betting.cpp  the betting races
 //   game_manager_result.cpp   opening the cards, the payout, the next hand and leaving
 //   game_manager_display.cpp  cards on the table, chips, the pot pile, texts
+//   game_manager_items.cpp    the items during a hand, the item panel, the table's advertisements
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +174,11 @@ private:
     Task next_game_process(std::vector<HandStep> leavers);
     Task poker_player_out(std::vector<HandStep> leavers, bool humanLeft);
     void leaveToLobby();
+
+    // The table's advertisements (game_manager_items.cpp): the calling pattern, with an "ad" line
+    // in the hand log for the show and for its outcome.
+    bool showTableRewarded(std::function<void()> reward);
+    bool showTableInterstitial();
 
     // Saving and the hand log.
     void saveHumanMoney();

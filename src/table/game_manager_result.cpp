@@ -17,7 +17,6 @@
 #include "table/card_pictures.hpp"
 #include "table/game_manager.hpp"
 #include "table/game_ui_manager.hpp"
-#include "table/table_ads.hpp"
 #include "table/table_anim.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_style.hpp"
@@ -184,7 +183,7 @@ Task GameManager::game_result_end() {
         const int every = table_style::winsPerInterstitial(room_);
         if (every > 0 && adCheckCountWin >= every) {
             adCheckCountWin = 0;
-            const bool shown = TableAds::showInterstitial();
+            const bool shown = showTableInterstitial();
             if (logging()) logEvent("interstitial", {{"room", room_}, {"shown", shown}});
         }
     }

@@ -15,7 +15,10 @@
 //   next_shown                              (the Next button appears)
 //   leave       seat, bankrupt
 //   hand_end    hand
-// and a few more about the table's offers: interstitial, money_charge, showdown. Beyond the table the
+//   ad          network ("primary" | "fallback" | "none"), kind ("rewarded" | "interstitial"),
+//               outcome ("shown" | "none" | "rewarded" | "closed_early")
+//   money_charge amount (the offer); then, when paid: amount, paid, money
+// and a few more about the table's offers: interstitial, showdown. Beyond the table the
 // run log adds the lobby's events and every exchange with the game server:
 //   net         endpoint, status?, code | error, ms   (never the installation's secret)
 #include <cstdio>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "table/autoplay.hpp"
@@ -21,10 +22,14 @@ void TableAutoplay::update(float) {
     if (!gm_) gm_ = node().getComponent<GameManager>();
     GameManager* gm = gm_;
     if (!gm) return;
+    // An advertisement covers the table; the ads' own watcher closes it.
+    if (adShowing()) return;
+    if (!gm->moneyChargeOpen()) chargeAdAsked_ = false;
     Engine& e = engine();
     std::string target;
     if (gm->moneyChargeOpen()) {
-        target = "bt_exit";  // the only one on screen then
+        target = chargeAdAsked_ ? "ResultMoneyCharge/bt_exit" : "ResultMoneyCharge/ad_view";
+        chargeAdAsked_ = true;
     } else if (gm->waitingForNext()) {
         target = "Next";
     } else if (gm->waitingForHumanBet() && gm->ui_BettingButton && gm->ui_BettingButton->anyEnabled()) {

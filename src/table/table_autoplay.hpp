@@ -1,7 +1,8 @@
 #pragma once
 // TableAutoplay: plays seat 0 by touching the table's buttons by name through the engine's input,
 // as a player would: on the human's turn one of the enabled betting buttons by the run's policy,
-// the Next button after a result, and the money-charge pop-up's exit button.
+// the Next button after a result, and on the money-charge pop-up first the advertisement (which the
+// ads' own watcher then watches) and, when no advertisement came, the exit button.
 #include <cstdint>
 #include <random>
 
@@ -24,6 +25,7 @@ private:
     std::mt19937_64 rng_;
     GameManager* gm_ = nullptr;
     int touches_ = 0;
+    bool chargeAdAsked_ = false;  // the open money-charge pop-up's advertisement was asked for
 };
 
 }  // namespace velmora

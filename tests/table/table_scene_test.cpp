@@ -9,12 +9,12 @@
 #include "data/tables/analytics.hpp"
 #include "engine/audio/audio.hpp"
 #include "table/game_ui_manager.hpp"
-#include "table/table_ads.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_popups.hpp"
 #include "table/table_style.hpp"
 #include "table/ui_betting.hpp"
 #include "table/ui_poker.hpp"
+#include "support/fake_ads.hpp"
 #include "table_fixture.hpp"
 
 namespace velmora::testing_table {
@@ -262,19 +262,8 @@ TEST(TableVoices, EveryActionIsSpokenInTheSeatsVoice) {
         EXPECT_NE(std::find(played.begin(), played.end(), s), played.end()) << s;
 }
 
-class GrantingAds : public AdNetwork {
-public:
-    bool ShowRewardedAD(std::function<void()> reward) override {
-        pending = std::move(reward);
-        return true;
-    }
-    bool ShowInterstitialAD() override { return true; }
-    std::function<void()> pending;
-};
-
 TEST(TableMoneyCharge, HalfTheLossBackAfterTheAdvertisement) {
-    GrantingAds ads;
-    TableAds::setNetworks(&ads, nullptr);
+    testing_ads::ScopedFakeAds ads(true, false);
     RecordingAnalyticsSink analytics;
     ScopedAnalyticsSink scoped(analytics);
     Visit v;
@@ -297,16 +286,25 @@ TEST(TableMoneyCharge, HalfTheLossBackAfterTheAdvertisement) {
     auto* panel = GameUIManager::Instance().get_uipage<ResultMoneyCharge>(UI_GAME::RESULT_MONEY_CHARGE);
     EXPECT_EQ(panel->money->text(), WhaTooUtility::getMoneyTextBase(charge) + " " + tr("charge"));
     EXPECT_EQ(e.touch("ResultMoneyCharge/ad_view"), TouchResult::Clicked);
-    ASSERT_TRUE(ads.pending);
-    EXPECT_TRUE(gm->moneyChargeOpen());  // open until the reward arrives
-    ads.pending();
+    ASSERT_EQ(ads.primary->shows.size(), 1u);
+    ads.primary->reward();
+    e.runFor(0.2);
+    EXPECT_TRUE(gm->moneyChargeOpen());  // open until the advertisement has closed with its reward
+    ads.primary->close();
+    e.runFor(0.2);
     EXPECT_FALSE(gm->moneyChargeOpen());
     EXPECT_TRUE(gm->ableToTouch);
     EXPECT_EQ(gm->pokerManager->getPlayerMoney(0), now + charge);
     EXPECT_EQ(GameData::Instance().game.gameMoney, (now + charge).str());
     const auto names = analytics.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "rAD_money_50"), names.end());
-    TableAds::setNetworks(nullptr, nullptr);
+    // Paid once: a second reward event from the network pays nothing more.
+    ads.primary->reward();
+    e.runFor(0.2);
+    EXPECT_EQ(gm->pokerManager->getPlayerMoney(0), now + charge);
+    const auto paid = ofEvent(visit.lines(), "money_charge");
+    ASSERT_EQ(paid.size(), 2u);  // the offer, then the payment
+    EXPECT_EQ(paid[1]["paid"], charge.str());
 }
 
 TEST(TableShowDown, BannerClosesItselfAfterThreeSeconds) {

@@ -11,7 +11,7 @@
 
 #include "core/money.hpp"
 #include "data/tables/loby_info.hpp"
-#include "table/table_ads.hpp"
+#include "support/fake_ads.hpp"
 #include "table_fixture.hpp"
 
 namespace velmora::testing_table {
@@ -293,44 +293,20 @@ TEST(TableMoney, ConservedFromHandStartToResult) {
     }
 }
 
-class CountingAds : public AdNetwork {
-public:
-    explicit CountingAds(bool ready) : ready_(ready) {}
-    bool ShowRewardedAD(std::function<void()> reward) override {
-        ++rewarded;
-        if (ready_) pending = std::move(reward);
-        return ready_;
-    }
-    bool ShowInterstitialAD() override {
-        ++interstitials;
-        return ready_;
-    }
-    int rewarded = 0, interstitials = 0;
-    std::function<void()> pending;
-
-private:
-    bool ready_;
-};
-
-class ScopedAds {
-public:
-    ScopedAds(AdNetwork* p, AdNetwork* f) { TableAds::setNetworks(p, f); }
-    ~ScopedAds() { TableAds::setNetworks(nullptr, nullptr); }
-};
-
 // An interstitial after every k-th win of the player, by room (never in room 0); the primary network
 // is asked first and the fallback only when the primary has nothing to show.
 TEST(TableInterstitials, PacedByRoom) {
     const int every[] = {0, 5, 5, 4, 3, 2, 2};
     for (int room : {0, 3, 5}) {
-        CountingAds primary(false), fallback(true);
-        ScopedAds ads(&primary, &fallback);
+        // The primary network never fills, so every interstitial comes from the fallback.
+        testing_ads::ScopedDesktopAds ads(*parseAdsMode("primary-empty"));
         Visit v;
         v.room = room;
         v.hands = 24;
         v.policy = AutoplayPolicy::AI;
         v.money = "100000000000000";
         TableVisit visit(v);
+        AdAutoWatch::install(AdWatch::TO_END);
         ASSERT_TRUE(visit.play());
         const auto lines = visit.lines();
         int wins = 0;
@@ -340,8 +316,10 @@ TEST(TableInterstitials, PacedByRoom) {
         }
         const int expected = every[room] ? wins / every[room] : 0;
         EXPECT_EQ(static_cast<int>(ofEvent(lines, "interstitial").size()), expected) << "room " << room;
-        EXPECT_EQ(primary.interstitials, expected);
-        EXPECT_EQ(fallback.interstitials, expected);
+        int fromFallback = 0;
+        for (const auto& a : ofEvent(lines, "ad"))
+            if (a["kind"] == "interstitial" && a["outcome"] == "shown" && a["network"] == "fallback") ++fromFallback;
+        EXPECT_EQ(fromFallback, expected) << "room " << room;
         if (room == 5) EXPECT_GE(wins, 2) << "the visit should win some hands";
     }
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       {"voices", makeVoices},       {"music", makeMusic},         {"ui", makeUi},
       {"ui_lobby", makeUiLobby},    {"ui_table", makeUiTable},    {"cards_classic", makeClassicCards},
       {"cards_simple", makeSimpleCards}, {"faces", makeFaces},    {"effects", makeEffects},
-      {"chips", makeChips},         {"flags", makeFlags},
+      {"chips", makeChips},         {"flags", makeFlags},         {"house_ads", makeHouseAds},
   };
   std::vector<const Job*> todo;
   for (auto& j : jobs) {

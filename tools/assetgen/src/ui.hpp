@@ -9,6 +9,7 @@ namespace velmora::assetgen {
 void addTableBackground(Atlas& atlas);  // the room with the table: felt, rail, racetrack
 void addTableSprites(Atlas& atlas);   // seats, marks, plates, showdown banner
 void addLobbySprites(Atlas& atlas);   // lobby background, logo, room tiles, lucky box pictures
+void addHouseAdSprites(Atlas& atlas); // the stand-in ad networks' full-screen house advertisements
 void addWidgetSprites(Atlas& atlas);  // buttons, panels, toggles, badges, spinner
 void addIconSprites(Atlas& atlas);    // icons
 // The two betting marks the table names by path.

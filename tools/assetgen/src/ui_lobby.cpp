@@ -553,6 +553,85 @@ void itemTicket(cairo_t* cr, int w, int h) {
   }
 }
 
+// A full-screen house advertisement of the game's own: the lobby's backdrop, a headline, a picture
+// drawn large (room tiles or the item prize), and a gold call to action. Text is English only, as on
+// the logo, so one picture serves both languages.
+void houseAdFrame(cairo_t* cr, int w, int h, const std::string& headline, const std::string& tagline) {
+  cairo_save(cr);
+  cairo_scale(cr, w / 960.0, h / 540.0);
+  lobbyBackground(cr, 960, 540);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  fillLinear(cr, 0, 0, 0, h, {{0, {0, 0, 0, 0.15}}, {0.7, {0, 0, 0, 0.35}}, {1, {0, 0, 0, 0.7}}});
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.5 - 450 * 0.62, 8);
+  cairo_scale(cr, 0.62, 0.62);
+  logo(cr, 900, 320);
+  cairo_restore(cr);
+  fancyText(cr, Font::SansBold, 58, headline, w / 2.0, 250, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}}, hex(0x2a0610),
+            5, 4);
+  // the call to action at the bottom
+  const double bw = 680, bh = 92, by = h - 86;
+  softShadow(
+      cr, w, h, [&](cairo_t* t) { roundRect(t, w / 2.0 - bw / 2, by - bh / 2 + 6, bw, bh, 40); }, {0, 0, 0, 0.8}, 10);
+  cairo_new_path(cr);
+  roundRect(cr, w / 2.0 - bw / 2, by - bh / 2, bw, bh, 40);
+  fillLinear(cr, 0, by - bh / 2, 0, by + bh / 2, goldStops(), true);
+  cairo_set_line_width(cr, 3);
+  setColor(cr, hex(0x5a3a02));
+  cairo_stroke(cr);
+  fancyText(cr, Font::SansBold, 40, tagline, w / 2.0, by, {{0, hex(0xffffff)}, {1, hex(0xfff0c0)}}, hex(0x4a2a02), 4,
+            2);
+}
+
+void houseAdVip(cairo_t* cr, int w, int h) {
+  houseAdFrame(cr, w, h, "The Las Vegas VIP room is open", "Choose your stake");
+  // three room tiles fanned out, the VIP room in front
+  const int rooms[] = {4, 5, 6};
+  const char* names[] = {"Macau", "Las Vegas", "VIP"};
+  for (int i = 0; i < 3; ++i) {
+    cairo_save(cr);
+    const double scale = i == 2 ? 0.74 : 0.62;
+    const double x = w / 2.0 + (i == 0 ? -270 : i == 1 ? 270 : 0), y = i == 2 ? 290 : 310;
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, i == 0 ? -0.12 : i == 1 ? 0.12 : 0);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -180, 0);
+    roomTile(cr, 360, 440, rooms[i]);
+    fancyText(cr, Font::SansBold, 44, names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
+    cairo_restore(cr);
+  }
+}
+
+void houseAdItems(cairo_t* cr, int w, int h) {
+  houseAdFrame(cr, w, h, "Change your cards with items", "A free item every 10 minutes");
+  cairo_save(cr);
+  cairo_translate(cr, w / 2.0 - 300 * 1.1 / 2 - 170, 300);
+  cairo_scale(cr, 1.1, 1.1);
+  itemTicket(cr, 300, 280);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2.0 + 40, 300);
+  cairo_scale(cr, 0.85, 0.85);
+  chest(cr, 400, 340, true);
+  cairo_restore(cr);
+}
+
+void houseAdVegas(cairo_t* cr, int w, int h) {
+  houseAdFrame(cr, w, h, "Seven rooms, one table for you", "Play Hold'em now");
+  const char* names[] = {"Beginner", "Middle", "Macau", "VIP"};
+  for (int i = 0; i < 4; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0 + (i - 1.5) * 250, 300);
+    cairo_scale(cr, 0.6, 0.6);
+    cairo_translate(cr, -180, 0);
+    roomTile(cr, 360, 440, i * 2);
+    fancyText(cr, Font::SansBold, 46, names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace
 
 void addLobbySprites(Atlas& atlas) {
@@ -582,6 +661,25 @@ void addLobbySprites(Atlas& atlas) {
         340, true);
   coinPile(atlas.add("lucky_money", 320, 260, "money prize picture").picture.cr(), 320, 260);
   itemTicket(atlas.add("lucky_item", 300, 280, "item prize picture").picture.cr(), 300, 280);
+}
+
+}  // namespace velmora::assetgen
+
+namespace velmora::assetgen {
+
+void addHouseAdSprites(Atlas& atlas) {
+  const int w = 1280, h = 720;
+  houseAdVip(atlas.add("house_ad_vip", w, h, "house advertisement: the VIP room (shown by the stand-in ad networks)")
+                 .picture.cr(),
+             w, h);
+  houseAdItems(atlas.add("house_ad_items", w, h, "house advertisement: items and the free item").picture.cr(), w, h);
+  houseAdVegas(atlas.add("house_ad_vegas", w, h, "house advertisement: the rooms of the lobby").picture.cr(), w, h);
+}
+
+void makeHouseAds(Output& out) {
+  Atlas ads("house_ads");
+  addHouseAdSprites(ads);
+  out.atlas(ads);
 }
 
 }  // namespace velmora::assetgen

@@ -1,0 +1,333 @@
+#include "ads/ads_manager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "ads/ad_settings.hpp"
+#include "engine/log.hpp"
+#include "engine/registry.hpp"
+
+namespace velmora {
+
+// ---- the networks ----
+
+namespace {
+RegisterComponent<PrimaryAdsManager> registerPrimaryAdsManager{"PrimaryAdsManager"};
+RegisterComponent<AdsManager> registerAdsManager{"AdsManager"};
+
+std::unique_ptr<AdNetwork>& slot(int i) {
+    static std::unique_ptr<AdNetwork> networks[2];
+    if (!networks[i]) {
+        auto none = std::make_unique<FakeAdNetwork>();
+        none->fill = false;
+        networks[i] = std::move(none);
+    }
+    return networks[i];
+}
+
+Ref<PrimaryAdsManager>& primaryRef() {
+    static Ref<PrimaryAdsManager> r;
+    return r;
+}
+Ref<AdsManager>& fallbackRef() {
+    static Ref<AdsManager> r;
+    return r;
+}
+
+// The one instance of a manager: the remembered one, or a new one under the persistent root.
+template <class T>
+T& instanceOf(Ref<T>& ref, const char* name) {
+    if (T* t = ref.get()) return *t;
+    Node& n = Engine::current().persistentRoot().createChild(name);
+    T& t = n.addComponent<T>();  // awake() registers it
+    return t;
+}
+
+// The fallback's unit for each load. Its own generator: which unit serves an advertisement must not
+// move the game's seeded draws (a --seed run deals the same whatever the networks do).
+std::size_t pickUnit(std::size_t n) {
+    static std::mt19937 rng{std::random_device{}()};
+    return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0;
+}
+
+// True when another live instance is registered; otherwise registers `self`.
+template <class T>
+bool registerOrDuplicate(Ref<T>& ref, T* self) {
+    if (T* t = ref.get(); t && t != self) return true;
+    ref = Ref<T>(self);
+    return false;
+}
+
+// Moves a manager that a scene made under the persistent root, outside any walk of the scene graph.
+template <class T>
+void keepAcrossScenes(T* self) {
+    Engine& e = self->engine();
+    if (&self->node().root() == &e.persistentRoot()) return;
+    e.startTask([](Ref<T> me) -> Task {
+        co_await nextFrame();
+        if (T* m = me.get()) m->engine().dontDestroyOnLoad(m->node());
+    }(Ref<T>(self)));
+}
+}  // namespace
+
+void AdNetworks::install(std::unique_ptr<AdNetwork> primary, std::unique_ptr<AdNetwork> fallback) {
+    // Managers bound to the old networks are dropped, so the next use binds to these.
+    if (auto* p = primaryRef().get()) p->node().destroy();
+    if (auto* f = fallbackRef().get()) f->node().destroy();
+    primaryRef() = Ref<PrimaryAdsManager>();
+    fallbackRef() = Ref<AdsManager>();
+    slot(0) = std::move(primary);
+    slot(1) = std::move(fallback);
+}
+AdNetwork& AdNetworks::primary() { return *slot(0); }
+AdNetwork& AdNetworks::fallback() { return *slot(1); }
+
+// ---- the reward dispatch ----
+
+void RewardedAdDispatch::update(float) {
+    const double now = engine().time();
+    if (endVideo && curVideoCompleteReward) {
+        endVideo = curVideoCompleteReward = false;
+        closedEarlyPending_ = false;
+        closedEarly_ = nullptr;
+        const double delay = std::max(0.0, lastEventAt_ + ad_timing::REWARD_DELAY - now);
+        dispatching_ = true;
+        startTask(runLater(delay, std::exchange(adCallback, nullptr)));
+    } else if (closedEarlyPending_ && now >= closedAt_ + ad_timing::REWARD_GRACE - 1e-9) {
+        closedEarlyPending_ = false;
+        endVideo = false;
+        adCallback = nullptr;
+        if (auto f = std::exchange(closedEarly_, nullptr)) f();
+    }
+}
+
+Task RewardedAdDispatch::runLater(double delay, std::function<void()> action) {
+    co_await wait(delay);
+    dispatching_ = false;
+    if (action) action();
+}
+
+void RewardedAdDispatch::rewardClosed() {
+    endVideo = true;
+    lastEventAt_ = engine().time();
+    if (!curVideoCompleteReward) {
+        // The reward may still follow the close; without it by then, the close was early.
+        closedAt_ = lastEventAt_;
+        closedEarlyPending_ = true;
+        startTask([](double s) -> Task { co_await wait(s); }(ad_timing::REWARD_GRACE));
+    }
+    engine().requestFrame();
+}
+
+void RewardedAdDispatch::rewardGranted() {
+    curVideoCompleteReward = true;
+    lastEventAt_ = engine().time();
+    engine().requestFrame();
+}
+
+void RewardedAdDispatch::beginShow(std::function<void()> callback, std::function<void()> closedEarly) {
+    endVideo = curVideoCompleteReward = false;
+    closedEarlyPending_ = false;
+    adCallback = std::move(callback);
+    closedEarly_ = std::move(closedEarly);
+}
+
+void RewardedAdDispatch::dropShow() {
+    adCallback = nullptr;
+    closedEarly_ = nullptr;
+}
+
+// ---- the primary network ----
+
+PrimaryAdsManager& PrimaryAdsManager::Instance() { return instanceOf(primaryRef(), "PrimaryAdsManager"); }
+PrimaryAdsManager* PrimaryAdsManager::existing() { return primaryRef().get(); }
+
+double PrimaryAdsManager::retryDelay(int failures) {
+    return std::pow(2.0, std::min(ad_timing::RETRY_MAX_EXPONENT, std::max(failures, 0)));
+}
+
+void PrimaryAdsManager::awake() {
+    if (registerOrDuplicate(primaryRef(), this)) {
+        duplicate_ = true;
+        node().destroy();
+        return;
+    }
+    keepAcrossScenes(this);
+    bind();
+}
+
+void PrimaryAdsManager::start() {}
+
+void PrimaryAdsManager::onDestroy() {
+    if (!duplicate_ && primaryRef().get() == this) primaryRef() = Ref<PrimaryAdsManager>();
+}
+
+void PrimaryAdsManager::bind() {
+    const AdSettings& s = AdSettings::current();
+    adUnitId_inter = s.primaryInterstitialUnit;
+    adUnitId_reward = s.primaryRewardedUnit;
+    network_ = &AdNetworks::primary();
+    Ref<PrimaryAdsManager> self(this);
+    AdNetworkEvents ev;
+    ev.initialized = [self] {
+        if (auto* m = self.get()) {
+            m->loadInterstitial();
+            m->loadRewardedAd();
+        }
+    };
+    ev.loaded = [self](AdKind) {
+        if (auto* m = self.get()) m->retryAttempt = 0;
+    };
+    ev.loadFailed = [self](AdKind kind, const std::string& error) {
+        auto* m = self.get();
+        if (!m) return;
+        ++m->retryAttempt;
+        const double delay = retryDelay(m->retryAttempt);
+        logDebug("ads primary: {} load failed ({}); retry in {} s", adKindName(kind), error, delay);
+        m->startTask(m->retryLater(kind, delay));
+    };
+    ev.displayFailed = [self](AdKind kind, const std::string&) {
+        if (auto* m = self.get()) kind == AdKind::Rewarded ? m->loadRewardedAd() : m->loadInterstitial();
+    };
+    ev.hidden = [self](AdKind kind) {
+        auto* m = self.get();
+        if (!m) return;
+        if (kind == AdKind::Rewarded) {
+            m->rewardClosed();
+            m->loadRewardedAd();
+        } else {
+            m->loadInterstitial();
+        }
+    };
+    ev.rewardReceived = [self] {
+        if (auto* m = self.get()) m->rewardGranted();
+    };
+    network_->setEvents(std::move(ev));
+    network_->initialize(s.primaryKey);
+}
+
+void PrimaryAdsManager::loadInterstitial() { network_->load(AdKind::Interstitial, adUnitId_inter); }
+void PrimaryAdsManager::loadRewardedAd() { network_->load(AdKind::Rewarded, adUnitId_reward); }
+
+Task PrimaryAdsManager::retryLater(AdKind kind, double delay) {
+    co_await wait(delay);
+    kind == AdKind::Rewarded ? loadRewardedAd() : loadInterstitial();
+}
+
+bool PrimaryAdsManager::ShowRewardedAD(std::function<void()> callback, std::function<void()> closedEarly) {
+    beginShow(nullptr, nullptr);
+    if (network_->isReady(AdKind::Rewarded)) {
+        beginShow(std::move(callback), std::move(closedEarly));
+        if (network_->show(AdKind::Rewarded)) return true;
+        dropShow();
+        return false;
+    }
+    loadRewardedAd();
+    return false;
+}
+
+bool PrimaryAdsManager::ShowInterstitialAD() {
+    if (network_->isReady(AdKind::Interstitial)) return network_->show(AdKind::Interstitial);
+    loadInterstitial();
+    return false;
+}
+
+// ---- the fallback network ----
+
+AdsManager& AdsManager::Instance() { return instanceOf(fallbackRef(), "AdsManager"); }
+AdsManager* AdsManager::existing() { return fallbackRef().get(); }
+
+void AdsManager::awake() {
+    if (registerOrDuplicate(fallbackRef(), this)) {
+        duplicate_ = true;
+        node().destroy();
+        return;
+    }
+    keepAcrossScenes(this);
+    bind();
+}
+
+void AdsManager::start() {}
+
+void AdsManager::onDestroy() {
+    if (!duplicate_ && fallbackRef().get() == this) fallbackRef() = Ref<AdsManager>();
+}
+
+void AdsManager::bind() {
+    const AdSettings& s = AdSettings::current();
+    interstitial_id_list.assign(s.fallbackInterstitialUnits.begin(), s.fallbackInterstitialUnits.end());
+    rewardedAd_id_list.assign(s.fallbackRewardedUnits.begin(), s.fallbackRewardedUnits.end());
+    network_ = &AdNetworks::fallback();
+    Ref<AdsManager> self(this);
+    AdNetworkEvents ev;
+    ev.initialized = [self] {
+        if (auto* m = self.get()) {
+            m->loadInterstitial();
+            m->loadRewardedAd();
+        }
+    };
+    ev.loaded = [self](AdKind kind) {
+        if (auto* m = self.get()) (kind == AdKind::Rewarded ? m->rewardedAd : m->interstitial) = true;
+    };
+    ev.loadFailed = [self](AdKind kind, const std::string& error) {
+        auto* m = self.get();
+        if (!m) return;
+        logDebug("ads fallback: {} load failed ({})", adKindName(kind), error);
+        (kind == AdKind::Rewarded ? m->rewardedAd : m->interstitial) = false;
+    };
+    ev.displayFailed = [self](AdKind kind, const std::string&) {
+        if (auto* m = self.get()) kind == AdKind::Rewarded ? m->loadRewardedAd() : m->loadInterstitial();
+    };
+    ev.hidden = [self](AdKind kind) {
+        auto* m = self.get();
+        if (!m) return;
+        if (kind == AdKind::Rewarded) {
+            m->rewardClosed();
+            m->loadRewardedAd();
+        } else {
+            m->loadInterstitial();
+        }
+    };
+    ev.rewardReceived = [self] {
+        if (auto* m = self.get()) m->rewardGranted();
+    };
+    network_->setEvents(std::move(ev));
+    network_->initialize("");
+}
+
+void AdsManager::loadInterstitial() {
+    if (interstitial) network_->discard(AdKind::Interstitial);
+    interstitial = false;
+    network_->load(AdKind::Interstitial, interstitial_id_list[pickUnit(interstitial_id_list.size())]);
+}
+
+void AdsManager::loadRewardedAd() {
+    if (rewardedAd) network_->discard(AdKind::Rewarded);
+    rewardedAd = false;
+    network_->load(AdKind::Rewarded, rewardedAd_id_list[pickUnit(rewardedAd_id_list.size())]);
+}
+
+bool AdsManager::ShowRewardedAD(std::function<void()> callback, std::function<void()> closedEarly) {
+    beginShow(nullptr, nullptr);
+    if (!rewardedAd || !network_->isReady(AdKind::Rewarded)) {
+        loadRewardedAd();
+        return false;
+    }
+    beginShow(std::move(callback), std::move(closedEarly));
+    rewardedAd = false;
+    if (network_->show(AdKind::Rewarded)) return true;
+    dropShow();
+    return false;
+}
+
+bool AdsManager::ShowInterstitialAD() {
+    if (interstitial && network_->isReady(AdKind::Interstitial)) {
+        interstitial = false;
+        if (network_->show(AdKind::Interstitial)) return true;
+    }
+    loadInterstitial();
+    return false;
+}
+
+}  // namespace velmora
