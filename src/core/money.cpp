@@ -6,6 +6,7 @@
 namespace velmora {
 
 std::optional<Money> Money::parse(std::string_view text) {
+    if (text.size() > MAX_TEXT_LENGTH) return std::nullopt;
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
@@ -29,6 +30,18 @@ std::optional<Money> Money::parse(std::string_view text) {
     }
     if (negative) v = -v;
     return Money(std::move(v));
+}
+
+Money::Parsed Money::parseChecked(std::string_view text) {
+    Parsed p;
+    if (text.size() > MAX_TEXT_LENGTH) {
+        p.error = "longer than " + std::to_string(MAX_TEXT_LENGTH) + " characters";
+    } else if (auto m = parse(text)) {
+        p.money = std::move(*m);
+    } else {
+        p.error = "not a decimal integer";
+    }
+    return p;
 }
 
 Money Money::parseOr(std::string_view text, const Money& fallback) {

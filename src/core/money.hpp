@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+struct MoneyParsed;
+
 class Money {
 public:
     using Int = boost::multiprecision::cpp_int;
@@ -17,9 +19,20 @@ public:
     Money(std::int64_t v) : v_(v) {}  // NOLINT: implicit from table values is intended
     explicit Money(Int v) : v_(std::move(v)) {}
 
+    // The longest money text the game reads, sign included. Amounts of this game stay below 10^52
+    // (where the money words end), so a thousand characters is far past any real amount, and a text
+    // this long still parses in microseconds; longer texts from outside (saved data, the tool's input,
+    // the server's replies) are refused before any digit is read.
+    static constexpr std::size_t MAX_TEXT_LENGTH = 1000;
+
     // Strict decimal parse: an optional '-' then one or more ASCII digits, nothing else
-    // (no spaces, no '+', no separators). Anything else yields nullopt for the caller to handle.
+    // (no spaces, no '+', no separators), at most MAX_TEXT_LENGTH characters. Anything else yields
+    // nullopt for the caller to handle.
     static std::optional<Money> parse(std::string_view text);
+    // The same parse, with the reason for a refusal in one line ("longer than 1000 characters",
+    // "not a decimal integer"), for callers that report outside input back to its sender.
+    using Parsed = struct MoneyParsed;
+    static MoneyParsed parseChecked(std::string_view text);
     // Parse with a fallback the caller chooses for bad text.
     static Money parseOr(std::string_view text, const Money& fallback);
 
@@ -55,6 +68,12 @@ public:
 
 private:
     Int v_{0};
+};
+
+// Money::parseChecked's answer.
+struct MoneyParsed {
+    std::optional<Money> money;
+    std::string error;  // empty when money holds the value
 };
 
 std::ostream& operator<<(std::ostream& os, const Money& m);

@@ -1,10 +1,13 @@
 #include "data/game_data.hpp"
 
 #include <array>
+#include <cmath>
 
+#include "core/money.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/game_clock.hpp"
+#include "engine/log.hpp"
 
 namespace velmora {
 
@@ -26,6 +29,66 @@ std::vector<std::string> fieldLines(const R& record) {
 template <class R>
 void printRecord(const R& record) {
     for (const auto& line : record.printLines()) DEBUG_LOG(line);
+}
+
+// A stored value quoted in a log line: short, on one line.
+std::string quoted(const ordered_json& value) {
+    std::string text = value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    constexpr std::size_t kMost = 40;
+    if (text.size() > kMost) text = text.substr(0, kMost) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
+// Reads every field of `stored` into `out`. A field that is there but does not read back as it was
+// stored (the wrong JSON type, out of the field's range, a fraction in an integer) takes its value in
+// `defaults`, and the reason is added to `problems`. Missing fields keep their zero value.
+template <class R>
+void readFields(const ordered_json& stored, R& out, const R& defaults, std::vector<std::string>& problems) {
+    fromJsonValue(stored, out);
+    std::apply(
+        [&](const auto&... f) {
+            (([&] {
+                 auto it = stored.find(f.name);
+                 if (it == stored.end() || toJson(out.*(f.member)) == *it) return;
+                 problems.push_back(std::string(f.name) + " " + quoted(*it) + " cannot be read");
+                 out.*(f.member) = defaults.*(f.member);
+             }()),
+             ...);
+        },
+        R::jsonFields());
+}
+
+// Money saved as a JSON number (by hand, or by an older writer) is taken as its digits, so that it
+// reads like the text the game writes. Fractions and numbers too large to be exact stay as they are
+// and are found unreadable.
+void moneyNumberAsDigits(ordered_json& stored, const char* field) {
+    auto it = stored.find(field);
+    if (it == stored.end()) return;
+    if (it->is_number_integer() || it->is_number_unsigned()) {
+        *it = it->dump();
+    } else if (it->is_number_float()) {
+        const double v = it->get<double>();
+        constexpr double kExact = 9007199254740992.0;  // 2^53: every integer below is exact in a double
+        if (std::trunc(v) == v && std::fabs(v) < kExact) *it = std::to_string(static_cast<std::int64_t>(v));
+    }
+}
+
+// Checks a money field the game parses later: text that is not a decimal integer of at most
+// Money::MAX_TEXT_LENGTH characters gets `fallback`, a negative amount 0. An empty text is accepted
+// when `emptyMeansZero` (the coffer before its first use).
+void checkMoney(std::string& money, const char* field, const std::string& fallback, bool emptyMeansZero,
+                std::vector<std::string>& problems) {
+    if (money.empty() && emptyMeansZero) return;
+    const Money::Parsed p = Money::parseChecked(money);
+    if (!p.money) {
+        problems.push_back(std::string(field) + " " + quoted(ordered_json(money)) + " is " + p.error);
+        money = fallback;
+    } else if (p.money->sign() < 0) {
+        problems.push_back(std::string(field) + " " + quoted(ordered_json(money)) + " is negative");
+        money = "0";
+    }
 }
 
 }  // namespace
@@ -73,10 +136,15 @@ void GameData::EventLog::print() const { printRecord(*this); }
 
 std::string GameData::localDateYYMMDD() { return GameClock::now().yyMMdd(); }
 
-GameData::GameData() : today_(&GameData::localDateYYMMDD) {}
+std::string GameData::localDateTime() { return GameClock::now().dateTimeText(); }
 
-GameData::GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today)
-    : store_(std::move(store)), today_(today ? std::move(today) : std::function<std::string()>(&localDateYYMMDD)) {}
+GameData::GameData() : today_(&GameData::localDateYYMMDD), now_(&GameData::localDateTime) {}
+
+GameData::GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today,
+                   std::function<std::string()> now)
+    : store_(std::move(store)),
+      today_(today ? std::move(today) : std::function<std::string()>(&localDateYYMMDD)),
+      now_(now ? std::move(now) : std::function<std::string()>(&localDateTime)) {}
 
 KeyValueStore& GameData::store() { return store_ ? *store_ : StoreUtility::deviceStore(); }
 
@@ -111,14 +179,94 @@ StoreStatus GameData::loadAll() {
             return StoreStatus::failure(storeError_);
         }
     }
+    setAside_.clear();
     StoreStatus result;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        // A value that is not a JSON object of the record counts as absent.
-        if (reads[i].found() && applyText(kKeys[i], *reads[i].value)) continue;
-        setDefaults(kKeys[i]);
-        if (auto st = save(kKeys[i]); !st && result) result = st;
+        const char* key = kKeys[i];
+        if (!reads[i].found()) {
+            setDefaults(key);
+            if (auto st = save(key); !st && result) result = st;
+            continue;
+        }
+        const std::string& text = *reads[i].value;
+        const ordered_json stored = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+        std::string reason;
+        if (!stored.is_object()) {
+            setDefaults(key);
+            reason = "the record is not a JSON object";
+        } else {
+            std::vector<std::string> problems = applyRepaired(key, stored);
+            for (std::size_t k = 0; k < problems.size(); ++k) reason += (k ? "; " : "") + problems[k];
+        }
+        if (reason.empty()) continue;
+        if (auto st = keepAsideAndSave(key, text, reason); !st) {
+            // Nothing may overwrite a value that could not be kept.
+            storeError_ = st.error;
+            return st;
+        }
     }
     return result;
+}
+
+std::vector<std::string> GameData::applyRepaired(std::string_view key, const ordered_json& stored) {
+    std::vector<std::string> problems;
+    if (key == SET_UP) {
+        readFields(stored, setUp, SetUp::defaults(), problems);
+    } else if (key == GAME) {
+        ordered_json j = stored;
+        moneyNumberAsDigits(j, "gameMoney");
+        const Game defaults = Game::defaults();
+        readFields(j, game, defaults, problems);
+        if (!j.contains("gameMoney")) {
+            problems.push_back("gameMoney is missing");
+            game.gameMoney = defaults.gameMoney;
+        }
+        checkMoney(game.gameMoney, "gameMoney", defaults.gameMoney, false, problems);
+        if (game.myItem < 0) {
+            problems.push_back("myItem " + std::to_string(game.myItem) + " is negative");
+            game.myItem = 0;
+        }
+    } else if (key == AD_TIME) {
+        readFields(stored, adTime, AdTime::defaults(), problems);
+    } else if (key == EVENT_LOG) {
+        ordered_json j = stored;
+        moneyNumberAsDigits(j, "eventLog1");
+        readFields(j, eventLog, EventLog::defaults(today_()), problems);
+        checkMoney(eventLog.eventLog1, "eventLog1", "", true, problems);
+    }
+    return problems;
+}
+
+StoreStatus GameData::keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason) {
+    KeyValueStore& kv = store();
+    const std::string base = std::string(key) + SET_ASIDE_MARK + now_();
+    std::string keptAs = base;
+    // Two damaged starts within one second must not share a key.
+    constexpr int kMostPerSecond = 100;
+    for (int n = 2;; ++n) {
+        StoreRead r = kv.read(keptAs);
+        if (r.failed()) return StoreStatus::failure(r.error);
+        if (!r.found()) break;
+        if (n > kMostPerSecond) return StoreStatus::failure("no free key to set \"" + base + "\" aside under");
+        keptAs = base + " #" + std::to_string(n);
+    }
+    StoreStatus st = kv.writeAll({{keptAs, text}, {std::string(key), *recordText(key)}});
+    if (!st) {
+        logError("The saved {} could not be read ({}) and could not be set aside: {}. Nothing more is saved.", key,
+                 reason, st.error);
+        return st;
+    }
+    logWarn("The saved {} could not be read as it was ({}); the stored text is kept under \"{}\".", key, reason,
+            keptAs);
+    setAside_.push_back({std::string(key), keptAs, reason});
+    noticePending_ = true;
+    return st;
+}
+
+bool GameData::takeSetAsideNotice() {
+    const bool pending = noticePending_;
+    noticePending_ = false;
+    return pending;
 }
 
 StoreStatus GameData::saveAll() {

@@ -6,6 +6,12 @@
 // One GameData serves the whole run (GameData::Instance()); tests make their own over a store they
 // hand in. Every change is saved right away by the code that makes it, with save(key), or with
 // save({key, key}) when two records must change together (money moving into the coffer).
+//
+// Saved texts are outside input, and a value that cannot be read is never lost: loading keeps the
+// stored text as it was under a key of its own ("GAME.set_aside 2026-01-31 12:00:00"), writes one log
+// line, and only then repairs the record. Money saved as a JSON number is read as its digits; a
+// money text that is not a decimal integer gets the default; negative money and item counts read as
+// 0. The first scene tells the player once (takeSetAsideNotice()).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -109,8 +115,10 @@ public:
 
     // The run's GameData works on the device store (StoreUtility::deviceStore()).
     GameData();
-    // A GameData over its own store; `today` gives the local date as "yyMMdd" (the clock by default).
-    explicit GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today = {});
+    // A GameData over its own store; `today` gives the local date as "yyMMdd" and `now` the local time
+    // as "yyyy-MM-dd HH:mm:ss" (the clock by default).
+    explicit GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today = {},
+                      std::function<std::string()> now = {});
 
     // Opens the saved game in `dataFolder` as the run's device store. Fails with a message for the
     // player when the file cannot be opened, is not a saved game, is damaged, or its records cannot be
@@ -120,8 +128,12 @@ public:
     // Starts from empty records and loads them (loadAll). Called once, when the intro starts.
     StoreStatus init();
     // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored, or,
-    // when the key is absent or its value is not a JSON object of the record, set to the defaults and
-    // written back at once. When the store cannot be read, nothing is written, the error is returned
+    // when the key is absent, set to the defaults and written at once. A stored value that cannot be
+    // read as it is (not a JSON object; a field of the wrong type or out of its range; the money
+    // missing, not a decimal integer or negative; a negative item count) is first set aside under
+    // its own key, in the same transaction that writes the repaired record: a record that is not an
+    // object gets the defaults, an unreadable field its default, negative money or items 0. When the
+    // store cannot be read or the value cannot be set aside, nothing is written, the error is returned
     // and every later save is refused, so a failing store is never mistaken for a first start.
     StoreStatus loadAll();
     // The four records in one transaction, in the order above.
@@ -134,21 +146,44 @@ public:
     // key, an absent key or a value that is not a JSON object.
     bool load(std::string_view key);
 
+    // A stored value that loadAll() kept aside before repairing its record.
+    struct SetAside {
+        std::string key;      // the record's key, "GAME"
+        std::string keptAs;   // the key the stored text is kept under
+        std::string reason;   // what could not be read, one line
+        bool operator==(const SetAside&) const = default;
+    };
+    // What the last loadAll() set aside, in the order of the keys.
+    const std::vector<SetAside>& setAside() const { return setAside_; }
+    // True once after a load that set a value aside: the scene that asks shows the player the notice.
+    bool takeSetAsideNotice();
+    // The prefix of the keys set-aside values are kept under: "GAME" + SET_ASIDE_MARK + the time.
+    static constexpr const char* SET_ASIDE_MARK = ".set_aside ";
+
     // The reason saves are refused, empty while the store is healthy.
     const std::string& storeError() const { return storeError_; }
 
-    // The local date as "yyMMdd".
+    // The local date as "yyMMdd", and the local time as "yyyy-MM-dd HH:mm:ss".
     static std::string localDateYYMMDD();
+    static std::string localDateTime();
 
 private:
     KeyValueStore& store();
     std::optional<std::string> recordText(std::string_view key) const;  // none for an unknown key
     bool applyText(std::string_view key, std::string_view text);       // false when not a record
+    // Reads a stored object into the record named by `key`, repairing what cannot be read; returns
+    // the reasons, one per repaired field (none when the record was read as stored).
+    std::vector<std::string> applyRepaired(std::string_view key, const ordered_json& stored);
     void setDefaults(std::string_view key);
+    // Keeps `text` under a new key and writes the record `key` in one transaction.
+    StoreStatus keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason);
 
     std::shared_ptr<KeyValueStore> store_;  // null: the device store
     std::function<std::string()> today_;
+    std::function<std::string()> now_;
     std::string storeError_;
+    std::vector<SetAside> setAside_;
+    bool noticePending_ = false;
 };
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "engine/language_table.hpp"
 #include "engine/loading.hpp"
 #include "engine/registry.hpp"
+#include "fx/notice_banner.hpp"
 #include "core/poker_info.hpp"
 
 namespace velmora {
@@ -55,6 +56,7 @@ void LobyManager::awake() {
 
 void LobyManager::start() {
     GameInfo::locale = engine().language().locale();
+    if (GameData::Instance().takeSetAsideNotice()) showNoticeBanner(engine(), tr("save_set_aside"));
     setMyItem();
     setMyMoney();
     setRoom();

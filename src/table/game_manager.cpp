@@ -17,6 +17,7 @@
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/registry.hpp"
+#include "fx/notice_banner.hpp"
 #include "table/bet_chips.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_anim.hpp"
@@ -122,6 +123,7 @@ void GameManager::start() {
     Utility::LogAnalyticsEvent(AnalyticsEvents::roomEnter(room_));
     GameInfo::locale = engine().language().locale();
     SoundManager::Instance().allClear();
+    if (GameData::Instance().takeSetAsideNotice()) showNoticeBanner(engine(), tr("save_set_aside"));
 
     // The saved speed, or the run's own; a saved value out of range counts as normal.
     int speed = TableRun::options().speed ? *TableRun::options().speed : GameData::Instance().setUp.speed;

@@ -1,5 +1,9 @@
 #include "table/hand_log.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 namespace velmora {
@@ -9,8 +13,8 @@ HandLog::~HandLog() { close(); }
 bool HandLog::open(const std::string& path) {
     close();
     failed_ = false;
-    file_ = std::fopen(path.c_str(), "w");
-    return file_ != nullptr;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    return fd_ >= 0;
 }
 
 void HandLog::captureToString() {
@@ -32,18 +36,24 @@ void HandLog::write(double t, std::string_view ev, const nlohmann::ordered_json&
     if (capturing_) {
         captured_ += text;
     } else {
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+        // One write per line; a short write (a full disk, a signal) goes on from where it stopped.
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
     }
 }
 
-void HandLog::flush() {
-    if (file_ && std::fflush(file_) != 0) failed_ = true;
-}
-
 void HandLog::close() {
-    if (file_) {
-        if (std::fclose(file_) != 0) failed_ = true;
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0) failed_ = true;
+        fd_ = -1;
     }
     capturing_ = false;
 }

@@ -21,7 +21,9 @@
 // and a few more about the table's offers: interstitial, showdown. Beyond the table the
 // run log adds the lobby's events and every exchange with the game server:
 //   net         endpoint, status?, code | error, ms   (never the installation's secret)
-#include <cstdio>
+//
+// Each line reaches the file with a single write as soon as it is logged, with nothing held back in
+// a buffer: a game that is killed leaves every line it logged, whole, and never half a line.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,11 +43,12 @@ public:
     bool open(const std::string& path);
     // Sends the lines to a string instead of a file (for tests).
     void captureToString();
-    bool active() const { return file_ != nullptr || capturing_; }
+    bool active() const { return fd_ >= 0 || capturing_; }
 
     // Writes {"t": t, "ev": ev, ...fields}. `fields` must be an object (or null for none).
     void write(double t, std::string_view ev, const nlohmann::ordered_json& fields);
-    void flush();
+    // Lines are never buffered; kept for callers that mark the end of a hand.
+    void flush() {}
     void close();
 
     const std::string& captured() const { return captured_; }
@@ -53,7 +56,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
     bool capturing_ = false;
     std::string captured_;

@@ -37,3 +37,22 @@ TEST(Money, ArithmeticBeyondSixtyFourBits) {
     EXPECT_LT(Money(-1), Money(0));
     EXPECT_EQ((sum * Money(10) - sum * Money(9)), sum);
 }
+
+// Outside texts are bounded before a digit is read, so no input can make parsing slow; the bound is
+// far beyond any amount the game makes.
+TEST(Money, TextsLongerThanTheBoundAreRefusedWithTheReason) {
+    const std::string longest(Money::MAX_TEXT_LENGTH, '9');
+    const std::string negativeLongest = "-" + std::string(Money::MAX_TEXT_LENGTH - 1, '9');
+    EXPECT_EQ(Money::parse(longest)->str(), longest);
+    EXPECT_EQ(Money::parse(negativeLongest)->str(), negativeLongest);
+
+    for (const std::string& tooLong : {longest + "9", "-" + longest, std::string(1'000'000, '1')}) {
+        EXPECT_FALSE(Money::parse(tooLong)) << tooLong.size();
+        const Money::Parsed p = Money::parseChecked(tooLong);
+        EXPECT_FALSE(p.money) << tooLong.size();
+        EXPECT_EQ(p.error, "longer than 1000 characters") << tooLong.size();
+    }
+    EXPECT_EQ(Money::parseChecked("1.5").error, "not a decimal integer");
+    EXPECT_EQ(Money::parseChecked("-12").money, Money(-12));
+    EXPECT_EQ(Money::parseChecked("-12").error, "");
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace velmora {
 namespace {
 
@@ -12,6 +14,14 @@ TEST(TextFormat, FillsSequentialAndNumberedFieldsLikeTheDebugLinesUseThem) {
     EXPECT_EQ(textFormat("boss {}, state {}", true, std::string("CALL")), "boss true, state CALL");
     EXPECT_EQ(textFormat("{{literal}} {}", 7), "{literal} 7");
     EXPECT_EQ(textFormat("no fields"), "no fields");
+}
+
+TEST(TextFormat, EightBitIntegersAreWrittenAsNumbers) {
+    const std::uint8_t seat = 3;
+    const std::int8_t delta = -1;
+    EXPECT_EQ(textFormat("{} 랭킹 : {}", seat, std::uint8_t{0}), "3 랭킹 : 0");
+    EXPECT_EQ(textFormat("{}", delta), "-1");
+    EXPECT_EQ(textFormat("{}", 'x'), "x");  // a character stays a character
 }
 
 TEST(TextFormat, OddPatternsNeverReadPastTheArguments) {

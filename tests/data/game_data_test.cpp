@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "data/store_utility.hpp"
+#include "engine/log.hpp"
 #include "temp_folder.hpp"
 
 namespace velmora {
@@ -101,53 +103,199 @@ TEST_F(GameDataTest, RecordsThatChangeTogetherAreSavedInOneWrite) {
     EXPECT_NE(stored(GameData::SET_UP).find(R"("speed":2)"), std::string::npos);
 }
 
-// A stored value that is not a JSON object of its record counts as absent: the defaults are used and
-// written back.
-TEST_F(GameDataTest, ValuesThatAreNotObjectsAreReplacedByDefaults) {
+// The keys a store holds beyond the four records: the values loading set aside.
+std::map<std::string, std::string> keptAside(const MemoryKeyValueStore& kv) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : kv.values())
+        if (key.find(GameData::SET_ASIDE_MARK) != std::string::npos) out[key] = value;
+    return out;
+}
+
+int setAsideLogLines() {
+    int n = 0;
+    for (const std::string& line : Log::captured())
+        if (line.find("is kept under") != std::string::npos) ++n;
+    return n;
+}
+
+constexpr const char* kNow = "2026-12-24 10:00:00";
+
+// A stored value that is not a JSON object of its record is kept under its own key before the
+// defaults are written over it.
+TEST_F(GameDataTest, ValuesThatAreNotObjectsAreSetAsideThenReplacedByDefaults) {
     const char* bad[] = {"", "garbage", "{\"myItem\":", "[1,2]", "\"text\"", "42", "null", "true", "{} trailing"};
     for (const char* value : bad) {
         SCOPED_TRACE(value);
         auto kv = std::make_shared<MemoryKeyValueStore>();
         for (const char* key : {GameData::SET_UP, GameData::GAME, GameData::AD_TIME, GameData::EVENT_LOG})
             kv->write(key, value);
-        GameData d{kv, [] { return std::string("240315"); }};
+        GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+        Log::startCapture();
         ASSERT_TRUE(d.init());
+        EXPECT_EQ(setAsideLogLines(), 4);
+        Log::stopCapture();
         EXPECT_EQ(kv->get(GameData::SET_UP), std::optional<std::string>(kDefaultSetUp));
         EXPECT_EQ(kv->get(GameData::GAME), std::optional<std::string>(kDefaultGame));
         EXPECT_EQ(kv->get(GameData::AD_TIME), std::optional<std::string>(kDefaultAdTime));
         EXPECT_EQ(kv->get(GameData::EVENT_LOG), std::optional<std::string>(kDefaultEventLog));
+        const std::map<std::string, std::string> expected = {{"AD_TIME.set_aside 2026-12-24 10:00:00", value},
+                                                             {"EVENT_LOG.set_aside 2026-12-24 10:00:00", value},
+                                                             {"GAME.set_aside 2026-12-24 10:00:00", value},
+                                                             {"SET_UP.set_aside 2026-12-24 10:00:00", value}};
+        EXPECT_EQ(keptAside(*kv), expected);
+        ASSERT_EQ(d.setAside().size(), 4u);
+        EXPECT_EQ(d.setAside()[1].key, GameData::GAME);
+        EXPECT_EQ(d.setAside()[1].reason, "the record is not a JSON object");
+        EXPECT_TRUE(d.takeSetAsideNotice());
+        EXPECT_FALSE(d.takeSetAsideNotice());  // the player is told once
     }
 }
 
-// An object is taken as stored; a missing field or one of the wrong type reads as zero or empty, and
-// nothing is written back.
-TEST_F(GameDataTest, MissingAndMistypedFieldsReadAsZero) {
-    store->write(GameData::SET_UP,
-                 R"({"soundOn":"yes","voice":300,"speed":-1,"review_check":2.0,"gift_date":5,"extra":[1]})");
-    store->write(GameData::GAME, R"({"gameMoney":5000})");
-    store->write(GameData::AD_TIME, R"({"adTime1":"simple","adTime2":null,"adTime4":"2030-01-01 10:00:00"})");
-    store->write(GameData::EVENT_LOG, R"({"eventLog1":"12x","myItem":4})");
-    const int writes = store->writeCount();
+// The player's money and items: each damaged form is kept as stored, then read as the default (an
+// unreadable amount) or as 0 (a negative one); money saved as a JSON number is read as its digits.
+TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
+    struct Case {
+        std::string stored;
+        std::string money;
+        int items;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {R"({"myItem":3,"gameMoney":"5000000000"})", "5000000000", 3, false},
+        {R"({"myItem":3,"gameMoney":5000000000})", "5000000000", 3, false},
+        {R"({"myItem":3,"gameMoney":18446744073709551615})", "18446744073709551615", 3, false},
+        {R"({"myItem":3,"gameMoney":-12})", "0", 3, true},
+        {R"({"myItem":3,"gameMoney":5e9})", "5000000000", 3, false},
+        // Too large for a JSON number to hold exactly: the digits are not known.
+        {R"({"myItem":3,"gameMoney":123456789012345678901234567890})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":1.5})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":"abc"})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":""})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":"1.5e9"})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":" 5 "})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":null})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":true})", "1000000000", 3, true},
+        {R"({"myItem":3})", "1000000000", 3, true},
+        {R"({"myItem":3,"gameMoney":")" + std::string(1001, '7') + "\"}", "1000000000", 3, true},
+        {R"({"myItem":10,"gameMoney":"-5000000000"})", "0", 10, true},
+        {R"({"myItem":-4,"gameMoney":"700"})", "700", 0, true},
+        {R"({"myItem":"many","gameMoney":"700"})", "700", 10, true},
+        {R"({"myItem":2147483648,"gameMoney":"700"})", "700", 10, true},
+        {R"({"gameMoney":"700"})", "700", 0, false},  // a missing count is none
+        {"not json", "1000000000", 10, true},
+        {"[]", "1000000000", 10, true},
+        {"null", "1000000000", 10, true},
+        {"", "1000000000", 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 80));
+        auto kv = std::make_shared<MemoryKeyValueStore>();
+        kv->write(GameData::GAME, c.stored);
+        GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+        Log::startCapture();
+        ASSERT_TRUE(d.init());
+        EXPECT_EQ(setAsideLogLines(), c.setAside ? 1 : 0);
+        Log::stopCapture();
+        EXPECT_EQ(d.game.gameMoney, c.money);
+        EXPECT_EQ(d.game.myItem, c.items);
+        EXPECT_EQ(d.takeSetAsideNotice(), c.setAside);
+        const auto kept = keptAside(*kv);
+        if (c.setAside) {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept.begin()->first, "GAME.set_aside 2026-12-24 10:00:00");
+            EXPECT_EQ(kept.begin()->second, c.stored);  // byte for byte
+            EXPECT_EQ(kv->get(GameData::GAME), std::optional<std::string>(recordToText(d.game)));
+            ASSERT_EQ(d.setAside().size(), 1u);
+            EXPECT_EQ(d.setAside()[0].keptAs, kept.begin()->first);
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(kv->get(GameData::GAME), std::optional<std::string>(c.stored));  // not rewritten
+        }
+    }
+}
 
-    ASSERT_TRUE(data.init());
-    EXPECT_EQ(store->writeCount(), writes);
+TEST(GameDataDamagedGame, TwoDamagedStartsInOneSecondKeepBothTexts) {
+    auto kv = std::make_shared<MemoryKeyValueStore>();
+    GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+    kv->write(GameData::GAME, R"({"myItem":1,"gameMoney":"x1"})");
+    ASSERT_TRUE(d.init());
+    kv->write(GameData::GAME, R"({"myItem":1,"gameMoney":"x2"})");
+    ASSERT_TRUE(d.init());
+    const std::map<std::string, std::string> expected = {
+        {"GAME.set_aside 2026-12-24 10:00:00", R"({"myItem":1,"gameMoney":"x1"})"},
+        {"GAME.set_aside 2026-12-24 10:00:00 #2", R"({"myItem":1,"gameMoney":"x2"})"}};
+    EXPECT_EQ(keptAside(*kv), expected);
+}
 
-    EXPECT_FALSE(data.setUp.soundOn);
-    EXPECT_EQ(data.setUp.voice, 0);
-    EXPECT_EQ(data.setUp.speed, 0);
-    EXPECT_EQ(data.setUp.review_check, 2);
-    EXPECT_EQ(data.setUp.gift_date, "");
-    EXPECT_EQ(data.setUp.restrictions_date, "");
+// The other records: a field that cannot be read as stored is kept with its record and takes its
+// default; the coffer's money is checked like the player's.
+TEST_F(GameDataTest, UnreadableFieldsOfEveryRecordAreSetAsideAndTakeTheirDefault) {
+    GameData d{store, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+    const std::string setUp = R"({"soundOn":"yes","voice":300,"speed":-1,"review_check":2.0,"gift_date":5})";
+    const std::string adTime = R"({"adTime1":"simple","adTime2":null,"adTime4":"2030-01-01 10:00:00"})";
+    const std::string eventLog = R"({"installDate":"230101","eventLog1":"12x","eventLog2":"true"})";
+    store->write(GameData::SET_UP, setUp);
+    store->write(GameData::GAME, kDefaultGame);
+    store->write(GameData::AD_TIME, adTime);
+    store->write(GameData::EVENT_LOG, eventLog);
 
-    EXPECT_EQ(data.game.myItem, 0);
-    EXPECT_EQ(data.game.gameMoney, "");  // the caller's money rule decides what an empty text means
+    ASSERT_TRUE(d.init());
+    EXPECT_TRUE(d.setUp.soundOn);
+    EXPECT_EQ(d.setUp.voice, 0);
+    EXPECT_EQ(d.setUp.speed, 1);
+    EXPECT_EQ(d.setUp.review_check, 2);  // 2.0 reads as 2
+    EXPECT_EQ(d.setUp.gift_date, "");
+    EXPECT_EQ(d.adTime.adTime1, "simple");
+    EXPECT_EQ(d.adTime.adTime2, "2024-01-01");
+    EXPECT_EQ(d.adTime.adTime3, "");  // missing fields are empty
+    EXPECT_EQ(d.eventLog.installDate, "230101");
+    EXPECT_EQ(d.eventLog.eventLog1, "");
+    EXPECT_EQ(d.eventLog.eventLog2, "true");
 
-    EXPECT_EQ(data.adTime.adTime1, "simple");
-    EXPECT_EQ(data.adTime.adTime2, "");
-    EXPECT_EQ(data.adTime.adTime4, "2030-01-01 10:00:00");
+    const std::map<std::string, std::string> expected = {{"AD_TIME.set_aside 2026-12-24 10:00:00", adTime},
+                                                         {"EVENT_LOG.set_aside 2026-12-24 10:00:00", eventLog},
+                                                         {"SET_UP.set_aside 2026-12-24 10:00:00", setUp}};
+    EXPECT_EQ(keptAside(*store), expected);
+    ASSERT_EQ(d.setAside().size(), 3u);
+    EXPECT_EQ(d.setAside()[0].reason,
+              "soundOn \"yes\" cannot be read; voice 300 cannot be read; speed -1 cannot be read; "
+              "gift_date 5 cannot be read");
+    EXPECT_EQ(d.setAside()[2].reason, "eventLog1 \"12x\" is not a decimal integer");
 
-    EXPECT_EQ(data.eventLog.eventLog1, "12x");  // texts are not validated here
-    EXPECT_EQ(data.eventLog.installDate, "");
+    // A negative coffer reads as 0, a coffer saved as a number as its digits.
+    for (const auto& [stored, coffer] : {std::pair{R"({"eventLog1":"-7"})", "0"}, {R"({"eventLog1":77})", "77"}}) {
+        store->write(GameData::EVENT_LOG, stored);
+        ASSERT_TRUE(d.init());
+        EXPECT_EQ(d.eventLog.eventLog1, coffer) << stored;
+    }
+}
+
+// A store that cannot keep the damaged value gets nothing written over it.
+TEST(GameDataDamagedGame, WhenTheValueCannotBeSetAsideNothingIsWritten) {
+    class RefusingStore final : public KeyValueStore {
+    public:
+        StoreRead read(std::string_view key) override {
+            StoreRead r;
+            if (key == GameData::GAME) r.value = R"({"myItem":1,"gameMoney":"-1"})";
+            else if (key.find('.') == std::string_view::npos) r.value = "{}";
+            return r;
+        }
+        StoreStatus write(std::string_view, std::string_view) override { return StoreStatus::failure("disk full"); }
+        StoreStatus writeAll(const std::vector<std::pair<std::string, std::string>>&) override {
+            ++attempts;
+            return StoreStatus::failure("disk full");
+        }
+        StoreStatus erase(std::string_view) override { return {}; }
+        int attempts = 0;
+    };
+    auto kv = std::make_shared<RefusingStore>();
+    GameData d{kv};
+    StoreStatus st = d.init();
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.error, "disk full");
+    EXPECT_EQ(kv->attempts, 1);
+    EXPECT_FALSE(d.save(GameData::GAME));  // refused before it reaches the store
+    EXPECT_EQ(kv->attempts, 1);
 }
 
 TEST_F(GameDataTest, NumbersAtTheEdgesOfTheirFields) {

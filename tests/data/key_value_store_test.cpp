@@ -185,6 +185,46 @@ TEST(SqliteStore, RefusesAFolderItCannotWriteTo) {
     EXPECT_FALSE(std::filesystem::exists(locked / "fresh.db"));
 }
 
+// A saved game the player may not read is reported as such, not as read-only; both are left as they
+// are. As above, the superuser runs the check as an unprivileged user.
+int openWithoutPermission(const std::filesystem::path& folder) {
+    auto unreadable = SqliteKeyValueStore::open(folder / "unreadable.db");
+    if (unreadable.store || unreadable.error.find("not allowed to read it") == std::string::npos) return 1;
+    auto readOnly = SqliteKeyValueStore::open(folder / "read_only.db");
+    if (readOnly.store || readOnly.error.find("read-only") == std::string::npos) return 2;
+    return 0;
+}
+
+TEST(SqliteStore, TellsAnUnreadableFileFromAReadOnlyOne) {
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    for (const char* name : {"unreadable.db", "read_only.db"}) {
+        auto opened = SqliteKeyValueStore::open(folder / name);
+        ASSERT_TRUE(opened.store);
+        ASSERT_TRUE(opened.store->write("GAME", "kept"));
+    }
+    const std::string before = readFile(folder / "unreadable.db");
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(folder / "unreadable.db", fs::perms::none);
+    fs::permissions(folder / "read_only.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(openWithoutPermission(folder.path()), 0);
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(9);
+            _exit(openWithoutPermission(folder.path()));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    fs::permissions(folder / "unreadable.db", fs::perms::owner_all);
+    EXPECT_EQ(readFile(folder / "unreadable.db"), before);
+}
+
 TEST(SqliteStore, OneRunningGameOwnsTheFile) {
     TempFolder folder;
     const auto file = folder / "save.db";

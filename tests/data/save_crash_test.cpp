@@ -10,14 +10,13 @@
 #include <random>
 #include <thread>
 
-#include "core/money.hpp"
 #include "data/game_data.hpp"
 #include "temp_folder.hpp"
 
 namespace velmora {
 namespace {
 
-// The money text of save number n: long enough to spread over several database pages.
+// The money text of save number n: long enough to spread the record over several database pages.
 std::string moneyOfSave(long n) {
     return std::to_string(n) + std::string(6000, static_cast<char>('0' + n % 10));
 }
@@ -26,12 +25,13 @@ std::string moneyOfSave(long n) {
 [[noreturn]] void saveForever(const std::filesystem::path& file, int reportFd) {
     auto opened = SqliteKeyValueStore::open(file);
     if (!opened.store) _exit(3);
-    GameData data{opened.store};
-    if (!data.init()) _exit(4);
+    // The record is written the way GameData::save writes it. (Loading would set these texts aside:
+    // they are longer than any money text the game reads.)
+    GameData::Game game;
     for (long n = 1;; ++n) {
-        data.game.myItem = static_cast<std::int32_t>(n % 1000);
-        data.game.gameMoney = moneyOfSave(n);
-        if (!data.save(GameData::GAME)) _exit(5);
+        game.myItem = static_cast<std::int32_t>(n % 1000);
+        game.gameMoney = moneyOfSave(n);
+        if (!opened.store->write(GameData::GAME, recordToText(game))) _exit(5);
         if (::write(reportFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(6);
     }
 }
@@ -72,7 +72,8 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecord) {
         ASSERT_TRUE(text);
         auto game = recordFromText<GameData::Game>(*text);
         ASSERT_TRUE(game) << "torn record: " << text->substr(0, 80);
-        ASSERT_TRUE(Money::parse(game->gameMoney));
+        ASSERT_GT(game->gameMoney.size(), 6000u);
+        ASSERT_EQ(game->gameMoney.find_first_not_of("0123456789"), std::string::npos);
         // Every save that returned is there; at most the one in progress went further.
         const long saved = std::stol(game->gameMoney.substr(0, game->gameMoney.size() - 6000));
         EXPECT_TRUE(saved == acked || saved == acked + 1) << "saved " << saved << ", acknowledged " << acked;

@@ -1,6 +1,10 @@
 // The hand log's line format and the card and picture names it uses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "core/card_text.hpp"
@@ -25,6 +29,23 @@ TEST(HandLog, OneObjectPerLineWithTimeAndEventFirst) {
     EXPECT_DOUBLE_EQ(first["t"].get<double>(), 0.36);
     EXPECT_EQ(first["ev"], "ante");
     EXPECT_EQ(first["amount"], "10000");
+}
+
+// A game killed mid-hand leaves every line it logged, whole: nothing waits in a buffer.
+TEST(HandLog, EveryLineIsInTheFileWholeAsSoonAsItIsLogged) {
+    const std::string path = ::testing::TempDir() + "hand_log_unbuffered.jsonl";
+    HandLog log;
+    ASSERT_TRUE(log.open(path));
+    for (int i = 0; i < 3; ++i) {
+        log.write(i, "deal", {{"seat", i}, {"card", "As"}});
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), i + 1) << text;
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_EQ(nlohmann::ordered_json::parse(text.substr(text.rfind('\n', text.size() - 2) + 1))["seat"], i);
+    }
+    log.close();
+    std::remove(path.c_str());
 }
 
 TEST(HandLog, FileThatCannotBeOpenedIsReported) {

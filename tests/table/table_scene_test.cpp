@@ -7,6 +7,8 @@
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/analytics.hpp"
+#include "engine/language_table.hpp"
+#include "fx/notice_banner.hpp"
 #include "engine/audio/audio.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_objects.hpp"
@@ -346,6 +348,42 @@ TEST(TableLayout, EveryNameTheTableLooksUpExists) {
     }
     for (const auto& m : LookupLog::misses()) ADD_FAILURE() << "layout " << m.origin << " has no '" << m.name << "'";
     LookupLog::clear();
+}
+
+}  // namespace
+}  // namespace velmora::testing_table
+
+namespace velmora::testing_table {
+namespace {
+
+// A damaged saved value was set aside at start: the table tells the player once, and a touch on the
+// notice closes it; the table plays on.
+TEST(SetAsideNotice, TheTableTellsThePlayerOnceAndKeepsPlaying) {
+    Visit v;
+    v.room = 0;
+    v.hands = 2;
+    TableVisit visit(v);
+    StoreUtility::deviceStore().write(GameData::GAME, R"({"myItem":3,"gameMoney":"-5000000000"})");
+    ASSERT_TRUE(GameData::Instance().init());
+    ASSERT_EQ(GameData::Instance().game.gameMoney, "0");
+    GameData::Instance().game.gameMoney = v.money;  // enough to sit down
+
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    e.runFrames(1);
+    Node* notice = e.find("Notice");
+    ASSERT_NE(notice, nullptr);
+    Node* text = notice->find("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getComponent<TextBase>()->text(), tr("save_set_aside"));
+    EXPECT_EQ(e.touch("Notice"), TouchResult::Clicked);
+    e.runFrames(2);
+    EXPECT_EQ(e.find("Notice"), nullptr);
+    ASSERT_TRUE(e.runUntil([&] { return TableRun::handLimitReached() || e.quitting(); }, 20000));
+
+    visit.test().load("PlayScene");  // told once per start
+    e.runFrames(1);
+    EXPECT_EQ(e.find("Notice"), nullptr);
 }
 
 }  // namespace

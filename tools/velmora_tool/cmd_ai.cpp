@@ -13,6 +13,8 @@
 // (receive_count 0, isFirstRace true, amounts 0, state live, actions EMPTY, no seed: a fresh random
 // run). Money is decimal text or a JSON integer. `race_count` is the seat's count for the current
 // stage. Every listed seat that has not folded holds the board after its pocket cards.
+#include <algorithm>
+#include <climits>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -38,15 +40,15 @@ using json = nlohmann::json;
 
 void onlyKeys(const json& obj, const std::set<std::string>& allowed, const std::string& where) {
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!allowed.count(it.key())) bad("unknown field '" + it.key() + "' in " + where);
+        if (!allowed.count(it.key())) bad("unknown field '" + oneLine(it.key(), 40) + "' in " + where);
 }
 
 Money money(const json& v, const std::string& field) {
-    if (v.is_number_integer()) return Money(v.get<std::int64_t>());
-    if (v.is_string()) {
-        if (auto m = Money::parse(v.get<std::string>())) return *m;
+    try {
+        return amountOf(v, field, true);
+    } catch (const UsageError& e) {
+        bad(e.message);
     }
-    bad(field + " must be a whole amount (decimal text or an integer)");
 }
 
 int integer(const json& v, const std::string& field, int lo, int hi) {
@@ -90,31 +92,14 @@ std::vector<Card> cards(const json& v, const std::string& field, std::size_t mos
     return out;
 }
 
-int runAi(const std::vector<std::string>& args) {
-    std::optional<int> samples;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-n" || args[i] == "--n") && i + 1 < args.size()) {
-            const std::string& t = args[++i];
-            std::size_t used = 0;
-            long v = 0;
-            try {
-                v = std::stol(t, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != t.size() || v < 1 || v > 100'000'000) bad("-n wants a count from 1 to 100000000");
-            samples = static_cast<int>(v);
-        } else {
-            bad("unknown argument '" + args[i] + "' (the situation is read from standard input)");
-        }
-    }
+}  // namespace
 
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+std::string aiResult(const std::string& text, std::optional<int> samples, int mostSamples) {
     json in;
     try {
         in = json::parse(text);
     } catch (const json::parse_error& e) {
-        bad(std::string("the situation is not JSON: ") + e.what());
+        bad(std::string("the situation is not JSON: ") + oneLine(e.what()));
     }
     if (!in.is_object()) bad("the situation must be a JSON object");
     onlyKeys(in, {"receive_count", "who", "isFirstRace", "callTotalMoney", "playMoney", "pan_money", "board", "seats",
@@ -138,7 +123,7 @@ int runAi(const std::vector<std::string>& args) {
         pm.bettingAI.setFirstRace(in["isFirstRace"].get<bool>());
     }
     if (in.contains("n")) samples = integer(in["n"], "n", 1, 100'000'000);
-    const int n = samples.value_or(10000);
+    const int n = std::min(samples.value_or(10000), mostSamples);
 
     std::set<int> used;
     const std::vector<Card> board = in.contains("board") ? cards(in["board"], "board", 5, used) : std::vector<Card>{};
@@ -168,8 +153,12 @@ int runAi(const std::vector<std::string>& args) {
             if (s.contains("beforeBettingState"))
                 pm.seat(who).setPlayerBeforeBettingState(bettingType(s["beforeBettingState"], where + " beforeBettingState"));
             if (s.contains("bettingMoney")) pm.setPlayerBettingMoney(who, money(s["bettingMoney"], where + " bettingMoney"));
-            if (s.contains("race_count") && receive >= 1)
-                pm.setPlayerRaceData(who, receive - 1, integer(s["race_count"], where + " race_count", 0, 99));
+            if (s.contains("race_count")) {
+                // The count belongs to the current stage, so there is none before the first deal.
+                const int raceCount = integer(s["race_count"], where + " race_count", 0, 99);
+                if (receive < 1) bad(where + " race_count needs receive_count 1 or more (the stage it counts)");
+                pm.setPlayerRaceData(who, receive - 1, raceCount);
+            }
             if (s.contains("cards")) {
                 for (const Card& c : cards(s["cards"], where + " cards", 2, used)) {
                     objects.push_back(std::make_unique<CardPicture>(c));
@@ -199,7 +188,27 @@ int runAi(const std::vector<std::string>& args) {
         const auto kind = static_cast<BETTING_TYPE>(k);
         out[std::string(toString(kind))] = counts.count(kind) ? counts[kind] : 0;
     }
-    std::cout << out.dump() << '\n';
+    return out.dump();
+}
+
+namespace {
+
+int runAi(const std::vector<std::string>& args) {
+    std::optional<int> samples;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-n" || args[i] == "--n") && i + 1 < args.size()) {
+            try {
+                samples = static_cast<int>(wholeNumber(args[++i], 1, 100'000'000, "-n"));
+            } catch (const UsageError& e) {
+                bad(e.message);
+            }
+        } else {
+            bad("unknown argument '" + oneLine(args[i], 40) + "' (the situation is read from standard input)");
+        }
+    }
+    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    const std::string result = aiResult(text, samples);
+    std::cout << result << '\n';
     return 0;
 }
 

@@ -32,8 +32,9 @@ int runMoney(const std::vector<std::string>& args) {
         }
     }
     if (!amount) throw UsageError{"money needs an AMOUNT (decimal digits)"};
-    const std::optional<Money> money = Money::parse(*amount);
-    if (!money) throw UsageError{"not a decimal amount: '" + *amount + "'"};
+    const Money::Parsed parsed = Money::parseChecked(*amount);
+    if (!parsed.money) throw UsageError{"the amount is " + parsed.error + ": '" + oneLine(*amount, 40) + "'"};
+    const std::optional<Money> money = parsed.money;
 
     const BuiltinTextSource language(lang, lang == "ko");
     std::string text;

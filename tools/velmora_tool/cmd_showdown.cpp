@@ -31,22 +31,7 @@ namespace {
 
 using nlohmann::json;
 
-// One line for the error message: control characters (from the input echoed in a parse error)
-// become spaces.
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    }
-    return text;
-}
-
-Money amount(const json& value, const std::string& what) {
-    if (!value.is_string()) throw UsageError{what + " must be decimal text, e.g. \"1000\""};
-    const std::string text = value.get<std::string>();
-    const std::optional<Money> m = Money::parse(text);
-    if (!m || m->sign() < 0) throw UsageError{what + " is not a non-negative decimal amount: '" + oneLine(text) + "'"};
-    return *m;
-}
+Money amount(const json& value, const std::string& what) { return amountOf(value, what, false); }
 
 struct SeatInput {
     int seat = 0;
@@ -188,6 +173,12 @@ std::string settle(const HandInput& hand) {
     return out.dump();
 }
 
+}  // namespace
+
+std::string showdownResult(const std::string& input) { return settle(readHand(input)); }
+
+namespace {
+
 // Standard error carries only the error line: the rules' debug lines (debug builds) are dropped
 // unless --debug asks for them.
 class QuietDebugLog {
@@ -216,8 +207,7 @@ int runShowdown(const std::vector<std::string>& args) {
     }
     const QuietDebugLog quiet(!debug);
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    const HandInput hand = readHand(input);
-    const std::string result = settle(hand);  // complete before anything is printed
+    const std::string result = showdownResult(input);  // complete before anything is printed
     std::cout << result << '\n';
     return 0;
 }

@@ -25,17 +25,7 @@ namespace velmora::tool {
 namespace {
 
 std::int64_t parseCount(const std::string& flag, const std::string& text, std::int64_t lo, std::int64_t hi) {
-    std::size_t used = 0;
-    long long v = 0;
-    try {
-        v = std::stoll(text, &used);
-    } catch (...) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty() || v < lo || v > hi)
-        throw UsageError{flag + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                         ", got '" + text + "'"};
-    return v;
+    return wholeNumber(text, lo, hi, flag);
 }
 
 double ratio(const Money& a, std::int64_t n) { return n > 0 ? a.toDouble() / static_cast<double>(n) : 0.0; }

@@ -112,7 +112,8 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::filesystem::pat
                        " is not writable, so the game cannot be saved there.";
         return result;
     }
-    if (exists && ::access(file.c_str(), R_OK | W_OK) != 0) return refuse("the file is read-only");
+    if (exists && ::access(file.c_str(), R_OK) != 0) return refuse("the game is not allowed to read it");
+    if (exists && ::access(file.c_str(), W_OK) != 0) return refuse("the file is read-only");
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
