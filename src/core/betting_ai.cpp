@@ -115,6 +115,58 @@ int BettingAI::getPoketLevel(int who) {
     return level;
 }
 
+namespace {
+
+// What the betting reads off a hand besides its class: the number of the hand's same-number card
+// (the first card of the evaluated list that occurs as often as any number does; 0 for no card)
+// and the suit of five cards or more (-1 for none).
+struct HandReading {
+    int sameNumber = 0;
+    int flushSuit = -1;
+};
+
+HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumber) {
+    HandReading out;
+    std::array<int, 15> bySort{};  // cards per sortNumber
+    std::array<int, 4> bySuit{};
+    std::array<std::uint16_t, 4> suitSorts{};  // sortNumbers held in each suit, a bit each
+    for (const Card& c : cards) {
+        ++bySort[c.sortNumber];
+        ++bySuit[static_cast<std::size_t>(c.pae_type)];
+        suitSorts[static_cast<std::size_t>(c.pae_type)] |= static_cast<std::uint16_t>(1u << c.sortNumber);
+    }
+    for (int suit = 0; suit < 4; ++suit)
+        if (bySuit[static_cast<std::size_t>(suit)] >= 5) out.flushSuit = suit;
+    auto numberOf = [](int sortNumber) { return sortNumber == 14 ? 1 : sortNumber; };
+    auto most = [&](int sortNumber) { return bySort[static_cast<std::size_t>(sortNumber)] == mostOfANumber; };
+
+    const JOKBO_TYPE type = JokBo::keyClass(key);
+    const bool run = type == JOKBO_TYPE::STRAIGHT || type == JOKBO_TYPE::MOUNTAIN || type == JOKBO_TYPE::STRAIGHTFLUSH ||
+                     type == JOKBO_TYPE::RSTRAIGHTFLUSH;
+    if (run) {
+        // The run leads, from its top card down (the wheel ends with its ace).
+        for (int position = 0; position < 5; ++position) {
+            const int rank = JokBo::keyRank(key, position);
+            if (most(rank)) return {numberOf(rank), out.flushSuit};
+        }
+    } else if (type == JOKBO_TYPE::FLUSH) {
+        // Every card of the suit leads, from the highest down.
+        const std::uint16_t suited = suitSorts[static_cast<std::size_t>(out.flushSuit)];
+        for (int rank = 14; rank >= 2; --rank)
+            if (((suited >> rank) & 1u) != 0 && most(rank)) return {numberOf(rank), out.flushSuit};
+    } else {
+        // The groups lead, the highest first; without a group the highest card does.
+        const int rank = JokBo::keyRank(key, 0);
+        return {rank == 0 ? 0 : numberOf(rank), out.flushSuit};
+    }
+    // No leading card: the highest of the others that occurs as often as any number.
+    for (int rank = 14; rank >= 2; --rank)
+        if (most(rank)) return {numberOf(rank), out.flushSuit};
+    return out;
+}
+
+}  // namespace
+
 BettingAI::Inputs BettingAI::gatherInputs(int who) {
     PokerManager& pm = *pokerManager;
     Inputs in;
@@ -127,18 +179,19 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? pm.getPlayerRaceData(who, receive - 1) : 0;
     DEBUG_LOG(textFormat("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
 
-    // The seat's hand: the class and its cards, leading cards first.
+    // The seat's hand: its class from the comparison key, and the counts over its cards.
     std::array<Card, JOKBO_MAX_CARDS> cards{};
     std::size_t n = 0;
     for (const CardPicture* p : pm.getPlayerCardList(who))
         if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
-    const JokboCardValue value = JokBo::evaluate(std::span<const Card>(cards.data(), n));
-    const std::span<const Card> ordered(value.jokBoCardList.data(), value.jokBoCardList.size());
-    const CardCounts counts = countCards(ordered);
+    const std::span<const Card> held(cards.data(), n);
+    const JokboKey key = JokBo::jokBoKey(held);
+    const CardCounts counts = countCards(held);
     in.counts = counts.counts;
+    const HandReading reading = readHand(key, held, counts.counts[0]);
 
     ai::Situation& s = in.situation;
-    s.jokbo = value.jokBo;
+    s.jokbo = JokBo::keyClass(key);
     if (s.jokbo == JOKBO_TYPE::STRAIGHTFLUSH || s.jokbo == JOKBO_TYPE::RSTRAIGHTFLUSH) s.jokbo = JOKBO_TYPE::FOURCARD;
     s.level = level;
     s.raceCount = raceCount;
@@ -152,17 +205,15 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     int topSort = 0;
     for (std::size_t i = 0; i < np; ++i) topSort = std::max(topSort, static_cast<int>(pocket[i].sortNumber));
     s.top = ai::topCardClass(topSort);
-    if (counts.sameNumberIndex >= 0) {
-        const int number = ordered[static_cast<std::size_t>(counts.sameNumberIndex)].number;
+    if (reading.sameNumber != 0) {
         for (std::size_t i = 0; i < np; ++i)
-            if (pocket[i].number == number) facts |= ai::PLAYS;
+            if (pocket[i].number == reading.sameNumber) facts |= ai::PLAYS;
     }
     const bool pocketPair = np == 2 && pocket[0].number == pocket[1].number;
     if (s.jokbo == JOKBO_TYPE::TWOPAIR && ((facts & ai::PLAYS) || pocketPair)) facts |= ai::INVOLVED;
-    if (ordered.size() >= 5) {
-        const PAE_TYPE flushSuit = ordered[4].pae_type;
+    if (reading.flushSuit >= 0) {
         for (std::size_t i = 0; i < np; ++i)
-            if (pocket[i].pae_type == flushSuit) facts |= ai::FLUSH_POCKET;
+            if (static_cast<int>(pocket[i].pae_type) == reading.flushSuit) facts |= ai::FLUSH_POCKET;
     }
     if (np == 2 && pocket[0].pae_type == pocket[1].pae_type) facts |= ai::SUITED;
     if (counts.counts[1] >= 4 || counts.counts[2] >= 4) facts |= ai::STRONG;
@@ -176,7 +227,7 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     }
     s.facts = facts;
 
-    DEBUG_LOG(textFormat("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(value.jokBo), in.counts[0],
+    DEBUG_LOG(textFormat("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(s.jokbo), in.counts[0],
                           in.counts[1], in.counts[2]));
     DEBUG_LOG(textFormat("배팅자 상태 : {}", toString(in.state)));
     DEBUG_LOG(textFormat("배팅보스 : {0}, 레이스 상태 : {1}", isFirstRace, toString(in.raceState)));

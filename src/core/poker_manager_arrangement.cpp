@@ -130,7 +130,7 @@ int chooseFirstCommunityGroup(std::span<const Card> human, const DeckCardsClass&
     int sameCard = -1, sameType4 = -1, straight4 = -1, sameType3 = -1, straight3 = -1;
     for (int g = 0; g < n; ++g) {
         const Hand hand = handWith(human, groupCards(deck, g, k));
-        const JOKBO_TYPE cls = JokBo::evaluate(hand.view()).jokBo;
+        const JOKBO_TYPE cls = JokBo::keyClass(JokBo::jokBoKey(hand.view()));
         if (static_cast<int>(cls) > static_cast<int>(bestClass)) {  // a later group must be better
             bestClass = cls;
             bestClassGroup = g;
@@ -173,7 +173,7 @@ int chooseBestClassGroup(std::span<const Card> human, const DeckCardsClass& deck
     int choice = 0;
     for (int g = 0; g < n; ++g) {
         const Hand hand = handWith(human, groupCards(deck, g, size));
-        const JOKBO_TYPE cls = JokBo::evaluate(hand.view()).jokBo;
+        const JOKBO_TYPE cls = JokBo::keyClass(JokBo::jokBoKey(hand.view()));
         DEBUG_LOG(textFormat("카드 족보 : {}", toString(cls)));
         if (static_cast<int>(cls) > static_cast<int>(bestClass)) {  // the earlier group wins a tie
             bestClass = cls;

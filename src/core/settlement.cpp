@@ -43,19 +43,28 @@ int compareHandCards(const CardList& a, const CardList& b) {
 std::vector<int> JokBo::getWinner() {
     if (pokerManager_ == nullptr) return {};
     PokerManager& pm = *pokerManager_;
-    for (PlayerData& s : pm.player) {
+    // Seats with five cards or more are ranked by their keys, which compare exactly as their
+    // stored five cards; a seat with fewer keeps the cards of its last evaluation, so then the
+    // ranking compares those.
+    std::array<JokboKey, PokerInfo::PLAYER_COUNT> keys{};
+    bool byKeys = true;
+    for (std::size_t who = 0; who < keys.size(); ++who) {
+        PlayerData& s = pm.player[who];
         if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
         std::array<CardPicture*, JOKBO_MAX_CARDS> copy{};
         std::size_t n = 0;
         for (CardPicture* c : s.cards) {
             if (c != nullptr && n < copy.size()) copy[n++] = c;
         }
-        const JokboCheckValue value = jokBoCheck(std::span<CardPicture*>(copy.data(), n));
+        JokboCheckValue value;
+        keys[who] = evaluateWithKey(std::span<CardPicture* const>(copy.data(), n), value);
         s.myJokBo = value.jokBo;
         if (n >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
+        else byKeys = false;
     }
     pm.rankingAnteMoney = pm.bet.getAnteMoney();
-    setJokBoRanking();
+    if (byKeys) setJokBoRankingByKeys(keys);
+    else setJokBoRanking();
 
     std::vector<int> winners;
     for (const JokboRankingValue& e : jokboRankingList) {
@@ -64,29 +73,30 @@ std::vector<int> JokBo::getWinner() {
     return winners;
 }
 
-void JokBo::setJokBoRanking() {
-    if (pokerManager_ == nullptr) {
-        jokboRankingList.clear();
-        return;
-    }
-    PokerManager& pm = *pokerManager_;
-    constexpr std::size_t N = PokerInfo::PLAYER_COUNT;
+namespace {
 
-    // The entries are ordered as seat numbers first and written into the list once at the end.
-    std::array<JOKBO_TYPE, N> jokBoOf{};
-    for (std::size_t who = 0; who < N; ++who) {
-        const PlayerData& s = pm.player[who];
-        jokBoOf[who] = s.exist && s.state != PLAY_STATUS::PLAYER_DIE ? s.myJokBo : JOKBO_TYPE::EMPTY;
-    }
+// The ranking steps over the seats, given each seat's class (EMPTY for a seat out of the hand),
+// a comparison of two seats' hands of one class (negative, 0, positive) and whether two hands of
+// one class are equal. Writes the ranking list.
+template <class Compare, class Equal>
+void rankSeats(PokerManager& pm, const std::array<JOKBO_TYPE, PokerInfo::PLAYER_COUNT>& jokBoOf, Compare compare,
+               Equal equal, std::vector<JokboRankingValue>& list) {
+    constexpr std::size_t N = PokerInfo::PLAYER_COUNT;
     auto totalOf = [&pm](std::uint8_t who) -> const Money& { return pm.player[who].totalBettingMoney; };
-    auto cardsOf = [&pm](std::uint8_t who) -> const CardList& { return pm.player[who].myJokBoCard; };
+    // The bets as 64-bit numbers when they all fit (every room but the VIP room's top stakes).
+    std::array<std::int64_t, N> small{};
+    bool allSmall = true;
+    for (std::size_t who = 0; who < N && allSmall; ++who) {
+        allSmall = totalOf(static_cast<std::uint8_t>(who)).fitsInt64();
+        if (allSmall) small[who] = totalOf(static_cast<std::uint8_t>(who)).toInt64Clamped();
+    }
     std::array<std::uint8_t, N> order{};
     for (std::size_t i = 0; i < N; ++i) order[i] = static_cast<std::uint8_t>(i);
 
     // First ordering: class descending, then the hand's total bet ascending; stable (insertion sort).
     auto before = [&](std::uint8_t a, std::uint8_t b) {
         if (jokBoOf[a] != jokBoOf[b]) return static_cast<int>(jokBoOf[a]) > static_cast<int>(jokBoOf[b]);
-        return totalOf(a) < totalOf(b);
+        return allSmall ? small[a] < small[b] : totalOf(a) < totalOf(b);
     };
     for (std::size_t i = 1; i < N; ++i) {
         for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
@@ -103,7 +113,7 @@ void JokBo::setJokBoRanking() {
         for (std::size_t q = p + 1; q < N; ++q) {
             const JOKBO_TYPE c = jokBoOf[order[candidate]];
             if (c == JOKBO_TYPE::EMPTY || c != jokBoOf[order[q]]) continue;
-            if (compareHandCards(cardsOf(order[q]), cardsOf(order[candidate])) > 0) candidate = q;
+            if (compare(order[q], order[candidate]) > 0) candidate = q;
         }
         if (candidate != p) {
             DEBUG_LOG(textFormat("%%%%%%%%%% 순서 변경 : {}가 높다.", order[candidate]));
@@ -126,25 +136,58 @@ void JokBo::setJokBoRanking() {
         for (std::size_t i = 1; i < N; ++i) {
             const std::uint8_t who = order[i], prev = order[i - 1];
             if (jokBoOf[who] == JOKBO_TYPE::EMPTY) continue;
-            const bool tie = jokBoOf[prev] == jokBoOf[who] && cardsOf(prev).size() == cardsOf(who).size() &&
-                             compareHandCards(cardsOf(prev), cardsOf(who)) == 0;
+            const bool tie = jokBoOf[prev] == jokBoOf[who] && equal(prev, who);
             ranking[i] = tie ? ranking[i - 1] : ++last;
         }
     }
 
-    jokboRankingList.resize(N);
+    list.resize(N);
     for (std::size_t i = 0; i < N; ++i) {
-        JokboRankingValue& e = jokboRankingList[i];
+        JokboRankingValue& e = list[i];
         e.who = order[i];
         e.ranking = ranking[i];
         e.playerTotalBettingMoney = totalOf(order[i]);
         e.jokBo = jokBoOf[order[i]];
     }
     DEBUG_LOG("====================================== 최종 리스트 =================================================");
-    for (const auto& e : jokboRankingList) {
+    for (const auto& e : list) {
         DEBUG_LOG(textFormat("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
     }
     DEBUG_LOG(separatorLine());
+}
+
+std::array<JOKBO_TYPE, PokerInfo::PLAYER_COUNT> classesInHand(const PokerManager& pm) {
+    std::array<JOKBO_TYPE, PokerInfo::PLAYER_COUNT> jokBoOf{};
+    for (std::size_t who = 0; who < jokBoOf.size(); ++who) {
+        const PlayerData& s = pm.player[who];
+        jokBoOf[who] = s.exist && s.state != PLAY_STATUS::PLAYER_DIE ? s.myJokBo : JOKBO_TYPE::EMPTY;
+    }
+    return jokBoOf;
+}
+
+}  // namespace
+
+void JokBo::setJokBoRanking() {
+    if (pokerManager_ == nullptr) {
+        jokboRankingList.clear();
+        return;
+    }
+    PokerManager& pm = *pokerManager_;
+    auto cardsOf = [&pm](std::uint8_t who) -> const CardList& { return pm.player[who].myJokBoCard; };
+    rankSeats(
+        pm, classesInHand(pm), [&](std::uint8_t a, std::uint8_t b) { return compareHandCards(cardsOf(a), cardsOf(b)); },
+        [&](std::uint8_t a, std::uint8_t b) {
+            return cardsOf(a).size() == cardsOf(b).size() && compareHandCards(cardsOf(a), cardsOf(b)) == 0;
+        },
+        jokboRankingList);
+}
+
+void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
+    PokerManager& pm = *pokerManager_;
+    rankSeats(
+        pm, classesInHand(pm),
+        [&](std::uint8_t a, std::uint8_t b) { return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0); },
+        [&](std::uint8_t a, std::uint8_t b) { return keys[a] == keys[b]; }, jokboRankingList);
 }
 
 namespace {

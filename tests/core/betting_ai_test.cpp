@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/betting_ai.hpp"
 #include "core/card_choice_ai.hpp"
+#include "core/card_list.hpp"
+#include "core/jokbo.hpp"
 #include "core/poker_manager.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/utility.hpp"
@@ -534,6 +538,41 @@ TEST_F(SeatFixture, WhichCardsMakeTheHand) {
         EXPECT_EQ(in.situation.jokbo, c.jokbo) << c.name;
         EXPECT_EQ(in.situation.facts & c.set, c.set) << c.name;
         EXPECT_EQ(in.situation.facts & c.clear, 0u) << c.name;
+    }
+}
+
+// The hand is read from its comparison key and its cards, not from the evaluated list; on random
+// hands of every size the facts agree with reading that list: the same-number card is the list's
+// first card of the largest number count, and the flush suit is the fifth card's.
+TEST_F(SeatFixture, ReadingTheHandFromItsKeyAgreesWithTheEvaluatedList) {
+    std::mt19937 rng(99);
+    std::vector<Card> deck = orderedCardList();
+    for (int trial = 0; trial < 6000; ++trial) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        // Few ranks now and then, so that pairs and sets meet straights and flushes.
+        if (trial % 3 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.number >= 9 || c.number == 1; });
+        if (trial % 5 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == H; });
+        const std::size_t n = std::array<std::size_t, 4>{2, 5, 6, 7}[static_cast<std::size_t>(trial % 4)];
+        std::vector<Card> cards(deck.begin(), deck.begin() + static_cast<long>(n));
+        std::shuffle(cards.begin(), cards.end(), rng);
+        SetUp();
+        objects.clear();
+        give(1, cards);
+        PokerInfo::receive_count = static_cast<std::uint8_t>(n);
+        const auto in = inputs(1);
+
+        const JokboCardValue value = JokBo::evaluate(cards);
+        const std::vector<Card> ordered(value.jokBoCardList.begin(), value.jokBoCardList.end());
+        const CardCounts counts = countCards(ordered);
+        const int same = ordered[static_cast<std::size_t>(counts.sameNumberIndex)].number;
+        const bool plays = cards[0].number == same || cards[1].number == same;
+        std::string text;
+        for (const Card& c : cards) text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
+        ASSERT_EQ((in.situation.facts & PLAYS) != 0, plays) << text;
+        const bool flushClass = value.jokBo == J::FLUSH || value.jokBo == J::STRAIGHTFLUSH || value.jokBo == J::RSTRAIGHTFLUSH;
+        const bool flushPocket = flushClass && (cards[0].pae_type == ordered[4].pae_type || cards[1].pae_type == ordered[4].pae_type);
+        ASSERT_EQ((in.situation.facts & FP) != 0, flushPocket) << text;
+        ASSERT_EQ(in.counts, counts.counts) << text;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/card.hpp"
 #include "core/card_text.hpp"
+#include "core/jokbo_reference.hpp"
 #include "core/money.hpp"
 #include "core/poker_info.hpp"
 #include "core/poker_manager.hpp"
@@ -364,6 +365,45 @@ TEST_P(RandomHands, EverythingPutInComesBackOutLessOnlyDivisionRemainders) {
     // The generator really exercises both kinds of hands.
     EXPECT_GT(handsWithoutSplit, 700);
     EXPECT_GT(handsWithSidePots, 200);
+}
+
+// The showdown ranks seats with five cards or more by their keys; ranking the same seats by their
+// stored five cards, card by card, must give the very same list, and the stored cards are the
+// first five of the plain ranking steps' list.
+TEST_P(RandomHands, RankingByKeysIsTheRankingByTheStoredCards) {
+    std::mt19937_64 rng(0xC0FFEE);
+    int ties = 0;
+    for (int hand = 0; hand < 2000; ++hand) {
+        SCOPED_TRACE("hand " + std::to_string(hand));
+        play(rng);
+        const std::vector<int> winners = pm.getWinner();
+        const auto byKeys = pm.jokBo.jokboRankingList;
+        for (int who = 0; who < 7; ++who) {
+            if (!pm.playerExist(who) || pm.getPlayerState(who) == PLAY_STATUS::PLAYER_DIE) continue;
+            std::vector<Card> held;
+            for (const CardPicture* c : pm.getPlayerCardList(who)) held.push_back(c->card);
+            if (held.size() < 5) continue;
+            const reference::Reference ref = reference::referenceCheck(held);
+            const CardList& stored = pm.getPlayerJokBoCard(who);
+            ASSERT_EQ(stored.size(), 5u) << "seat " << who;
+            for (std::size_t k = 0; k < 5; ++k) ASSERT_TRUE(stored[k]->card == ref.cards[k]) << "seat " << who;
+            EXPECT_EQ(pm.getPlayerJokBo(who), ref.type) << "seat " << who;
+        }
+        pm.jokBo.setJokBoRanking();
+        const auto& byCards = pm.jokBo.jokboRankingList;
+        ASSERT_EQ(byKeys.size(), byCards.size());
+        std::map<int, int> perPlace;
+        for (std::size_t i = 0; i < byKeys.size(); ++i) {
+            EXPECT_EQ(byKeys[i].who, byCards[i].who) << "entry " << i;
+            EXPECT_EQ(byKeys[i].ranking, byCards[i].ranking) << "entry " << i;
+            EXPECT_EQ(byKeys[i].jokBo, byCards[i].jokBo) << "entry " << i;
+            EXPECT_EQ(byKeys[i].playerTotalBettingMoney, byCards[i].playerTotalBettingMoney) << "entry " << i;
+            if (byKeys[i].ranking != 99) ++perPlace[byKeys[i].ranking];
+        }
+        if (std::any_of(perPlace.begin(), perPlace.end(), [](auto& p) { return p.second > 1; })) ++ties;
+        pm.resultMoneyProcessNew();
+    }
+    EXPECT_GT(ties, 50);  // shared boards make equal hands common enough to test the places
 }
 
 INSTANTIATE_TEST_SUITE_P(MoneyScales, RandomHands, ::testing::Values("1", "100000000000000000000"));

@@ -4,10 +4,10 @@
 // or by always checking or calling. The player starts with the room's entry money and is given it
 // again (the run goes on) whenever it goes broke; opponents come and go by the leaving rules.
 // Prints one JSON object with the run's figures.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -74,12 +74,16 @@ int runSim(const std::vector<std::string>& args) {
     HandDriver driver(pm, config);
 
     // Chosen actions by stage (the cards each seat holds when it decides) and kind.
-    std::map<int, std::map<BETTING_TYPE, std::int64_t>> chosen;
+    constexpr std::size_t kStages = PokerInfo::CARD_RECEIVE_COUNT + 1;
+    constexpr std::size_t kKinds = static_cast<std::size_t>(BETTING_TYPE::ALL_IN) + 1;
+    std::array<std::array<std::int64_t, kKinds>, kStages> chosen{};
     HandDriver::Policy policy = [&](HandDriver& d, int seat) {
         BETTING_TYPE kind;
         if (seat == 0 && humanCalls) kind = d.pokerManager().getCallMoney(0).sign() == 0 ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
         else kind = d.pokerManager().getBettingAI(seat);
-        ++chosen[PokerInfo::receive_count][kind];
+        const auto stage = static_cast<std::size_t>(PokerInfo::receive_count);
+        const auto k = static_cast<std::size_t>(kind);
+        if (stage < kStages && k < kKinds) ++chosen[stage][k];
         return kind;
     };
 
@@ -128,14 +132,18 @@ int runSim(const std::vector<std::string>& args) {
     // chosen, as counts and as shares of the stage's decisions.
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
     nlohmann::ordered_json shares = nlohmann::ordered_json::object();
-    for (const auto& [stage, kinds] : chosen) {
+    for (std::size_t stage = 0; stage < kStages; ++stage) {
         std::int64_t total = 0;
-        for (const auto& [kind, count] : kinds) total += count;
+        for (std::int64_t count : chosen[stage]) total += count;
+        if (total == 0) continue;
         nlohmann::ordered_json c = nlohmann::ordered_json::object();
         nlohmann::ordered_json sh = nlohmann::ordered_json::object();
-        for (const auto& [kind, count] : kinds) {
-            c[std::string(toString(kind))] = count;
-            sh[std::string(toString(kind))] = static_cast<double>(count) / static_cast<double>(total);
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            const std::int64_t count = chosen[stage][k];
+            if (count == 0) continue;
+            const std::string name(toString(static_cast<BETTING_TYPE>(k)));
+            c[name] = count;
+            sh[name] = static_cast<double>(count) / static_cast<double>(total);
         }
         counts[std::to_string(stage)] = c;
         shares[std::to_string(stage)] = sh;
