@@ -220,8 +220,9 @@ void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
         popupHidenChange();
     } else if (kind == "next") {
         if (waitingForNext_) nextTouched_ = true;
+    } else if (kind == "store") {
+        popupStore();
     }
-    // "store" opens the item panel of the items during a hand.
 }
 
 void GameManager::popupExit(const std::string& kind) {

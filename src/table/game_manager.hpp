@@ -93,6 +93,7 @@ public:
     Money beforePlayerMoney;
     Money chargePlayerMoney;
     int adCheckCountWin = 0;
+    int storeIndex1 = 0, storeIndex2 = 0;  // the free slot's indexes while its advertisement runs
     int live_player_count = 0;
 
     // ---- engine hooks ----
@@ -115,6 +116,12 @@ public:
     void popupHidenChangeTouch(std::string_view kind);
     void showDownEffect();
     void effectEnd();
+    // The item panel at the table and its free item (game_manager_items.cpp).
+    void popupStore();
+    void popupStoreTouch(std::string_view kind, int index);
+    void on_store_en_touch(std::string_view kind, int tab, int index);
+    void on_popup_ad_view_touch(std::string_view kind, int tab, int index);
+    void rewardedStore();
     // Touches on cards in the item flows' selection modes.
     void change_choice_card_touch(CardPicture* card);
     void choice_6th_card_touch(CardPicture* card);
@@ -123,6 +130,8 @@ public:
     bool waitingForHumanBet() const { return waitingForHuman_ && !humanAction_; }
     bool waitingForNext() const { return waitingForNext_; }
     bool moneyChargeOpen() const { return chargeOpen_; }
+    bool storeOpen() const;
+    bool adViewOpen() const;
     int handNumber() const { return handNumber_; }
     double waitFor(double base) const;  // 0.06 × speed + base
 
