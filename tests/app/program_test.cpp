@@ -71,8 +71,8 @@ fs::path writeScript(const std::string& name, const std::string& text) {
 }
 
 TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
-    fs::path good = writeScript("velmora_script_good.txt", "expect Room0 visible\nwait 2\n");
-    fs::path failing = writeScript("velmora_script_failing.txt", "wait 1\nexpect Room0 hidden\n");
+    fs::path good = writeScript("velmora_script_good.txt", "expect StartButton visible\nwait 2\n");
+    fs::path failing = writeScript("velmora_script_failing.txt", "wait 1\nexpect StartButton hidden\n");
     fs::path bad = writeScript("velmora_script_bad.txt", "wait 1\nfly away\n");
     EXPECT_EQ(runProgram({"--headless", "--script", good.string()}), 0);
     EXPECT_EQ(runProgram({"--headless", "--script", failing.string()}), 1);

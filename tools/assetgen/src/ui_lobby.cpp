@@ -147,71 +147,6 @@ void profileFrame(cairo_t* cr, int w, int h) {
   cairo_pattern_destroy(g);
 }
 
-void logo(cairo_t* cr, int w, int h) {
-  const double cx = w / 2.0;
-  // a fan of three cards behind the name
-  for (int i = -1; i <= 1; ++i) {
-    cairo_save(cr);
-    cairo_translate(cr, cx + i * 46, 150);
-    cairo_rotate(cr, i * 0.28);
-    cairo_new_path(cr);
-    roundRect(cr, -52, -124, 104, 146, 10);
-    fillLinear(cr, 0, -124, 0, 22, {{0, hex(0xffffff)}, {1, hex(0xe6e2d6)}}, true);
-    cairo_set_line_width(cr, 2);
-    setColor(cr, hex(0x5a5248));
-    cairo_stroke(cr);
-    Suit s = i == -1 ? Suit::Heart : (i == 0 ? Suit::Spade : Suit::Diamond);
-    suitFill(cr, s, 0, -60, 62, isRed(s) ? hex(0xc8102e) : hex(0x16161d));
-    cairo_restore(cr);
-  }
-  softShadow(
-      cr, w, h,
-      [&](cairo_t* t) {
-        setFont(t, Font::SerifBold, 132);
-        textPathCentered(t, "VELMORA", cx, 190);
-        cairo_set_line_width(t, 18);
-        setColor(t, {0, 0, 0, 0.8});
-        cairo_stroke_preserve(t);
-      },
-      {0, 0, 0, 0.8}, 10, 0, 6);
-  setFont(cr, Font::SerifBold, 132);
-  cairo_new_path(cr);
-  textPathCentered(cr, "VELMORA", cx, 190);
-  cairo_set_line_width(cr, 12);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  setColor(cr, hex(0x3a1a02));
-  cairo_stroke_preserve(cr);
-  TextBox b = measure(cr, "VELMORA");
-  fillLinear(cr, 0, 190 - b.h / 2, 0, 190 + b.h / 2,
-             {{0, hex(0xfffbe0)}, {0.35, hex(0xf6cf5a)}, {0.5, hex(0xb8801a)}, {0.6, hex(0xf2c04a)}, {1, hex(0x9a6410)}},
-             true);
-  cairo_set_line_width(cr, 1.5);
-  setColor(cr, hex(0xfff6d0));
-  cairo_stroke(cr);
-  // the red ribbon with the game's kind
-  const double rw = 420, rh = 58, ry = 262;
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - rw / 2 - 30, ry - rh / 2 + 8);
-  cairo_line_to(cr, cx + rw / 2 + 30, ry - rh / 2 + 8);
-  cairo_line_to(cr, cx + rw / 2 + 10, ry + 4);
-  cairo_line_to(cr, cx + rw / 2 + 30, ry + rh / 2 + 4);
-  cairo_line_to(cr, cx - rw / 2 - 30, ry + rh / 2 + 4);
-  cairo_line_to(cr, cx - rw / 2 - 10, ry + 4);
-  cairo_close_path(cr);
-  setColor(cr, hex(0x6a0818));
-  cairo_fill(cr);
-  cairo_new_path(cr);
-  roundRect(cr, cx - rw / 2, ry - rh / 2, rw, rh, 8);
-  fillLinear(cr, 0, ry - rh / 2, 0, ry + rh / 2, {{0, hex(0xe8384a)}, {0.5, hex(0xb0102a)}, {1, hex(0x7a0818)}}, true);
-  cairo_set_line_width(cr, 2.5);
-  cairo_pattern_t* g = linearPattern(0, ry - rh / 2, 0, ry + rh / 2, goldStops());
-  cairo_set_source(cr, g);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(g);
-  fancyText(cr, Font::SansBold, 34, "HOLD'EM  POKER", cx, ry, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}},
-            hex(0x4a0410), 2.5, 2);
-}
-
 void chipEmblem(cairo_t* cr, double cx, double cy, double r, Rgb base) {
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
@@ -633,6 +568,71 @@ void houseAdVegas(cairo_t* cr, int w, int h) {
 }
 
 }  // namespace
+
+void logo(cairo_t* cr, int w, int h) {
+  const double cx = w / 2.0;
+  // a fan of three cards behind the name
+  for (int i = -1; i <= 1; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, cx + i * 46, 150);
+    cairo_rotate(cr, i * 0.28);
+    cairo_new_path(cr);
+    roundRect(cr, -52, -124, 104, 146, 10);
+    fillLinear(cr, 0, -124, 0, 22, {{0, hex(0xffffff)}, {1, hex(0xe6e2d6)}}, true);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, hex(0x5a5248));
+    cairo_stroke(cr);
+    Suit s = i == -1 ? Suit::Heart : (i == 0 ? Suit::Spade : Suit::Diamond);
+    suitFill(cr, s, 0, -60, 62, isRed(s) ? hex(0xc8102e) : hex(0x16161d));
+    cairo_restore(cr);
+  }
+  softShadow(
+      cr, w, h,
+      [&](cairo_t* t) {
+        setFont(t, Font::SerifBold, 132);
+        textPathCentered(t, "VELMORA", cx, 190);
+        cairo_set_line_width(t, 18);
+        setColor(t, {0, 0, 0, 0.8});
+        cairo_stroke_preserve(t);
+      },
+      {0, 0, 0, 0.8}, 10, 0, 6);
+  setFont(cr, Font::SerifBold, 132);
+  cairo_new_path(cr);
+  textPathCentered(cr, "VELMORA", cx, 190);
+  cairo_set_line_width(cr, 12);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, hex(0x3a1a02));
+  cairo_stroke_preserve(cr);
+  TextBox b = measure(cr, "VELMORA");
+  fillLinear(cr, 0, 190 - b.h / 2, 0, 190 + b.h / 2,
+             {{0, hex(0xfffbe0)}, {0.35, hex(0xf6cf5a)}, {0.5, hex(0xb8801a)}, {0.6, hex(0xf2c04a)}, {1, hex(0x9a6410)}},
+             true);
+  cairo_set_line_width(cr, 1.5);
+  setColor(cr, hex(0xfff6d0));
+  cairo_stroke(cr);
+  // the red ribbon with the game's kind
+  const double rw = 420, rh = 58, ry = 262;
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - rw / 2 - 30, ry - rh / 2 + 8);
+  cairo_line_to(cr, cx + rw / 2 + 30, ry - rh / 2 + 8);
+  cairo_line_to(cr, cx + rw / 2 + 10, ry + 4);
+  cairo_line_to(cr, cx + rw / 2 + 30, ry + rh / 2 + 4);
+  cairo_line_to(cr, cx - rw / 2 - 30, ry + rh / 2 + 4);
+  cairo_line_to(cr, cx - rw / 2 - 10, ry + 4);
+  cairo_close_path(cr);
+  setColor(cr, hex(0x6a0818));
+  cairo_fill(cr);
+  cairo_new_path(cr);
+  roundRect(cr, cx - rw / 2, ry - rh / 2, rw, rh, 8);
+  fillLinear(cr, 0, ry - rh / 2, 0, ry + rh / 2, {{0, hex(0xe8384a)}, {0.5, hex(0xb0102a)}, {1, hex(0x7a0818)}}, true);
+  cairo_set_line_width(cr, 2.5);
+  cairo_pattern_t* g = linearPattern(0, ry - rh / 2, 0, ry + rh / 2, goldStops());
+  cairo_set_source(cr, g);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(g);
+  fancyText(cr, Font::SansBold, 34, "HOLD'EM  POKER", cx, ry, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}},
+            hex(0x4a0410), 2.5, 2);
+}
 
 void addLobbySprites(Atlas& atlas) {
   lobbyBackground(atlas.add("lobby_bg", 960, 540, "lobby and intro background; show at scale 2 to fill the screen")

@@ -397,6 +397,7 @@ void makeUiTable(Output& out) {
 void makeUiLobby(Output& out) {
   Atlas lobby("ui_lobby");
   addLobbySprites(lobby);
+  addIntroSprites(lobby);
   out.atlas(lobby);
 }
 

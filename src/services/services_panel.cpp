@@ -1,0 +1,43 @@
+#include "services/services_panel.hpp"
+
+#include "data/sound_manager.hpp"
+#include "engine/assets.hpp"
+#include "services/gcross.hpp"
+
+namespace velmora::services_panel {
+
+bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action) {
+    auto* bt = panel.findComponent<Button>(name);
+    if (!bt) return false;
+    bt->clearListeners();
+    bt->onClick([sound, action = std::move(action)] {
+        if (sound) SoundManager::Instance().Play(sound);
+        if (action) action();
+    });
+    return true;
+}
+
+namespace {
+TextBase* textOf(Node* n) {
+    if (!n) return nullptr;
+    if (auto* t = n->getComponent<TextBase>()) return t;
+    return n->getComponentInChildren<TextBase>(true);
+}
+}  // namespace
+
+void setText(Node& parent, std::string_view name, const std::string& text) {
+    if (auto* t = textOf(parent.findDeep(name))) t->setText(text);
+}
+
+void setText(Component& panel, std::string_view name, const std::string& text) { setText(panel.node(), name, text); }
+
+void showPicture(Image* image, const std::string& file) {
+    if (!image) return;
+    Sprite s;
+    if (auto bytes = GCross::Instance().readPicture(file)) s = Assets::pictureFromBytes(*bytes, file);
+    image->setSprite(s);
+    image->preserveAspect = true;
+    image->node().setActive(static_cast<bool>(s));
+}
+
+}  // namespace velmora::services_panel

@@ -1,0 +1,27 @@
+#pragma once
+// What the online panels share: connecting a button by name (its sound, then the action), setting a
+// text by name, and showing a cached promotion picture.
+#include "engine/graphics.hpp"
+#include "engine/node.hpp"
+#include "engine/ui.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora::services_panel {
+
+inline constexpr const char* CLICK = "button_click";
+inline constexpr const char* CANCEL = "button_cancel";
+
+// Binds the button `name` below `panel` (replacing earlier listeners): plays `sound` (none when null),
+// then runs `action`. False when there is no such button.
+bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action);
+// Sets the text of the object `name` below `panel` (its own text or its first child's).
+void setText(Component& panel, std::string_view name, const std::string& text);
+void setText(Node& parent, std::string_view name, const std::string& text);
+// Shows the cached picture `file` of the promotion list in `image`, whole and centred; an image with
+// no picture (missing, empty or not decodable) is hidden.
+void showPicture(Image* image, const std::string& file);
+
+}  // namespace velmora::services_panel
