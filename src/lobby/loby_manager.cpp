@@ -1,105 +1,181 @@
 #include "lobby/loby_manager.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "core/whatoo_utility.hpp"
+#include "core/money.hpp"
 #include "data/game_data.hpp"
+#include "data/run_log.hpp"
 #include "data/sound_manager.hpp"
+#include "data/tables/analytics.hpp"
+#include "data/tables/game_clock.hpp"
 #include "data/tables/game_info.hpp"
 #include "data/tables/loby_info.hpp"
+#include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
 #include "engine/loading.hpp"
 #include "engine/registry.hpp"
 #include "fx/notice_banner.hpp"
-#include "core/poker_info.hpp"
+#include "lobby/lobby_panel.hpp"
+#include "lobby/lobby_popups.hpp"
+#include "lobby/lobby_rules.hpp"
+#include "lobby/loby_ui_manager.hpp"
+#include "lobby/ui_loby.hpp"
 
 namespace velmora {
 
 namespace {
 RegisterScene<LobyManager> registerLobyScene{"LobyScene", "LobyScene"};
 
-TextBase* textAt(Node* root, std::string_view path) {
-    if (!root) return nullptr;
-    Node* n = path.find('/') != std::string_view::npos ? root->find(path) : root->findDeep(path);
-    return n ? n->getComponent<TextBase>() : nullptr;
-}
+// The spinner of a wait for the network: centred, closed after this long at the latest.
+constexpr int LOADING_INDEX = 100;
+constexpr double LOADING_TIME = 10.0;
 
 Money savedMoney() { return Money::parseOr(GameData::Instance().game.gameMoney, Money(0)); }
 }  // namespace
 
 void LobyManager::awake() {
-    Node& root = node();
-    for (int i = 0; i < LobyInfo::ROOM_COUNT; ++i) {
-        rooms_[i] = root.findDeep("Room" + std::to_string(i));
-        if (!rooms_[i]) continue;
-        if (auto* t = textAt(rooms_[i], "Name")) t->setText(tr(i == 6 ? "level6_1" : "level" + std::to_string(i + 1)));
-        if (auto* t = textAt(rooms_[i], "EnterInfo")) t->setText(tr(LobyInfo::ROOM_ENTER_MONEY_TEXT_KEY[i]));
-        if (auto* t = textAt(rooms_[i], "Ante")) t->setText(tr(LobyInfo::ROOM_GAME_MONEY_TEXT_KEY[i]));
-        if (auto* t = textAt(rooms_[i], "MoneyBox/Money")) t->setText(tr(LobyInfo::SB_BB_MONEY_TEXT_KEY[i]));
-        if (i < LobyInfo::VIP_ROOM) {
-            if (auto* bt = rooms_[i]->getComponent<Button>()) bt->onClick([this, i] { selectRoom(i); });
-        } else {
-            for (int k = 0; k < LobyInfo::VIP_CHOICE_COUNT; ++k) {
-                Node* stake = rooms_[i]->findDeep("Vip" + std::to_string(k));
-                if (!stake) continue;
-                if (auto* t = textAt(stake, "label")) t->setText(tr(LobyInfo::VIP_ROOM_SB_BB_TEXT_KEY[k]));
-                if (auto* bt = stake->getComponent<Button>()) bt->onClick([this, i, k] { selectRoom(i, k); });
-            }
-        }
-    }
-    myMoney_ = textAt(root.findDeep("MyMoney"), "Text");
-    myItem_ = textAt(root.findDeep("MyItem"), "Text");
-    myName_ = textAt(&root, "MyName");
-    if (Node* f = root.findDeep("MyFace")) myFace_ = f->getComponent<Image>();
+    LobyUIManager& ui = LobyUIManager::Instance();
+    lobby = ui.get_uipage<UI_Loby>(UI_LOBY::LOBY);
+    if (lobby) lobby->callback_on_touch = [this](std::string_view kind, int index) { on_lobby_touch(kind, index); };
 }
 
 void LobyManager::start() {
     GameInfo::locale = engine().language().locale();
     if (GameData::Instance().takeSetAsideNotice()) showNoticeBanner(engine(), tr("save_set_aside"));
-    setMyItem();
-    setMyMoney();
-    setRoom();
+    if (!GameInfo::IS_PLAY) {
+        SoundManager::Instance().Play(engine().language().isSystemLanguageKorean() ? "lobby_enter_kr" : "lobby_enter_en");
+        GameInfo::IS_PLAY = true;
+    }
+    viewLobby();
+    if (LobyInfo::isBroke(savedMoney())) refillSteps();
+
+    GameData& gd = GameData::Instance();
+    const LocalTime now = GameClock::now();
+    if (lobby_rules::dailyGiftDue(gd.setUp.gift_date, now)) {
+        popupDayGiftGold();
+        gd.setUp.gift_date = now.dateText();
+        RunLog::write("option", {{"name", "gift_date"}, {"value", gd.setUp.gift_date}});
+        lobby_panel::saveRecords({GameData::SET_UP});
+    }
+    if (!GameInfo::recommend_id.empty() && !GameInfo::userId.empty() && online.referralClaim) {
+        popupLoading();
+        online.referralClaim(*this);
+    }
 }
 
 void LobyManager::update(float) {
-    if (engine().input().backPressed()) engine().quit(0);
+    if (loby_state == LOBY_STATUS::LOBY && engine().input().backPressed()) popupExit();
 }
 
-void LobyManager::setRoom() {
-    const Money m = savedMoney();
-    for (int i = 0; i < LobyInfo::ROOM_COUNT; ++i) {
-        roomOpen[i] = LobyInfo::isRoomOpen(i, m);
-        if (!rooms_[i]) continue;
-        if (Node* lock = rooms_[i]->findDeep("Lock")) lock->setActive(!roomOpen[i]);
+void LobyManager::on_lobby_touch(std::string_view kind, int index) {
+    if (kind == "enter") {
+        roomEnter();
+    } else if (kind == "bankruptcy") {
+        refillSteps();
+    } else if (kind == "coffer") {
+        popupCoffer(0);
+    } else if (kind == "option") {
+        popupOption();
+    } else if (kind == "free_charge") {
+        popupLuckyBox();
+    } else if (kind == "store") {
+        popupStore(index);
+    } else if (kind == "ranking") {
+        if (online.ranking) {
+            loby_state = LOBY_STATUS::OTHER;
+            online.ranking(*this);
+        }
+    } else if (kind == "moregame") {
+        if (online.moreGame) {
+            loby_state = LOBY_STATUS::OTHER;
+            online.moreGame(*this);
+        }
+    } else if (kind == "recommend") {
+        if (!GameInfo::userId.empty() && online.recommend) {
+            loby_state = LOBY_STATUS::OTHER;
+            online.recommend(*this);
+        } else {
+            popupSignIn();
+        }
     }
-    setMyInfo();
 }
 
-void LobyManager::setMyMoney() {
-    if (myMoney_) myMoney_->setText(WhaTooUtility::getMoneyTextBase(savedMoney()));
+void LobyManager::viewLobby() {
+    loby_state = LOBY_STATUS::LOBY;
+    LobyUIManager::Instance().show(UI_LOBY::LOBY);
+    if (lobby) lobby->setRanking();
 }
 
-void LobyManager::setMyItem() {
-    if (myItem_) myItem_->setText(std::to_string(GameData::Instance().game.myItem) + tr("count"));
-}
-
-void LobyManager::setMyInfo() {
-    if (myName_) myName_->setText(GameInfo::userName);
-    if (myFace_) myFace_->setSprite(GameData::Instance().setUp.voice < 2 ? "player_face_0" : "player_face_1");
-}
-
-void LobyManager::selectRoom(int index, int vip) {
-    if (index < 0 || index >= LobyInfo::ROOM_COUNT || !roomOpen[index]) return;
-    LobyInfo::enter_room_number = index;
-    if (index == LobyInfo::VIP_ROOM) {
-        LobyInfo::vip_money_number = vip >= 0 && vip < LobyInfo::VIP_CHOICE_COUNT ? vip : 0;
-        PokerInfo::pan_money = LobyInfo::VIP_ROOM_GAME_MONEY[static_cast<std::size_t>(LobyInfo::vip_money_number)];
-    } else {
-        PokerInfo::pan_money = LobyInfo::ROOM_GAME_MONEY[static_cast<std::size_t>(index)];
+void LobyManager::roomEnter() {
+    const std::string& design = GameData::Instance().adTime.adTime1;
+    if (design != "classic" && design != "simple") {
+        LobyUIManager& ui = LobyUIManager::Instance();
+        ui.show(UI_LOBY::POPUP_CARD_CHOICE);
+        if (auto* p = ui.get_uipage<PopupCardChoice>(UI_LOBY::POPUP_CARD_CHOICE))
+            p->callback_on_touch = [this](std::string_view k) { on_card_choice_touch(k); };
+        return;
     }
-    SoundManager::Instance().Play("button_click");
-    SceneLoading::loadThrough("PlayScene");
+    loadTable();
+}
+
+void LobyManager::on_card_choice_touch(std::string_view kind) {
+    if (kind != "classic" && kind != "simple") return;
+    GameData& gd = GameData::Instance();
+    gd.adTime.adTime1 = std::string(kind);
+    RunLog::write("option", {{"name", "card"}, {"value", gd.adTime.adTime1}});
+    lobby_panel::saveRecords({GameData::AD_TIME});
+    Utility::LogAnalyticsEvent(kind == "simple" ? AnalyticsEvents::CARD_SIMPLE : AnalyticsEvents::CARD_CLASSIC);
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_CARD_CHOICE);
+    loadTable();
+}
+
+void LobyManager::loadTable() { SceneLoading::loadThrough("PlayScene"); }
+
+void LobyManager::refillSteps() {
+    GameData& gd = GameData::Instance();
+    if (gd.eventLog.eventLog1.empty()) gd.eventLog.eventLog1 = "0";
+    const Money coffer = lobby_rules::cofferMoney(gd.eventLog.eventLog1).value_or(Money(0));
+    switch (lobby_rules::refillOffer(coffer, LobyInfo::enter_room_number)) {
+        case lobby_rules::RefillOffer::COFFER_WITHDRAW:
+            popupCoffer(1);
+            break;
+        case lobby_rules::RefillOffer::REFILL_WITH_SOUND:
+            SoundManager::Instance().Play("bankruptcy");
+            viewBankruptcy();
+            break;
+        case lobby_rules::RefillOffer::REFILL_QUIET:
+            viewBankruptcy();
+            break;
+    }
+}
+
+void LobyManager::popupExit() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::POPUP_EXIT);
+    if (auto* p = ui.get_uipage<PopupGameExit>(UI_LOBY::POPUP_EXIT))
+        p->callback_on_touch = [this](std::string_view k) { popupExitTouch(k); };
+}
+
+void LobyManager::popupExitTouch(std::string_view kind) {
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_EXIT);
+    if (kind == "exit") engine().quit(0);
+}
+
+void LobyManager::popupLoading() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::LOADING);
+    if (auto* l = ui.get_uipage<Loading>(UI_LOBY::LOADING)) {
+        l->callback_on_touch = [this](int index) { on_loading_close(index); };
+        l->setData(LOADING_INDEX, LOADING_TIME);
+    }
+}
+
+void LobyManager::on_loading_close(int) { LobyUIManager::Instance().hide(UI_LOBY::LOADING); }
+
+void LobyManager::refreshLobby() {
+    if (!lobby) return;
+    lobby->setMyItem();
+    lobby->setMyMoney();
+    lobby->setRoom();
 }
 
 }  // namespace velmora

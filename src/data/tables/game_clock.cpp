@@ -1,6 +1,7 @@
 #include "data/tables/game_clock.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -110,16 +111,21 @@ std::string LocalTime::yyMMdd() const {
     return buf;
 }
 
-LocalTime GameClock::now() {
+LocalTime GameClock::now() { return LocalTime{static_cast<std::int64_t>(std::floor(nowPrecise()))}; }
+
+double GameClock::nowPrecise() {
     if (fixedStart) {
         const double e = fixedElapsed ? fixedElapsed() : 0.0;
-        return fixedStart->addSeconds(static_cast<std::int64_t>(std::floor(e)));
+        return static_cast<double>(fixedStart->seconds) + std::max(0.0, e);
     }
-    const std::time_t t = std::time(nullptr);
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const double wall = std::chrono::duration<double>(since).count();
+    const std::time_t t = static_cast<std::time_t>(std::floor(wall));
     std::tm local{};
     localtime_r(&t, &local);
-    return LocalTime::fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                std::min(local.tm_sec, 59));
+    const LocalTime whole = LocalTime::fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                 local.tm_min, std::min(local.tm_sec, 59));
+    return static_cast<double>(whole.seconds) + (wall - std::floor(wall));
 }
 
 void GameClock::startAt(LocalTime start, std::function<double()> elapsed) {

@@ -45,6 +45,8 @@ struct LocalTime {
 class GameClock {
 public:
     static LocalTime now();
+    // The same moment in local wall seconds with the fraction of the current second.
+    static double nowPrecise();
     // From now on, now() is `start` plus elapsed(), the seconds the run has been going since this call.
     static void startAt(LocalTime start, std::function<double()> elapsed);
     // Back to the device's clock.

@@ -24,6 +24,9 @@ public:
     // The maker's web pages opened from the options panel.
     static constexpr std::string_view PRIVACY_POLICY_URL = "https://velmora.example.com/privacy.html";
     static constexpr std::string_view TERMS_OF_USE_URL = "https://velmora.example.com/terms.html";
+    // The game's store page as a web page (the review prompt and the options' store button), for the
+    // platforms that open only web links.
+    static constexpr std::string_view STORE_PAGE_URL = "https://velmora.example.com/store.html";
 
     // Seconds each step of the speed setting (0 fast, 1 normal, 2 slow) adds to every timed step of
     // the table: a wait of base b lasts speed * GAME_BASE_SPEED + b.

@@ -1,0 +1,54 @@
+#include "lobby/lobby_gifts.hpp"
+
+#include <string>
+
+#include "core/whatoo_utility.hpp"
+#include "data/game_data.hpp"
+#include "data/run_log.hpp"
+#include "data/tables/loby_info.hpp"
+#include "engine/engine.hpp"
+#include "engine/language_table.hpp"
+#include "engine/registry.hpp"
+#include "lobby/lobby_panel.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<Bankruptcy> registerBankruptcy{"Bankruptcy"};
+RegisterComponent<DayGiftItem> registerDayGiftItem{"DayGiftItem"};
+}  // namespace
+
+void Bankruptcy::awake() {
+    money = lobby_panel::textNamed(*this, "Money");
+    lobby_panel::connect(*this, "ad_view", lobby_panel::CLICK, [this] {
+        if (callback_on_touch) callback_on_touch("ad_view");
+    });
+    lobby_panel::connect(*this, "bt_exit", lobby_panel::CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch("exit");
+    });
+}
+
+void Bankruptcy::setData() {
+    const auto r = static_cast<std::size_t>(LobyInfo::enter_room_number);
+    if (engine().language().isSystemLanguageKorean())
+        lobby_panel::setText(money, std::string(LobyInfo::CHARGE_MONEY_TEXT[r]) + " 충전");
+    else
+        lobby_panel::setText(money, WhaTooUtility::getMoneyTextEN(Money(LobyInfo::CHARGE_MONEY[r])) + " charge");
+}
+
+void DayGiftItem::awake() {
+    item = lobby_panel::textNamed(*this, "item");
+    lobby_panel::connect(*this, "bt_ok", lobby_panel::CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch();
+    });
+}
+
+void DayGiftItem::setData() {
+    lobby_panel::setText(item, std::to_string(GIFT_ITEMS) + " " + tr("count"));
+    GameData& gd = GameData::Instance();
+    gd.game.myItem += GIFT_ITEMS;
+    RunLog::write("gift", {{"items", GIFT_ITEMS}, {"myItem", gd.game.myItem}});
+    lobby_panel::saveRecords({GameData::GAME});
+}
+
+}  // namespace velmora

@@ -1,0 +1,99 @@
+#include "lobby/lobby_popups.hpp"
+
+#include "data/sound_manager.hpp"
+#include "engine/registry.hpp"
+#include "lobby/lobby_panel.hpp"
+#include "lobby/lobby_rules.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<PopupReview> registerPopupReview{"PopupReview"};
+RegisterComponent<PopupRating> registerPopupRating{"PopupRating"};
+RegisterComponent<PopupCaution> registerPopupCaution{"PopupCaution"};
+RegisterComponent<PopupGameExit> registerPopupGameExit{"PopupGameExit"};
+RegisterComponent<PopupCardChoice> registerPopupCardChoice{"PopupCardChoice"};
+RegisterComponent<PopupSignIn> registerPopupSignIn{"PopupSignIn"};
+
+using lobby_panel::CANCEL;
+using lobby_panel::CLICK;
+using lobby_panel::connect;
+
+template <class Panel>
+auto reporter(Panel* p, std::string kind) {
+    return [p, kind] {
+        if (p->callback_on_touch) p->callback_on_touch(kind);
+    };
+}
+}  // namespace
+
+// ---- PopupReview ----
+
+void PopupReview::awake() {
+    connect(*this, "bt_no", CANCEL, reporter(this, "no"));
+    connect(*this, "bt_yes", CLICK, [this] {
+        if (callback_on_touch) callback_on_touch(lobby_rules::reviewAnswerIsYes(selectIndex) ? "yes" : "no");
+    });
+    if (Node* stars = find("Stars")) {
+        for (std::size_t i = 0; i < stars->childCount(); ++i) {
+            Node* star = stars->child(i);
+            ratingBT.push_back(star->getComponent<Image>());
+            if (auto* bt = star->getComponent<Button>()) bt->onClick([this, i] { selectStar(static_cast<int>(i)); });
+        }
+    }
+}
+
+void PopupReview::setData() { selectStar(NONE); }
+
+void PopupReview::selectStar(int index) {
+    selectIndex = index;
+    for (std::size_t i = 0; i < ratingBT.size(); ++i)
+        if (ratingBT[i]) ratingBT[i]->setSprite(ratingSprite[index != NONE && static_cast<int>(i) <= index ? 1 : 0]);
+}
+
+// ---- PopupRating ----
+
+void PopupRating::awake() {
+    connect(*this, "Button", nullptr, [this] {
+        if (callback_on_touch) callback_on_touch();
+    });
+}
+
+// ---- PopupCaution ----
+
+void PopupCaution::awake() {
+    if (Node* t = find("toggle1")) toggle1 = t->getComponent<Toggle>();
+    if (toggle1) {
+        check = toggle1->isOn();
+        toggle1->onValueChanged([this](bool on) {
+            SoundManager::Instance().Play(CLICK);
+            check = on;
+        });
+    }
+    connect(*this, "bt_ok", CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch("ok", check);
+    });
+}
+
+// ---- PopupGameExit ----
+
+void PopupGameExit::awake() {
+    connect(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
+    connect(*this, "bt_ok", CLICK, reporter(this, "exit"));
+}
+
+// ---- PopupCardChoice ----
+
+void PopupCardChoice::awake() {
+    connect(*this, "classic", CANCEL, reporter(this, "classic"));
+    connect(*this, "simple", CLICK, reporter(this, "simple"));
+}
+
+// ---- PopupSignIn ----
+
+void PopupSignIn::awake() {
+    connect(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
+    connect(*this, "bt_ok", CLICK, reporter(this, "ok"));
+}
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+// The bankruptcy refill (the money becomes the refill of the room last chosen, for one rewarded
+// advertisement, as often as the player goes broke) and the daily gift.
+#include "lobby/loby_manager.hpp"
+
+#include "core/money.hpp"
+#include "data/game_data.hpp"
+#include "data/run_log.hpp"
+#include "data/tables/analytics.hpp"
+#include "data/tables/loby_info.hpp"
+#include "data/tables/utility.hpp"
+#include "engine/engine.hpp"
+#include "lobby/lobby_ads.hpp"
+#include "lobby/lobby_gifts.hpp"
+#include "lobby/lobby_panel.hpp"
+#include "lobby/loby_ui_manager.hpp"
+#include "lobby/ui_loby.hpp"
+
+namespace velmora {
+
+void LobyManager::viewBankruptcy() {
+    loby_state = LOBY_STATUS::OTHER;
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::BANKRUPTCY);
+    if (auto* p = ui.get_uipage<Bankruptcy>(UI_LOBY::BANKRUPTCY)) {
+        p->setData();
+        p->callback_on_touch = [this](std::string_view k) { on_bankruptcy_touch(k); };
+    }
+}
+
+void LobyManager::on_bankruptcy_touch(std::string_view kind) {
+    if (kind == "ad_view") {
+        // The panel stays open while the advertisement plays, and when none is ready.
+        Ref<LobyManager> self(this);
+        lobby_ads::showRewarded([self] {
+            if (LobyManager* m = self.get()) m->rewardedBankruptcy();
+        });
+        return;
+    }
+    LobyUIManager::Instance().hide(UI_LOBY::BANKRUPTCY);
+    loby_state = LOBY_STATUS::LOBY;
+}
+
+void LobyManager::rewardedBankruptcy() {
+    LobyUIManager::Instance().hide(UI_LOBY::BANKRUPTCY);
+    GameData& gd = GameData::Instance();
+    const int room = LobyInfo::enter_room_number;
+    // The refill replaces what is left (less than the cheapest room's entry money); it is not added.
+    // Money that has somehow grown past the refill in the meantime is kept.
+    const Money refill(LobyInfo::CHARGE_MONEY[static_cast<std::size_t>(room)]);
+    if (Money::parseOr(gd.game.gameMoney, Money(0)) < refill) gd.game.gameMoney = refill.str();
+    RunLog::write("refill", {{"room", room}, {"gameMoney", gd.game.gameMoney}});
+    lobby_panel::saveRecords({GameData::GAME});
+    Utility::LogAnalyticsEvent(AnalyticsEvents::AD_BANKRUPTCY);
+    if (lobby) {
+        lobby->setMyMoney();
+        lobby->setRoom();
+    }
+    loby_state = LOBY_STATUS::LOBY;
+}
+
+void LobyManager::popupDayGiftGold() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::POPUP_DAY_GIFT_ITEM);
+    if (auto* p = ui.get_uipage<DayGiftItem>(UI_LOBY::POPUP_DAY_GIFT_ITEM)) {
+        p->setData();
+        p->callback_on_touch = [this] { on_gift_gold_result(); };
+    }
+}
+
+void LobyManager::on_gift_gold_result() {
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_DAY_GIFT_ITEM);
+    if (lobby) lobby->setMyItem();
+}
+
+}  // namespace velmora

@@ -1,0 +1,236 @@
+#include "lobby/popup_option.hpp"
+
+#include "data/game_data.hpp"
+#include "data/run_log.hpp"
+#include "data/sound_manager.hpp"
+#include "data/tables/analytics.hpp"
+#include "data/tables/game_clock.hpp"
+#include "data/tables/game_info.hpp"
+#include "data/tables/utility.hpp"
+#include "engine/engine.hpp"
+#include "engine/language_table.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/registry.hpp"
+#include "lobby/lobby_panel.hpp"
+#include "lobby/lobby_popups.hpp"
+#include "lobby/lobby_rules.hpp"
+#include "lobby/loby_ui_manager.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<PopupOption> registerPopupOption{"PopupOption"};
+RegisterComponent<PopupPlayLimit> registerPopupPlayLimit{"PopupPlayLimit"};
+RegisterComponent<PopupPlayLimitConfirm> registerPopupPlayLimitConfirm{"PopupPlayLimitConfirm"};
+
+using lobby_panel::CANCEL;
+using lobby_panel::CLICK;
+
+void play(const char* name) { SoundManager::Instance().Play(name); }
+
+// A choice button: its picture and its label's colour.
+void paintChoice(Button* bt, const std::string& sprite, bool chosen) {
+    if (!bt) return;
+    if (auto* img = bt->node().getComponent<Image>()) img->setSprite(sprite);
+    if (auto* label = bt->node().getComponentInChildren<TextBase>(true))
+        label->setColor(chosen ? lobby_panel::WHITE : lobby_panel::OPTION_GREY);
+}
+
+void saveSetting(const char* name, const nlohmann::ordered_json& value) {
+    RunLog::write("option", {{"name", name}, {"value", value}});
+    lobby_panel::saveRecords({GameData::SET_UP});
+}
+}  // namespace
+
+// ---- PopupOption ----
+
+void PopupOption::awake() {
+    sounds = {findComponent<Button>("bt_sound_on"), findComponent<Button>("bt_sound_off")};
+    voices = {findComponent<Button>("bt_voice_1"), findComponent<Button>("bt_voice_2"), findComponent<Button>("bt_voice_3")};
+    speeds = {findComponent<Button>("bt_speed_1"), findComponent<Button>("bt_speed_2"), findComponent<Button>("bt_speed_3")};
+    if (Node* t = find("toggle1")) toggle1 = t->getComponent<Toggle>();
+    if (Node* t = find("toggle2")) toggle2 = t->getComponent<Toggle>();
+
+    lobby_panel::connect(*this, "bt_sound_on", nullptr, [this] {
+        setSound(true);
+        play(CLICK);
+        SoundManager::Instance().Play("BGM_loby", Sound::Bgm);
+    });
+    lobby_panel::connect(*this, "bt_sound_off", nullptr, [this] { setSound(false); });
+    static constexpr const char* kVoiceSample[3] = {"man/bet_0_9", "man/bet_1_9", "woman/bet_0_9"};
+    for (int v = 0; v < 3; ++v)
+        if (voices[static_cast<std::size_t>(v)])
+            voices[static_cast<std::size_t>(v)]->onClick([this, v] {
+                setVoice(v);
+                play(kVoiceSample[v]);
+            });
+    // bt_speed_1 is slow (2), bt_speed_2 normal (1), bt_speed_3 fast (0).
+    for (int i = 0; i < 3; ++i)
+        if (speeds[static_cast<std::size_t>(i)])
+            speeds[static_cast<std::size_t>(i)]->onClick([this, i] {
+                setSpeed(2 - i);
+                play(CLICK);
+            });
+    if (toggle1) toggle1->onValueChanged([this](bool on) {
+        play(CLICK);
+        if (on) chooseDesign("classic");
+    });
+    if (toggle2) toggle2->onValueChanged([this](bool on) {
+        play(CLICK);
+        if (on) chooseDesign("simple");
+    });
+
+    lobby_panel::connect(*this, "bt_play_limit", CLICK, [this] { openPlayLimit(); });
+    lobby_panel::connect(*this, "bt_rating", CLICK, [] {
+        LobyUIManager& ui = LobyUIManager::Instance();
+        ui.show(UI_LOBY::POPUP_RATING);
+        if (auto* r = ui.get_uipage<PopupRating>(UI_LOBY::POPUP_RATING))
+            r->callback_on_touch = [] {
+                play(CANCEL);
+                LobyUIManager::Instance().hide(UI_LOBY::POPUP_RATING);
+            };
+    });
+    auto link = [this](std::string_view url) {
+        return [this, url] { engine().platform().openUrl(std::string(url)); };
+    };
+    lobby_panel::connect(*this, "bt_privacy", CLICK, link(GameInfo::PRIVACY_POLICY_URL));
+    lobby_panel::connect(*this, "bt_terms", CLICK, link(GameInfo::TERMS_OF_USE_URL));
+    lobby_panel::connect(*this, "bt_share", CLICK, link(GameInfo::STORE_PAGE_URL));
+    lobby_panel::connect(*this, "bt_data_backup", CLICK, [this] {
+        if (on_backup) on_backup();
+    });
+    lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch(GameData::Instance().setUp.speed);
+    });
+    lobby_panel::setText(lobby_panel::textNamed(*this, "version"), std::string(GameInfo::VERSION));
+}
+
+void PopupOption::setData() {
+    const GameData::SetUp& s = GameData::Instance().setUp;
+    setSound(s.soundOn, false);
+    setVoice(s.voice, false);
+    setSpeed(s.speed, false);
+    const bool simple = GameData::Instance().adTime.adTime1 == "simple";
+    if (toggle1) toggle1->setIsOnWithoutNotify(!simple);
+    if (toggle2) toggle2->setIsOnWithoutNotify(simple);
+}
+
+void PopupOption::setSound(bool on, bool save) {
+    paintChoice(sounds[0], bts_normal[on ? 0 : 1], on);
+    paintChoice(sounds[1], bts_normal[on ? 1 : 0], !on);
+    if (!on) SoundManager::Instance().allClear();
+    if (!save) return;
+    GameData::Instance().setUp.soundOn = on;
+    saveSetting("soundOn", on);
+}
+
+void PopupOption::setVoice(int voice, bool save) {
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        paintChoice(voices[i], bts_small[static_cast<int>(i) == voice ? 0 : 1], static_cast<int>(i) == voice);
+    if (!save) return;
+    GameData::Instance().setUp.voice = static_cast<std::uint8_t>(voice);
+    saveSetting("voice", voice);
+}
+
+void PopupOption::setSpeed(int speed, bool save) {
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        const bool chosen = 2 - static_cast<int>(i) == speed;
+        paintChoice(speeds[i], bts_small[chosen ? 0 : 1], chosen);
+    }
+    if (!save) return;
+    GameData::Instance().setUp.speed = static_cast<std::uint8_t>(speed);
+    saveSetting("speed", speed);
+}
+
+void PopupOption::chooseDesign(const char* design) {
+    GameData& gd = GameData::Instance();
+    gd.adTime.adTime1 = design;
+    RunLog::write("option", {{"name", "card"}, {"value", design}});
+    lobby_panel::saveRecords({GameData::AD_TIME});
+    Utility::LogAnalyticsEvent(std::string_view(design) == "simple" ? AnalyticsEvents::CARD_SIMPLE
+                                                                    : AnalyticsEvents::CARD_CLASSIC);
+}
+
+void PopupOption::openPlayLimit() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::POPUP_PLAY_LIMIT);
+    if (auto* p = ui.get_uipage<PopupPlayLimit>(UI_LOBY::POPUP_PLAY_LIMIT)) {
+        p->setData();
+        p->callback_on_touch = [this](std::string_view kind, int days) { on_play_limit_touch(kind, days); };
+    }
+}
+
+void PopupOption::on_play_limit_touch(std::string_view kind, int days) {
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_PLAY_LIMIT);
+    if (kind != "yes") {
+        play(CANCEL);
+        return;
+    }
+    play(CLICK);
+    play_limit_confirm(days);
+}
+
+void PopupOption::play_limit_confirm(int days) {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.show(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM);
+    if (auto* p = ui.get_uipage<PopupPlayLimitConfirm>(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM)) {
+        p->setData(days);
+        p->callback_on_touch = [this](std::string_view kind) { on_play_limit_confirm_touch(kind); };
+    }
+}
+
+void PopupOption::on_play_limit_confirm_touch(std::string_view kind) {
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM);
+    if (kind == "yes") {
+        engine().quit(0);
+        return;
+    }
+    play(CANCEL);
+}
+
+// ---- PopupPlayLimit ----
+
+void PopupPlayLimit::awake() {
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        if (Node* t = find("toggle" + std::to_string(i + 1))) toggles[i] = t->getComponent<Toggle>();
+        if (!toggles[i]) continue;
+        toggles[i]->onValueChanged([this, i](bool on) {
+            play(CLICK);
+            if (on) limitDay = DAYS[i];
+        });
+    }
+    lobby_panel::connect(*this, "bt_no", nullptr, [this] {
+        if (callback_on_touch) callback_on_touch("no", limitDay);
+    });
+    lobby_panel::connect(*this, "bt_yes", nullptr, [this] {
+        if (callback_on_touch) callback_on_touch("yes", limitDay);
+    });
+}
+
+void PopupPlayLimit::setData() {
+    for (std::size_t i = 0; i < toggles.size(); ++i)
+        if (toggles[i]) toggles[i]->setIsOnWithoutNotify(i == 0);
+    limitDay = DAYS[0];
+}
+
+// ---- PopupPlayLimitConfirm ----
+
+void PopupPlayLimitConfirm::awake() {
+    limitDayText = lobby_panel::textNamed(*this, "limit_day");
+    lobby_panel::connect(*this, "bt_no", nullptr, [this] {
+        if (callback_on_touch) callback_on_touch("no");
+    });
+    lobby_panel::connect(*this, "bt_yes", nullptr, [this] {
+        GameData& gd = GameData::Instance();
+        gd.setUp.restrictions_date = openDate;
+        saveSetting("restrictions_date", openDate);
+        if (callback_on_touch) callback_on_touch("yes");
+    });
+}
+
+void PopupPlayLimitConfirm::setData(int days) {
+    openDate = lobby_rules::playLimitOpenDate(GameClock::now(), days);
+    lobby_panel::setText(limitDayText, openDate);
+}
+
+}  // namespace velmora
