@@ -1,6 +1,6 @@
 #include "lobby/lobby_ads.hpp"
 
-#include "engine/log.hpp"
+#include "ads/ads.hpp"
 
 namespace velmora::lobby_ads {
 
@@ -11,13 +11,15 @@ std::function<void()> g_interstitial;
 
 bool showRewarded(std::function<void()> reward) {
     if (g_rewarded) return g_rewarded(std::move(reward));
-    // No network is installed in this build: nothing is ready, and the pop-up that asked stays open.
-    logInfo("rewarded advertisement: none ready");
-    return false;
+    return showRewardedAd(std::move(reward)) != AdSource::NONE;
 }
 
 void showInterstitial() {
-    if (g_interstitial) g_interstitial();
+    if (g_interstitial) {
+        g_interstitial();
+        return;
+    }
+    showInterstitialAd();
 }
 
 ScopedAnswer::ScopedAnswer(Rewarded rewarded, std::function<void()> interstitial) {

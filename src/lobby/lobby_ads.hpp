@@ -12,7 +12,8 @@ namespace velmora::lobby_ads {
 bool showRewarded(std::function<void()> reward);
 void showInterstitial();
 
-// Tests answer in place of the networks for the lifetime of this object.
+// Tests of the lobby's flows answer in place of the ad managers for the lifetime of this object (the
+// managers themselves have their own tests).
 class ScopedAnswer {
 public:
     using Rewarded = std::function<bool(std::function<void()> reward)>;
