@@ -10,7 +10,6 @@ namespace velmora {
 namespace {
 RegisterComponent<PopupReview> registerPopupReview{"PopupReview"};
 RegisterComponent<PopupRating> registerPopupRating{"PopupRating"};
-RegisterComponent<PopupCaution> registerPopupCaution{"PopupCaution"};
 RegisterComponent<PopupGameExit> registerPopupGameExit{"PopupGameExit"};
 RegisterComponent<PopupCardChoice> registerPopupCardChoice{"PopupCardChoice"};
 RegisterComponent<PopupSignIn> registerPopupSignIn{"PopupSignIn"};
@@ -56,22 +55,6 @@ void PopupReview::selectStar(int index) {
 void PopupRating::awake() {
     connect(*this, "Button", nullptr, [this] {
         if (callback_on_touch) callback_on_touch();
-    });
-}
-
-// ---- PopupCaution ----
-
-void PopupCaution::awake() {
-    if (Node* t = find("toggle1")) toggle1 = t->getComponent<Toggle>();
-    if (toggle1) {
-        check = toggle1->isOn();
-        toggle1->onValueChanged([this](bool on) {
-            SoundManager::Instance().Play(CLICK);
-            check = on;
-        });
-    }
-    connect(*this, "bt_ok", CANCEL, [this] {
-        if (callback_on_touch) callback_on_touch("ok", check);
     });
 }
 

@@ -2,7 +2,6 @@
 // The lobby's small pop-ups, each one question reported to whoever opened it:
 //   PopupReview      the store review prompt with a row of stars: "yes" only from the fourth star on
 //   PopupRating      the game's rating information (reports its close)
-//   PopupCaution     the start-up caution notice with its "don't show again" toggle: ("ok", ticked)
 //   PopupGameExit    quit the game? "exit" or "cancel"
 //   PopupCardChoice  the card design before the first table: "classic" or "simple"
 //   PopupSignIn      the game service's sign-in prompt (backup, referral): "ok" or "cancel"
@@ -34,14 +33,6 @@ public:
 class PopupRating : public Component {
 public:
     std::function<void()> callback_on_touch;
-    void awake() override;
-};
-
-class PopupCaution : public Component {
-public:
-    std::function<void(std::string_view, bool)> callback_on_touch;
-    Toggle* toggle1 = nullptr;
-    bool check = false;
     void awake() override;
 };
 
