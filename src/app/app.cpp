@@ -151,11 +151,13 @@ void App::showLobbyNotice() {
 
 App::~App() {
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
-    online_.reset();
     bindings_.reset();
     GameClock::useDeviceClock();
     RunLog::setSink({});
     engine_.reset();
+    // The game's own server stops last: the engine's HTTP client has closed its connections by now,
+    // so the server has no idle connection to wait out.
+    online_.reset();
 }
 
 void App::runScript(Script script, std::string name) { ScriptRunner::start(*engine_, std::move(script), std::move(name)); }

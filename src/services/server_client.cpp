@@ -98,9 +98,7 @@ void ServerClient::setApiBase(std::string base) {
     state().apiBase = std::move(base);
 }
 const std::string& ServerClient::apiBase() { return state().apiBase; }
-std::string ServerClient::url(std::string_view path) {
-    return state().apiBase.empty() ? std::string() : state().apiBase + std::string(path);
-}
+std::string ServerClient::url(std::string_view path) { return state().apiBase + std::string(path); }
 void ServerClient::setSecret(std::string secret) { state().secret = std::move(secret); }
 bool ServerClient::hasSecret() { return !state().secret.empty(); }
 void ServerClient::reset() { state() = ClientState{}; }

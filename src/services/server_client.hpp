@@ -44,7 +44,7 @@ public:
     // request fails at once with the error "offline".
     static void setApiBase(std::string base);
     static const std::string& apiBase();
-    // The full address of an endpoint.
+    // The full address of an endpoint (offline: the bare path, which is never sent).
     static std::string url(std::string_view path);
     // The installation's secret, sent with every request (empty: none is sent).
     static void setSecret(std::string secret);

@@ -3,7 +3,15 @@
 #include "app/online/local_profile.hpp"
 #include "engine/log.hpp"
 #include "services/game_services.hpp"
+#include "services/gcross.hpp"
 #include "services/server_client.hpp"
+
+#if VELMORA_EMBEDDED_SERVER
+#include "embedded_server.hpp"
+#endif
+
+#include <cstdlib>
+#include <system_error>
 
 namespace velmora {
 
@@ -23,13 +31,15 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
     signIn_ = std::make_unique<LocalProfileServices>(engine, std::move(profile), options.signinFail);
     setGameServices(signIn_.get());
 
+    GCross::Instance().setPictureFolder(dataDir.empty() ? std::filesystem::path() : dataDir / PICTURE_FOLDER);
+
     if (options.offline) {
         ServerClient::setApiBase("");
     } else if (!options.server.empty()) {
         ServerClient::setApiBase(options.server);
     } else {
-        // Until the game carries its own server, a run without --server plays offline.
-        ServerClient::setApiBase("");
+        startOwnServer(dataDir, options);
+        if (!error_.empty()) return;
     }
     logInfo("game server: {}", ServerClient::apiBase().empty() ? std::string("none (offline)") : ServerClient::apiBase());
 }
@@ -38,6 +48,46 @@ OnlineBindings::~OnlineBindings() {
     setGameServices(nullptr);
     ServerClient::reset();
     resetSignIn();
+    GCross::Instance().setPictureFolder({});
+#if VELMORA_EMBEDDED_SERVER
+    if (server_) server_->stop();
+    server_.reset();
+#endif
+    if (!scratch_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch_, ec);
+    }
+}
+
+std::string OnlineBindings::apiBase() const { return ServerClient::apiBase(); }
+
+void OnlineBindings::startOwnServer(const std::filesystem::path& dataDir, const OnlineOptions& options) {
+#if VELMORA_EMBEDDED_SERVER
+    std::filesystem::path folder = dataDir;
+    if (folder.empty()) {
+        // A run that keeps nothing gets a server that keeps nothing: a folder of its own, removed at the end.
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-run-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error_ = "cannot make a folder for the game's own server";
+            return;
+        }
+        scratch_ = folder = pattern;
+    }
+    server::EmbeddedOptions eo;
+    eo.sqlitePath = (folder / SERVER_DATABASE).string();
+    eo.configPath = options.serverConfig.string();
+    try {
+        server_ = server::EmbeddedServer::start(eo);
+    } catch (const std::exception& e) {
+        error_ = std::string("the game's own server could not start: ") + e.what();
+        return;
+    }
+    ServerClient::setApiBase(server_->baseUrl());
+#else
+    (void)dataDir;
+    (void)options;
+    ServerClient::setApiBase("");
+#endif
 }
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // The online half bound for a run: the sign-in profile of the data folder (or one for this run only
-// when the run keeps nothing), the game server the requests go to, and the installation's secret
-// they carry. The game's own server runs inside the process when no other is named.
+// when the run keeps nothing), the game server the requests go to, the installation's secret they
+// carry, and the promotion pictures' cache. Without --server or --offline the game runs its own server
+// inside the process, on 127.0.0.1 with its database in the data folder, so every online flow works
+// on a machine with nothing else installed.
 
 #include "app/online/online_options.hpp"
 
@@ -13,6 +15,9 @@ namespace velmora {
 
 class Engine;
 class LocalProfileServices;
+namespace server {
+class EmbeddedServer;
+}
 
 class OnlineBindings {
 public:
@@ -25,8 +30,20 @@ public:
     // Empty when ready; otherwise why the run cannot start.
     const std::string& error() const { return error_; }
 
+    // The API base the run talks to ("" offline).
+    std::string apiBase() const;
+
+    // The file of the game's own server's database inside a data folder.
+    static constexpr const char* SERVER_DATABASE = "server.db";
+    // The promotion pictures' cache inside a data folder.
+    static constexpr const char* PICTURE_FOLDER = "gcross";
+
 private:
+    void startOwnServer(const std::filesystem::path& dataDir, const OnlineOptions& options);
+
     std::unique_ptr<LocalProfileServices> signIn_;
+    std::unique_ptr<server::EmbeddedServer> server_;
+    std::filesystem::path scratch_;  // the run's own folder for a server that keeps nothing
     std::string error_;
 };
 

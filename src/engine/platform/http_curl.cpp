@@ -69,6 +69,9 @@ public:
     CurlHttp() {
         initCurlOnce();
         multi_ = curl_multi_init();
+        // Requests to one server share at most two connections (the others wait their turn): a server
+        // that gives each open connection a thread of its own is never starved by our idle ones.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 2L);
     }
     ~CurlHttp() override {
         for (auto& [easy, t] : transfers_) {
