@@ -5,8 +5,10 @@
 //              --room R [--vip K] [--hands N] [--autoplay call|ai|random] [--speed 0|1|2] [--log FILE]
 //
 // --shot writes DIR/NAME.png at the first frame at or after that much game time. At the end it prints
-// the CPU time of the frames (process CPU per frame, the renderer's threads included), split into frames of a deal, frames waiting for
-// the player's bet, and the rest, and the wall time and hands played.
+// the CPU time of the frames (process CPU per frame, the renderer's threads included), split into
+// frames of a deal, frames waiting for the player's bet, and the rest; each split once over every
+// frame run and once over the frames actually drawn (a frame identical to the one on screen is not
+// drawn again), with the renderer the game picked, the wall time and the hands played.
 #include <time.h>
 
 #include <algorithm>
@@ -35,7 +37,8 @@ double threadCpuSeconds() {
 struct Stats {
     std::vector<double> frames;
     void add(double s) { frames.push_back(s); }
-    void print(const char* name) const {
+    void print(const char* name) const { print(name, frames); }
+    static void print(const char* name, const std::vector<double>& frames) {
         if (frames.empty()) {
             std::printf("%-22s no frames\n", name);
             return;
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
                 so.headless = true;
             } else if (a == "--software") {
                 so.software = true;
+                so.renderer = "software";
+            } else if (a == "--renderer") {
+                so.renderer = std::string(value());
+                so.software = so.renderer == "software";
             } else if (a == "--window") {
                 std::string v(value());
                 auto x = v.find('x');
@@ -130,16 +137,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine& e = session.engine();
-    Stats deal, turn, other;
+    Stats deal, turn, other, dealDrawn, turnDrawn, otherDrawn;
     const auto wall0 = std::chrono::steady_clock::now();
     while (!e.quitting()) {
         GameManager* gm = GameManager::current();
         const bool dealing = gm && gm->poker_state == GameManager::POKER_STATUS::CARD_DISTRIBUTE;
         const bool waiting = gm && gm->waitingForHumanBet();
         const double c0 = threadCpuSeconds();
+        const auto drawn0 = e.framesDrawn();
         e.step();
         const double c1 = threadCpuSeconds();
         (dealing ? deal : waiting ? turn : other).add(c1 - c0);
+        if (e.framesDrawn() > drawn0) (dealing ? dealDrawn : waiting ? turnDrawn : otherDrawn).add(c1 - c0);
         for (Shot& s : shots) {
             if (s.done || e.time() < s.at) continue;
             s.done = true;
@@ -151,8 +160,12 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     std::printf("hands %lld  game time %.1f s  wall %.3f s  frames %llu\n", TableRun::handsPlayed(), e.time(), wall,
                 static_cast<unsigned long long>(e.frameCount()));
+    std::printf("renderer: %s\n", so.headless ? "none (headless)" : e.softwareDrawing() ? "software" : "OpenGL");
     deal.print("deal frames");
     turn.print("player's turn frames");
     other.print("other frames");
+    dealDrawn.print("deal, drawn");
+    turnDrawn.print("player's turn, drawn");
+    otherDrawn.print("other, drawn");
     return TableRun::end();
 }

@@ -21,9 +21,15 @@ Session::~Session() {
 }
 
 bool Session::start() {
+    // The money is on record before the run starts: the table's entry rule reads it.
+    if (!options_.money.empty()) {
+        GameData& gd = GameData::Instance();
+        gd.init();
+        gd.game.gameMoney = options_.money;
+        gd.save(GameData::GAME);
+    }
     auto first = TableRun::begin(*engine_, options_.table);
     if (!first) return false;
-    if (!options_.money.empty()) GameData::Instance().game.gameMoney = options_.money;
     return engine_->loadSceneNow(first->empty() ? std::string("LobyScene") : *first);
 }
 

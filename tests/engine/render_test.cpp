@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +164,43 @@ TEST(Pictures, DownloadedBytesDecodeAsPngOrJpegAndAnythingElseIsRefused) {
     EXPECT_EQ(Assets::pictureFromBytes("<html>not found</html>", "banner"), nullptr);
     EXPECT_EQ(Assets::pictureFromBytes("", "banner"), nullptr);
     Log::stopCapture();
+}
+
+// Pictures drawn at the same size frame after frame are drawn from a copy made at that size: the
+// frames after the copy is made look like the first one (an opaque background, stretched cards, one
+// of them see-through, one fading).
+TEST(Screenshots, RepeatedFramesDrawnFromPreparedCopiesLookTheSame) {
+    TestEngine t({ClockMode::Virtual, "ko", 640, 360});
+    t.loadLayout(R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "Back", "size": [19.2, 10.8], "layer": "Default", "order": 0, "SpriteRenderer": {"sprite": "table_bg"}},
+        {"name": "A", "pos": [-4, 0], "size": [2.3, 3.2], "layer": "Default", "order": 1, "SpriteRenderer": {"sprite": "c_1"}},
+        {"name": "B", "pos": [0, 0], "size": [2.3, 3.2], "layer": "Default", "order": 2,
+         "SpriteRenderer": {"sprite": "c_2", "color": "#FFFFFF80"}},
+        {"name": "C", "pos": [4, 0], "size": [4.6, 6.4], "layer": "Default", "order": 3,
+         "SpriteRenderer": {"sprite": "c_3", "color": "#FF8080FF"}}]})");
+    t->step();
+    auto r = Renderer::offscreen(640, 360, {t->options().fontPath, t->options().boldFontPath});
+    ASSERT_NE(r, nullptr);
+    fs::path first = tempFile("prepared_1.png"), later = tempFile("prepared_3.png");
+    r->drawFrame(t->drawList(), t->mainCamera(), 1);
+    ASSERT_TRUE(r->savePng(first));
+    for (std::uint64_t f = 2; f <= 4; ++f) r->drawFrame(t->drawList(), t->mainCamera(), f);
+    ASSERT_TRUE(r->savePng(later));
+    Picture a(first), b(later);
+    ASSERT_NE(a.s, nullptr);
+    ASSERT_NE(b.s, nullptr);
+    int worst = 0;
+    long differing = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            SDL_Color p = a.at(x, y), q = b.at(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            worst = std::max(worst, d);
+            if (d > 0) ++differing;
+        }
+    EXPECT_LE(worst, 2) << differing << " pixels differ";
+    fs::remove(first);
+    fs::remove(later);
 }
 
 // The names the OpenGL drivers give themselves: the ones that draw on the CPU make the game take its

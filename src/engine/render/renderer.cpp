@@ -42,7 +42,7 @@ std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool software,
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) logDebug("drawing with the {} renderer", info.name ? info.name : "?");
-    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, std::move(fonts)));
+    return std::unique_ptr<Renderer>(new Renderer(r, nullptr, std::move(fonts), SDL_GetWindowPixelFormat(window)));
 }
 
 std::optional<std::string> Renderer::openGlRendererName() {
@@ -103,13 +103,14 @@ std::unique_ptr<Renderer> Renderer::offscreen(int width, int height, FontFiles f
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Renderer>(new Renderer(r, s, std::move(fonts)));
+    return std::unique_ptr<Renderer>(new Renderer(r, s, std::move(fonts), SDL_PIXELFORMAT_ARGB8888));
 }
 
-Renderer::Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts)
-    : r_(r), target_(target), fonts_(std::move(fonts)) {}
+Renderer::Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts, std::uint32_t screenFormat)
+    : r_(r), target_(target), screenFormat_(screenFormat), fonts_(std::move(fonts)) {}
 
 Renderer::~Renderer() {
+    for (auto& [k, t] : prepared_) SDL_DestroyTexture(t.texture);
     for (auto& [id, t] : images_) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fontCache_) TTF_CloseFont(f);
@@ -198,6 +199,15 @@ void Renderer::evict() {
             }
         }
     }
+    if (seen_.size() > 4096) seen_.clear();
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            SDL_DestroyTexture(it->second.texture);
+            it = prepared_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (images_.size() > 256) {
         for (auto it = images_.begin(); it != images_.end();) {
             if (frame_ - it->second.lastUsed > 600) {
@@ -262,6 +272,99 @@ void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw
     SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }
 
+namespace {
+// Pictures drawn at the same size in two frames get a copy at that size (pictures in the middle of a
+// scale animation change size every frame and are drawn directly).
+constexpr long kPreparedMinArea = 32L * 32L;
+constexpr std::size_t kPreparedMax = 256;
+}  // namespace
+
+// With the software renderer a stretched, blended copy costs several times a 1:1 one, and the
+// backgrounds, cards, chips and panels are drawn at the same sizes frame after frame. Such a picture
+// is stretched once into a texture of the drawn size and then copied 1:1, without blending when it
+// is opaque (the backgrounds).
+bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, int sy, int sw, int sh,
+                            const Affine& m, Rect local, Color c) {
+    if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f) return false;
+    Vec2 bl = m.apply({local.x, local.y}), tr = m.apply({local.x + local.w, local.y + local.h});
+    if (tr.x <= bl.x || tr.y >= bl.y) return false;  // mirrored: the general path handles it
+    const int x0 = static_cast<int>(std::lround(bl.x)), x1 = static_cast<int>(std::lround(tr.x));
+    const int y0 = static_cast<int>(std::lround(tr.y)), y1 = static_cast<int>(std::lround(bl.y));
+    const int w = x1 - x0, h = y1 - y0;
+    if (static_cast<long>(w) * h < kPreparedMinArea || w > 8192 || h > 8192) return false;
+    const auto key = std::make_tuple(image.id(), sx, sy, sw, sh, w, h);
+    auto it = prepared_.find(key);
+    if (it == prepared_.end() && w == sw && h == sh) return false;  // drawn at its own size already
+    if (it == prepared_.end()) {
+        auto [seen, fresh] = seen_.try_emplace(key, frame_);
+        if (fresh || seen->second == frame_) return false;  // once: maybe a size in passing
+        seen_.erase(seen);
+        if (prepared_.size() >= kPreparedMax) {
+            auto oldest = std::min_element(prepared_.begin(), prepared_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            SDL_DestroyTexture(oldest->second.texture);
+            prepared_.erase(oldest);
+        }
+        PreparedTexture pt;
+        pt.w = w;
+        pt.h = h;
+        pt.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (pt.texture) {
+            SDL_Texture* before = SDL_GetRenderTarget(r_);
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(r_, &clip);
+            const bool clipped = SDL_RenderIsClipEnabled(r_);
+            bool ok = SDL_SetRenderTarget(r_, pt.texture) == 0;
+            std::vector<Uint32> px;
+            if (ok) {
+                SDL_SetTextureBlendMode(pt.texture, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+                SDL_RenderClear(r_);
+                SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(source.texture, 255);
+                SDL_Rect src{sx, sy, sw, sh};
+                ok = SDL_RenderCopy(r_, source.texture, &src, nullptr) == 0;
+                SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+                px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                if (ok && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
+                    pt.opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+            }
+            // An opaque copy is kept in the screen's own format: drawing it is then a plain copy of
+            // rows, with no conversion and no blending.
+            if (ok && pt.opaque && screenFormat_ != SDL_PIXELFORMAT_ARGB8888 && SDL_BYTESPERPIXEL(screenFormat_) == 4) {
+                if (SDL_Texture* native = SDL_CreateTexture(r_, screenFormat_, SDL_TEXTUREACCESS_STATIC, w, h)) {
+                    std::vector<Uint32> conv(px.size());
+                    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4, screenFormat_, conv.data(),
+                                          w * 4) == 0 &&
+                        SDL_UpdateTexture(native, nullptr, conv.data(), w * 4) == 0) {
+                        SDL_DestroyTexture(pt.texture);
+                        pt.texture = native;
+                    } else {
+                        SDL_DestroyTexture(native);
+                    }
+                }
+            }
+            SDL_SetRenderTarget(r_, before);
+            SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
+            if (!ok) {
+                SDL_DestroyTexture(pt.texture);
+                pt.texture = nullptr;
+            }
+        }
+        it = prepared_.emplace(key, pt).first;
+    }
+    PreparedTexture& pt = it->second;
+    pt.lastUsed = frame_;
+    if (!pt.texture) return false;
+    SDL_SetTextureBlendMode(pt.texture, pt.opaque && c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(pt.texture, c.r8(), c.g8(), c.b8());
+    SDL_SetTextureAlphaMod(pt.texture, c.a8());
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(r_, pt.texture, nullptr, &dst);
+    return true;
+}
+
 void Renderer::fillQuad(const Affine& m, Rect local, Color c) { quad(nullptr, 0, 0, 0, 0, 0, 0, m, local, c, false, false); }
 
 void Renderer::drawPlaceholder(const std::string& name, const Affine& m, Rect local, Color c) {
@@ -307,6 +410,7 @@ void Renderer::drawSprite(const SpriteData* sprite, const Affine& m, Rect local,
     int sw = sprite->w > 0 ? sprite->w : t->w, sh = sprite->h > 0 ? sprite->h : t->h;
     bool hasBorders = sprite->borderL || sprite->borderR || sprite->borderT || sprite->borderB;
     if (!sliced || !hasBorders) {
+        if (!flipX && !flipY && drawPrepared(*sprite->image, *t, sprite->x, sprite->y, sw, sh, m, local, c)) return;
         quad(t->texture, t->w, t->h, sprite->x, sprite->y, sw, sh, m, local, c, flipX, flipY);
         return;
     }

@@ -61,7 +61,7 @@ public:
     std::size_t cachedTextures() const { return images_.size() + texts_.size(); }
 
 private:
-    Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts);
+    Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts, std::uint32_t screenFormat);
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -76,16 +76,25 @@ private:
               Color c, bool flipX, bool flipY);
     void fillQuad(const Affine& m, Rect local, Color c);
     CachedTexture* imageTexture(ImageSource& image);
+    bool drawPrepared(ImageSource& image, CachedTexture& source, int sx, int sy, int sw, int sh, const Affine& m,
+                      Rect local, Color c);
     CachedTexture* textTexture(bool bold, int px, const std::string& text);
     TTF_Font* font(bool bold, int px);
     void evict();
 
     SDL_Renderer* r_;
     SDL_Surface* target_;  // offscreen only
+    std::uint32_t screenFormat_;  // the pixel format of what the renderer draws into
     FontFiles fonts_;
     std::map<std::pair<bool, int>, TTF_Font*> fontCache_;
     std::unordered_map<std::uint64_t, CachedTexture> images_;
     std::map<std::tuple<bool, int, std::string>, CachedTexture> texts_;
+    // Large pictures made once at the size they are drawn at (image, source area, drawn size).
+    struct PreparedTexture : CachedTexture {
+        bool opaque = false;
+    };
+    std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, PreparedTexture> prepared_;
+    std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, std::uint64_t> seen_;  // frame first seen
     std::uint64_t frame_ = 0;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };
