@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace velmora::server {
@@ -109,7 +110,14 @@ void serveFile(const std::string& root, const std::string& relative, const httpl
     res.set_header("Vary", "Accept-Encoding");
     res.set_header("Cache-Control", "no-cache");
     res.status = 200;
-    res.set_content(std::move(body), type);
+    // A sized content provider is sent as it is: the HTTP library compresses only plain bodies, which
+    // would gzip a precompressed file a second time.
+    auto bytes = std::make_shared<std::string>(std::move(body));
+    res.set_content_provider(bytes->size(), type,
+                             [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 sink.write(bytes->data() + offset, length);
+                                 return true;
+                             });
 }
 
 }  // namespace velmora::server

@@ -33,6 +33,22 @@ TEST_P(Endpoints, GameListAndVersionCheckAnswerTheConfiguration) {
         EXPECT_TRUE(version.data()[key].is_string()) << key;
     }
     EXPECT_EQ(version.data()["main_version"], 22);
+
+    // The built-in configuration's pictures are real PNG files served by the server itself.
+    std::vector<std::string> pictures{version.data()["banner_uri"]};
+    for (const auto& g : list.data()) {
+        pictures.push_back(g["game_icon_uri"]);
+        pictures.push_back(g["game_banner_uri"]);
+    }
+    auto c = client();
+    for (const std::string& uri : pictures) {
+        std::string path = uri.substr(uri.find("/api/"));
+        auto res = c->Get(path.c_str());
+        ASSERT_TRUE(res) << uri;
+        EXPECT_EQ(res->status, 200) << uri;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "image/png") << uri;
+        EXPECT_EQ(res->body.substr(0, 8), "\x89PNG\r\n\x1a\n") << uri;
+    }
 }
 
 TEST_P(Endpoints, MemberReportCreatesUpdatesAndBindsTheSecret) {
