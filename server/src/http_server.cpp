@@ -233,7 +233,7 @@ std::string defaultPicturesDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            fs::path candidate = dir / "server" / "pictures";
+            fs::path candidate = dir / "server" / "promotion";
             if (fs::is_directory(candidate, ec)) return candidate.string();
         }
     }
