@@ -118,7 +118,7 @@ protected:
         auto res = c->Post(("/api/" + path).c_str(), h, body, "application/json");
         Answer a;
         if (!res) {
-            ADD_FAILURE() << "no answer for " << path;
+            ADD_FAILURE() << "no answer for " << path << ": " << httplib::to_string(res.error());
             return a;
         }
         a.status = res->status;
