@@ -53,6 +53,7 @@ std::string usageText() {
            "                         expect); exit 0 at its end, 1 when a command failed, 2 for a bad script\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
            "  --print-save           print the saved records of --data-dir as one JSON object and exit\n"
+           "  --items P              the autoplay's items: never, always or random\n"
            "  --ads MODE             stand-in ad networks: fill, primary-empty, none or fail-N\n"
            "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
            + onlineUsageText() +

@@ -314,16 +314,6 @@ void GameManager::popupHidenChange() {
         p->callback_on_touch = [this](std::string_view k) { popupHidenChangeTouch(k); };
 }
 
-void GameManager::popupHidenChangeTouch(std::string_view kind) {
-    if (kind == "ad_view") {
-        // The hidden change itself (two new cards offered after the advertisement) belongs to the
-        // items during a hand; the pop-up stays open, as it does when no advertisement is ready.
-        return;
-    }
-    GameUIManager::Instance().hide(UI_GAME::POPUP_HIDEN_CHANGE);
-    ableToTouch = true;
-}
-
 void GameManager::showDownEffect() {
     GameUIManager& ui = GameUIManager::Instance();
     ui.show(UI_GAME::SHOW_DOWN);

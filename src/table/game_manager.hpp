@@ -122,6 +122,13 @@ public:
     void on_store_en_touch(std::string_view kind, int tab, int index);
     void on_popup_ad_view_touch(std::string_view kind, int tab, int index);
     void rewardedStore();
+    // The items during a hand (game_manager_items.cpp).
+    void itemUseOpen(const std::string& kind);
+    void itemUseTouch(std::string_view kind);
+    void change_6th_card_set();
+    void rewardedHidenChange();
+    bool itemUseOpenNow() const;  // the item offer panel is shown
+    const std::string& itemUseKind() const;
     // Touches on cards in the item flows' selection modes.
     void change_choice_card_touch(CardPicture* card);
     void choice_6th_card_touch(CardPicture* card);
@@ -183,6 +190,18 @@ private:
     Task next_game_process(std::vector<HandStep> leavers);
     Task poker_player_out(std::vector<HandStep> leavers, bool humanLeft);
     void leaveToLobby();
+
+    // The item flows' steps (game_manager_items.cpp).
+    void offerPocketChange();
+    void clearItemSelections();  // every selected card deselected, the three lists empty
+    void offerSixthChoice();
+    void backToBetting();
+    void closeChoice();
+    void putAwayOffered();
+    bool spendItems(int count, std::string_view kind, std::string_view analyticsEvent);
+    Task change_poket_cards(std::vector<CardPicture*> cards, std::string kind);
+    Task change_poket_cards(std::vector<CardPicture*> cards, std::vector<CardPicture*> poketCards);
+    void logExchange(const std::vector<CardPicture*>& out, const std::vector<CardPicture*>& in);
 
     // The table's advertisements (game_manager_items.cpp): the calling pattern, with an "ad" line
     // in the hand log for the show and for its outcome.

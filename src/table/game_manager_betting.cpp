@@ -28,6 +28,7 @@ void GameManager::bettingStart(const HandStep& step) {
     // (The driver has reset the seats' race bets for a race after a community deal.)
     if (!step.first) showHumanHandName();
     if (bettingUI) bettingUI->setCallMoney(pokerManager->getCallMoney(0).str());
+    if (!step.first) offerPocketChange();  // open while the first race runs, until the human bets
 }
 
 // A computer seat's turn.
@@ -69,7 +70,7 @@ Task GameManager::npc_betting(int seat) {
 void GameManager::view_betting_button() {
     SoundManager::Instance().Play("my_turn");
     if (ui_BettingButton) ui_BettingButton->playerBettingSet();
-    // The sixth-card choice offered on this turn belongs to the items during a hand.
+    offerSixthChoice();
 }
 
 Task GameManager::humanTurn() {

@@ -191,9 +191,7 @@ void GameManager::clear_ui() {
     }
     if (ui_Poker) ui_Poker->clearUI();
     myJokbo = JOKBO_TYPE::EMPTY;
-    changeCards.clear();
-    choiceCards.clear();
-    changePoketCards.clear();
+    clearItemSelections();
     is6thChoiceItemUse = false;
     isHidenChangeAd = false;
     live_player_count = 0;

@@ -27,6 +27,13 @@ std::optional<AutoplayPolicy> parseAutoplayPolicy(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<ItemPolicy> parseItemPolicy(std::string_view text) {
+    if (text == "never") return ItemPolicy::NEVER;
+    if (text == "always") return ItemPolicy::ALWAYS;
+    if (text == "random") return ItemPolicy::RANDOM;
+    return std::nullopt;
+}
+
 std::string_view autoplayPolicyName(AutoplayPolicy p) {
     switch (p) {
         case AutoplayPolicy::CALL: return "call";
@@ -40,7 +47,7 @@ std::string_view autoplayPolicyName(AutoplayPolicy p) {
 int consumeTableOption(const std::vector<std::string_view>& args, std::size_t i, TableOptions& out) {
     if (i >= args.size()) return 0;
     const std::string_view opt = args[i];
-    static constexpr std::string_view kOptions[] = {"--room", "--vip", "--hands", "--autoplay", "--speed", "--log"};
+    static constexpr std::string_view kOptions[] = {"--room", "--vip", "--hands", "--autoplay", "--speed", "--log", "--items"};
     bool known = false;
     for (auto k : kOptions) known = known || k == opt;
     if (!known) return 0;
@@ -58,6 +65,10 @@ int consumeTableOption(const std::vector<std::string_view>& args, std::size_t i,
         out.autoplay = *p;
     } else if (opt == "--speed") {
         out.speed = parseInt<int>(opt, v, 0, 2);
+    } else if (opt == "--items") {
+        auto p = parseItemPolicy(v);
+        if (!p) throw TableOptionError(fmt::format("--items: expected never, always or random, got '{}'", v));
+        out.items = *p;
     } else if (opt == "--log") {
         if (v.empty()) throw TableOptionError("--log: missing file name");
         out.logPath = std::string(v);
@@ -69,6 +80,8 @@ void validateTableOptions(const TableOptions& o, bool unattended) {
     if (o.vip && o.room.value_or(-1) != 6) throw TableOptionError("--vip: only with --room 6");
     if ((o.hands || o.autoplay != AutoplayPolicy::NONE) && !o.room)
         throw TableOptionError("--hands and --autoplay need --room R");
+    if (o.items != ItemPolicy::NEVER && o.autoplay == AutoplayPolicy::NONE)
+        throw TableOptionError("--items: needs --autoplay call|ai|random");
     if (o.hands && o.autoplay == AutoplayPolicy::NONE)
         throw TableOptionError("--hands: needs --autoplay call|ai|random");
     if (unattended && o.room) {

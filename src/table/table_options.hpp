@@ -8,6 +8,7 @@
 //   --autoplay P      play seat 0 by touching the betting buttons: call, ai or random
 //   --speed 0|1|2     the game speed for this run only (not saved)
 //   --log FILE        write the hand log, one JSON object per line
+//   --items P         the autoplay's use of items: never (default), always or random
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,11 @@ namespace velmora {
 enum class AutoplayPolicy { NONE, CALL, AI, RANDOM };
 
 std::optional<AutoplayPolicy> parseAutoplayPolicy(std::string_view text);
+
+// How the autoplay uses the items during a hand: never; always (every offer taken, the hidden change
+// watched); random (each offer taken or not, a random selection, sometimes a choice cancelled).
+enum class ItemPolicy { NEVER, ALWAYS, RANDOM };
+std::optional<ItemPolicy> parseItemPolicy(std::string_view text);
 std::string_view autoplayPolicyName(AutoplayPolicy p);
 
 struct TableOptions {
@@ -29,6 +35,7 @@ struct TableOptions {
     AutoplayPolicy autoplay = AutoplayPolicy::NONE;
     std::optional<int> speed;
     std::string logPath;
+    ItemPolicy items = ItemPolicy::NEVER;
 };
 
 // A bad value of a table option; the message is one line for the user.

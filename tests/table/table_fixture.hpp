@@ -33,6 +33,7 @@ struct Visit {
     std::uint64_t seed = 7;
     std::string money = "1000000000";  // the player's saved money
     std::string lang = "ko";
+    ItemPolicy items = ItemPolicy::NEVER;
 };
 
 class TableVisit {
@@ -51,6 +52,7 @@ public:
         o.hands = v.hands;
         o.autoplay = v.policy;
         o.speed = v.speed;
+        o.items = v.items;
         TableRun::setOptions(o);
         TableRun::log().captureToString();
         TableRun::enterRoom(v.room, v.vip);

@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
+#include "core/card_text.hpp"
+#include "core/jokbo.hpp"
 #include "data/tables/game_clock.hpp"
 #include "shop/item_store.hpp"
 #include "support/fake_ads.hpp"
+#include "table/betting_rules.hpp"
 #include "table/game_ui_manager.hpp"
+#include "table/ui_betting.hpp"
+#include "table/ui_item_use.hpp"
 #include "table/ui_poker.hpp"
 #include "table_fixture.hpp"
 
@@ -110,6 +118,293 @@ TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysAndNothingIsPaid) 
     ASSERT_EQ(e.touch("PopupADView/bt_cancel"), TouchResult::Clicked);
     EXPECT_FALSE(GameUIManager::Instance().isShown(UI_GAME::POPUP_AD_VIEW));
     EXPECT_TRUE(GameUIManager::Instance().isShown(UI_GAME::STORE));
+}
+
+
+// A visit played by hand through the item offers. The helpers play the hand on (call, Next) until
+// the wanted moment, touching only what a player would.
+struct Items : ::testing::Test {
+    std::unique_ptr<ScopedFakeAds> ads;
+    std::unique_ptr<TableVisit> visit;
+    GameManager* gm = nullptr;
+
+    void open(int items, int room = 1) {
+        // The last visit and its networks go first: both restore the run's defaults as they go.
+        visit.reset();
+        ads.reset();
+        ads = std::make_unique<ScopedFakeAds>(true, false);
+        visit = std::make_unique<TableVisit>(byHand(room));
+        GameData::Instance().game.myItem = items;
+        visit->test().load("PlayScene");
+        gm = GameManager::current();
+        ASSERT_NE(gm, nullptr);
+    }
+    Engine& e() { return visit->engine(); }
+    GameUIManager& ui() { return GameUIManager::Instance(); }
+    UI_ItemUse* panel() { return ui().get_uipage<UI_ItemUse>(UI_GAME::ITEM_USE_UI); }
+    bool offered(const char* kind) { return gm->itemUseOpenNow() && gm->itemUseKind() == kind; }
+    int items() const { return GameData::Instance().game.myItem; }
+
+    // Plays on (calling, going on after results) until `done` holds; false on a time-out.
+    bool playUntil(const std::function<bool()>& done, double seconds = 3000) {
+        return e().runUntil(
+            [&] {
+                if (done()) return true;
+                if (gm->waitingForNext()) e().touch("Next");
+                else if (gm->waitingForHumanBet() && gm->ui_BettingButton->anyEnabled())
+                    e().touch(std::string("BettingButton/") + std::string(betButtonObjectName(BetButton::CALL)));
+                return false;
+            },
+            seconds);
+    }
+    // A touch on a card, as a player's; the controller sees it on the next frame.
+    void touchCard(CardPicture* c) {
+        e().touchAt(gm->cardNode(c)->position().xy());
+        e().runFrames(1);
+    }
+    // Every card of the hand is in exactly one place: the deck, a seat, or put aside by an exchange.
+    void expectEveryCardOnce(const std::string& when) {
+        std::multiset<const CardPicture*> seen;
+        const DeckCardsClass& deck = gm->driver->deck();
+        for (int i = 0; i < deck.getDeckCardCount(); ++i) seen.insert(deck.getDeckCard(i));
+        std::set<const CardPicture*> board;
+        for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
+            if (!gm->pokerManager->playerExist(s)) continue;
+            for (CardPicture* c : gm->pokerManager->getPlayerPoketCardList(s)) seen.insert(c);
+            const auto& all = gm->pokerManager->getPlayerCardList(s);
+            const auto& pocket = gm->pokerManager->getPlayerPoketCardList(s);
+            for (CardPicture* c : all)
+                if (std::find(pocket.begin(), pocket.end(), c) == pocket.end()) board.insert(c);
+        }
+        for (const CardPicture* c : board) seen.insert(c);
+        std::set<std::pair<int, int>> faces;
+        for (const CardPicture* c : seen) {
+            EXPECT_EQ(seen.count(c), 1u) << when << ": " << cardText(c->card) << " is in two places";
+            faces.insert({c->card.number, static_cast<int>(c->card.pae_type)});
+        }
+        EXPECT_EQ(faces.size(), seen.size()) << when << ": two card objects show the same face";
+    }
+    // The ranking has seen the seat's current cards.
+    void expectRankingOfCurrentCards(const std::string& when) {
+        std::vector<Card> cards;
+        for (const CardPicture* c : gm->pokerManager->getPlayerCardList(0)) cards.push_back(c->card);
+        EXPECT_EQ(gm->pokerManager->getPlayerJokBo(0), JokBo::jokBoCheck(cards).jokBo) << when;
+    }
+};
+
+// The pocket-card change by item count: with none, the offer opens the item panel and spends
+// nothing; with one, one card or both change for the one item.
+TEST_F(Items, PocketCardChangeByItemCount) {
+    struct Case {
+        int items;
+        int cards;  // pocket cards selected
+        bool changes;
+    };
+    for (const Case c : {Case{0, 1, false}, Case{1, 1, true}, Case{1, 2, true}}) {
+        const std::string label = std::to_string(c.items) + " items, " + std::to_string(c.cards) + " cards";
+        open(c.items);
+        ASSERT_TRUE(playUntil([&] { return offered("myCardChange1"); })) << label;
+        const auto pocketBefore = gm->pokerManager->getPlayerPoketCardList(0);
+        ASSERT_EQ(pocketBefore.size(), 2u);
+        ASSERT_EQ(e().touch("MyCardChange1"), TouchResult::Clicked);
+        if (!c.changes) {
+            EXPECT_TRUE(gm->storeOpen()) << label;
+            EXPECT_TRUE(offered("myCardChange1")) << label << ": the offer stands again";
+            EXPECT_NE(gm->poker_state, GameManager::POKER_STATUS::POKET_CARD_CHANGE);
+            EXPECT_EQ(items(), 0);
+            continue;
+        }
+        EXPECT_EQ(gm->poker_state, GameManager::POKER_STATUS::POKET_CARD_CHANGE);
+        EXPECT_EQ(items(), c.items) << label << ": nothing spent before OK";
+        // OK with nothing selected is ignored.
+        ASSERT_EQ(e().touch("MyCardChangeBT/bt_ok"), TouchResult::Clicked);
+        EXPECT_TRUE(panel()->myCardChangeBT->activeSelf());
+        for (int i = 0; i < c.cards; ++i) touchCard(pocketBefore[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(gm->changeCards.size(), static_cast<std::size_t>(c.cards)) << label;
+        EXPECT_TRUE(gm->changeCards[0]->changeShown());
+        ASSERT_EQ(e().touch("MyCardChangeBT/bt_ok"), TouchResult::Clicked);
+        EXPECT_EQ(items(), c.items - 1) << label;
+        e().runFor(2);
+        const auto& pocket = gm->pokerManager->getPlayerPoketCardList(0);
+        ASSERT_EQ(pocket.size(), 2u);
+        if (c.cards == 1) {
+            EXPECT_EQ(pocket[0], pocketBefore[1]) << "the kept card stays first";
+            EXPECT_NE(pocket[1], pocketBefore[0]);
+            // After the re-layout the new card lies to the right of the kept one.
+            EXPECT_GT(gm->cardNode(pocket[1])->position().x, gm->cardNode(pocket[0])->position().x);
+        } else {
+            for (CardPicture* p : pocket)
+                EXPECT_EQ(std::count(pocketBefore.begin(), pocketBefore.end(), p), 0) << label;
+        }
+        for (CardPicture* p : pocket) EXPECT_FALSE(p->changeShown());
+        expectEveryCardOnce(label);
+        expectRankingOfCurrentCards(label);
+        const auto lines = visit->lines();
+        const auto uses = ofEvent(lines, "item_use");
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0]["kind"], "myCardChange1");
+        EXPECT_EQ(uses[0]["before"], c.items);
+        EXPECT_EQ(uses[0]["after"], c.items - 1);
+        const auto ex = ofEvent(lines, "exchange");
+        ASSERT_EQ(ex.size(), 1u);
+        EXPECT_EQ(ex[0]["out"].size(), static_cast<std::size_t>(c.cards));
+        EXPECT_EQ(ex[0]["in"].size(), static_cast<std::size_t>(c.cards));
+        EXPECT_EQ(GameData::Instance().game.myItem, c.items - 1);
+        EXPECT_FALSE(gm->itemUseOpenNow()) << "the offer is not made again in the hand";
+    }
+}
+
+TEST_F(Items, ABetDuringAnOpenSelectionSpendsNothing) {
+    open(3);
+    ASSERT_TRUE(playUntil([&] { return offered("myCardChange1"); }));
+    ASSERT_EQ(e().touch("MyCardChange1"), TouchResult::Clicked);
+    CardPicture* first = gm->pokerManager->getPlayerPoketCardList(0)[0];
+    // The computer seats keep betting while the player selects; the player's turn comes.
+    ASSERT_TRUE(e().runUntil([&] { return gm->waitingForHumanBet() || gm->waitingForNext(); }, 300));
+    ASSERT_TRUE(gm->waitingForHumanBet()) << "the hand should reach the player's turn";
+    EXPECT_TRUE(gm->ui_BettingButton->anyEnabled()) << "the turn's buttons work during a selection";
+    touchCard(first);
+    ASSERT_EQ(gm->changeCards.size(), 1u);
+    ASSERT_EQ(e().touch(std::string("BettingButton/") + std::string(betButtonObjectName(BetButton::CALL))),
+              TouchResult::Clicked);
+    e().runFor(1);
+    EXPECT_FALSE(gm->itemUseOpenNow());
+    EXPECT_EQ(items(), 3);
+    EXPECT_TRUE(ofEvent(visit->lines(), "item_use").empty());
+    EXPECT_TRUE(ofEvent(visit->lines(), "exchange").empty());
+    EXPECT_TRUE(first->changeShown()) << "the abandoned mark stays until the panel opens again";
+}
+
+// The sixth-card choice by item count, its confirmation rule, and the hidden change after it.
+TEST_F(Items, SixthCardChoiceAndTheHiddenChange) {
+    open(1);
+    ASSERT_TRUE(playUntil([&] { return offered("myCardChoice1"); }));
+    // One item is not enough: the item panel opens and nothing is spent.
+    ASSERT_EQ(e().touch("MyCardChange3"), TouchResult::Clicked);
+    EXPECT_TRUE(gm->storeOpen());
+    EXPECT_EQ(items(), 1);
+    EXPECT_TRUE(offered("myCardChoice1"));
+    ASSERT_EQ(e().touch("NewStore/bt_exit"), TouchResult::Clicked);
+
+    GameData::Instance().game.myItem = 2;
+    ASSERT_EQ(e().touch("MyCardChange3"), TouchResult::Clicked);
+    EXPECT_EQ(items(), 0) << "two items leave none";
+    EXPECT_TRUE(gm->is6thChoiceItemUse);
+    ASSERT_EQ(gm->poker_state, GameManager::POKER_STATUS::CARD_6TH_CHOICE);
+    ASSERT_EQ(gm->choiceCards.size(), 2u);
+    EXPECT_TRUE(gm->choice6thUI->activeSelf());
+    EXPECT_FALSE(gm->ui_BettingButton->anyEnabled()) << "no bet while choosing";
+    expectEveryCardOnce("two cards offered");
+
+    const auto pocket = gm->pokerManager->getPlayerPoketCardList(0);
+    // Two offered cards for one pocket card cannot be confirmed.
+    touchCard(gm->choiceCards[0]);
+    touchCard(gm->choiceCards[1]);
+    touchCard(pocket[0]);
+    ASSERT_EQ(gm->changeCards.size(), 2u);
+    ASSERT_EQ(gm->changePoketCards.size(), 1u);
+    ASSERT_EQ(e().touch("MyCardChoiceBT/bt_ok"), TouchResult::Clicked);
+    EXPECT_EQ(gm->poker_state, GameManager::POKER_STATUS::CARD_6TH_CHOICE) << "still choosing";
+    // One for one swaps them.
+    touchCard(gm->choiceCards[1]);
+    ASSERT_EQ(gm->changeCards.size(), 1u);
+    CardPicture* taken = gm->changeCards[0];
+    ASSERT_EQ(e().touch("MyCardChoiceBT/bt_ok"), TouchResult::Clicked);
+    e().runFor(2);
+    const auto& now = gm->pokerManager->getPlayerPoketCardList(0);
+    EXPECT_EQ(std::count(now.begin(), now.end(), taken), 1);
+    EXPECT_EQ(std::count(now.begin(), now.end(), pocket[0]), 0);
+    EXPECT_EQ(gm->pokerManager->getPlayerCardList(0).size(), 6u);
+    expectEveryCardOnce("after the choice");
+    expectRankingOfCurrentCards("after the choice");
+    EXPECT_TRUE(gm->ui_BettingButton->anyEnabled()) << "back to betting on the player's turn";
+
+    // The hidden change: offered now, paid by an advertisement, opened by its reward.
+    ASSERT_TRUE(gm->ui_Poker->hidenChangeObj->activeSelf());
+    ASSERT_EQ(e().touch("HidenChange"), TouchResult::Clicked);
+    ASSERT_EQ(e().touch("PopupHidenChange/ad_view"), TouchResult::Clicked);
+    ASSERT_EQ(ads->primary->shows.size(), 1u);
+    EXPECT_FALSE(gm->isHidenChangeAd);
+    ads->primary->reward();
+    ads->primary->close();
+    e().runFor(0.1);
+    EXPECT_TRUE(gm->isHidenChangeAd);
+    EXPECT_FALSE(ui().isShown(UI_GAME::POPUP_HIDEN_CHANGE));
+    EXPECT_FALSE(gm->ui_Poker->hidenChangeObj->activeSelf());
+    ASSERT_TRUE(offered("myCardChoice2"));
+    EXPECT_TRUE(panel()->myCardChoiceBT->activeSelf());
+    ASSERT_EQ(gm->choiceCards.size(), 2u);
+    expectEveryCardOnce("hidden change offered");
+    // Cancelled: nothing changes, and no further hidden change is offered in the hand.
+    ASSERT_EQ(e().touch("MyCardChoiceBT/bt_cancel"), TouchResult::Clicked);
+    e().runFor(1);
+    EXPECT_FALSE(gm->ui_Poker->hidenChangeObj->activeSelf());
+    EXPECT_TRUE(gm->choiceCards.empty());
+    EXPECT_EQ(items(), 0);
+    expectEveryCardOnce("hidden change cancelled");
+    const auto uses = ofEvent(visit->lines(), "item_use");
+    ASSERT_EQ(uses.size(), 2u);
+    EXPECT_EQ(uses[0]["kind"], "myCardChoice1");
+    EXPECT_EQ(uses[1]["kind"], "hidenChange");
+    EXPECT_EQ(ofEvent(visit->lines(), "exchange").size(), 1u);
+}
+
+// Whole visits with the autoplay taking every offer: the item counts of the log follow from one use
+// to the next, every exchange gives as many cards as it takes and never brings back a card of the
+// hand, and a win with a hidden change does not count towards the interstitials.
+TEST(TableItemsAutoplay, CountsFollowExchangesBalanceAndHiddenChangeWinsAreNotCounted) {
+    testing_ads::ScopedDesktopAds ads(*parseAdsMode("fill"));
+    Visit v;
+    v.room = 5;  // an interstitial after every second counted win
+    v.hands = 40;
+    v.policy = AutoplayPolicy::AI;
+    v.items = ItemPolicy::ALWAYS;
+    v.money = "100000000000000";
+    TableVisit visit(v);
+    GameData::Instance().game.myItem = 40;
+    AdAutoWatch::install(AdWatch::TO_END);
+    ASSERT_TRUE(visit.play());
+    const auto lines = visit.lines();
+    const std::map<std::string, int> price = {
+        {"myCardChange1", 1}, {"myCardChoice1", 2}, {"hidenChange", 0}, {"freeItem", -1}};
+    int items = 40, exchanges = 0, counted = 0, hidden = 0;
+    bool hiddenThisHand = false;
+    std::set<std::string> dealt;  // the cards seen in this hand
+    for (const auto& l : lines) {
+        const std::string ev = l["ev"];
+        if (ev == "hand_start") {
+            hiddenThisHand = false;
+            dealt.clear();
+        } else if (ev == "deal" || ev == "board") {
+            dealt.insert(l["card"].get<std::string>());
+        } else if (ev == "item_use") {
+            const std::string kind = l["kind"];
+            ASSERT_TRUE(price.count(kind)) << kind;
+            EXPECT_EQ(l["before"], items) << kind << " at " << l["t"];
+            items -= price.at(kind);
+            EXPECT_EQ(l["after"], items) << kind << " at " << l["t"];
+            if (kind == "hidenChange") {
+                hiddenThisHand = true;
+                ++hidden;
+            }
+        } else if (ev == "exchange") {
+            ++exchanges;
+            ASSERT_EQ(l["out"].size(), l["in"].size());
+            EXPECT_GE(l["in"].size(), 1u);
+            for (const auto& c : l["out"]) EXPECT_TRUE(dealt.count(c.get<std::string>())) << c << " was not held";
+            for (const auto& c : l["in"]) {
+                EXPECT_FALSE(dealt.count(c.get<std::string>())) << c << " came twice in one hand";
+                dealt.insert(c.get<std::string>());
+            }
+        } else if (ev == "result") {
+            const auto& w = l["winners"];
+            if (std::find(w.begin(), w.end(), 0) != w.end() && !hiddenThisHand) ++counted;
+        }
+    }
+    EXPECT_EQ(GameData::Instance().game.myItem, items);
+    EXPECT_GE(exchanges, 5) << "the visit should use its items";
+    EXPECT_GE(hidden, 1) << "the visit should watch a hidden change";
+    EXPECT_EQ(static_cast<int>(ofEvent(lines, "interstitial").size()), counted / 2);
 }
 
 }  // namespace

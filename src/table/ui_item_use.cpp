@@ -1,0 +1,90 @@
+#include "table/ui_item_use.hpp"
+
+#include "data/sound_manager.hpp"
+#include "engine/registry.hpp"
+#include "engine/ui.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<UI_ItemUse> registerItemUse{"UI_ItemUse"};
+
+void setShown(Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+}  // namespace
+
+bool pocketChangeConfirmable(std::size_t changeCards) { return changeCards > 0; }
+bool choiceConfirmable(std::size_t changeCards, std::size_t changePoketCards) {
+    return changeCards > 0 && changeCards == changePoketCards;
+}
+
+void UI_ItemUse::awake() {
+    myCardChange1 = find("MyCardChange1");
+    myCardChange3 = find("MyCardChange3");
+    myCardChangeBT = find("MyCardChangeBT");
+    myCardChoiceBT = find("MyCardChoiceBT");
+    auto on = [this](Node* parent, std::string_view name, std::function<void()> f) {
+        if (!parent) return;
+        if (Node* n = parent->find(name))
+            if (auto* bt = n->getComponent<Button>()) bt->onClick(std::move(f));
+    };
+    if (myCardChange1)
+        if (auto* bt = myCardChange1->getComponent<Button>())
+            bt->onClick([this] {
+                setShown(myCardChange1, false);
+                setShown(myCardChangeBT, true);
+                send("myCardChange1");
+            });
+    if (myCardChange3)
+        if (auto* bt = myCardChange3->getComponent<Button>())
+            bt->onClick([this] {
+                setShown(myCardChange3, false);
+                setShown(myCardChoiceBT, true);
+                send("myCardChoice1");
+            });
+    on(myCardChangeBT, "bt_ok", [this] { on_touch_my_card_change_ok(); });
+    on(myCardChangeBT, "bt_cancel", [this] { on_touch_my_card_change_cancel(); });
+    on(myCardChoiceBT, "bt_ok", [this] { on_touch_my_card_choice_ok(); });
+    on(myCardChoiceBT, "bt_cancel", [this] { on_touch_my_card_choice_cancel(); });
+}
+
+void UI_ItemUse::setData(const std::string& kind, const std::vector<CardPicture*>* cards,
+                         const std::vector<CardPicture*>* poketCards) {
+    itemKind = kind;
+    changeCards = cards;
+    changePoketCards = poketCards;
+    setShown(myCardChange1, kind == "myCardChange1");
+    setShown(myCardChange3, kind == "myCardChoice1");
+    setShown(myCardChangeBT, false);
+    setShown(myCardChoiceBT, kind == "myCardChoice2");
+}
+
+void UI_ItemUse::send(std::string_view kind) {
+    if (callback_on_touch) callback_on_touch(kind);
+}
+
+void UI_ItemUse::on_touch_my_card_change_ok() {
+    if (!changeCards || !pocketChangeConfirmable(changeCards->size())) return;
+    setShown(myCardChangeBT, false);
+    send("myCardChange1_ok");
+}
+
+void UI_ItemUse::on_touch_my_card_change_cancel() {
+    setShown(myCardChangeBT, false);
+    send("myCardChange1_cancel");
+}
+
+void UI_ItemUse::on_touch_my_card_choice_ok() {
+    if (!changeCards || !changePoketCards || !choiceConfirmable(changeCards->size(), changePoketCards->size()))
+        return;
+    setShown(myCardChoiceBT, false);
+    send(itemKind == "myCardChoice2" ? "myCardChoice_ok2" : "myCardChoice_ok1");
+}
+
+void UI_ItemUse::on_touch_my_card_choice_cancel() {
+    setShown(myCardChoiceBT, false);
+    send(itemKind == "myCardChoice2" ? "myCardChoice_cancel2" : "myCardChoice_cancel1");
+}
+
+}  // namespace velmora
