@@ -49,6 +49,11 @@ int main(int argc, char** argv) {
     }
     if (!options.script.empty()) app.runScript(std::move(script), options.script.string());
     int status = app.run();
+    if (!options.script.empty() && status == 0 && !velmora::ScriptRunner::finished()) {
+        std::fprintf(stderr, "velmora: script %s:%d: the game ended before the script did\n",
+                     options.script.string().c_str(), velmora::ScriptRunner::stoppedAtLine());
+        status = 1;
+    }
     int logStatus = velmora::TableRun::end();  // 1 when the hand log could not be written in full
     return status != 0 ? status : logStatus;
 }

@@ -94,6 +94,7 @@ struct RunState {
 
 std::string g_failure;
 bool g_finished = false;
+int g_nextLine = 0;
 
 // Runs one command; returns the failure message, empty on success.
 std::string runCommand(Engine& engine, const ScriptCommand& c) {
@@ -154,6 +155,7 @@ Task runScript(Engine* engine, std::shared_ptr<RunState> state) {
     co_await settle(engine);
     for (const ScriptCommand& c : state->script) {
         logDebug("script {}:{}", state->name, c.line);
+        g_nextLine = c.line;
         std::string failure = runCommand(*engine, c);
         if (!failure.empty()) {
             g_failure = state->name + ":" + std::to_string(c.line) + ": " + failure;
@@ -162,7 +164,10 @@ Task runScript(Engine* engine, std::shared_ptr<RunState> state) {
             engine->quit(1);
             co_return;
         }
+        // The last command has run: the script is complete even when that command ends the game.
+        if (&c == &state->script.back()) g_finished = true;
         if (c.kind == ScriptCommand::Kind::Wait) co_await wait(c.seconds);
+        if (engine->quitting()) co_return;
         co_await settle(engine);
     }
     g_finished = true;
@@ -237,7 +242,8 @@ std::variant<Script, ScriptError> loadScript(const std::filesystem::path& file) 
 void ScriptRunner::start(Engine& engine, Script script, std::string scriptName,
                          std::function<void(const std::string&)> report) {
     g_failure.clear();
-    g_finished = false;
+    g_finished = script.empty();
+    g_nextLine = 0;
     auto state = std::make_shared<RunState>();
     state->script = std::move(script);
     state->name = std::move(scriptName);
@@ -247,6 +253,7 @@ void ScriptRunner::start(Engine& engine, Script script, std::string scriptName,
 }
 
 const std::string& ScriptRunner::failure() { return g_failure; }
+int ScriptRunner::stoppedAtLine() { return g_nextLine; }
 bool ScriptRunner::finished() { return g_finished; }
 
 }  // namespace velmora

@@ -14,9 +14,10 @@
 //
 // Empty lines and lines starting with '#' are skipped. Each command runs once the scene has settled:
 // after the frame that follows the previous command, and after any change of scene through the
-// loading scene has arrived at its target. The run ends with status 0 when the script ran to its end,
-// 1 when a command failed (the line number and what was found go to stderr), 2 for a script that
-// cannot be read or parsed (reported before anything runs).
+// loading scene has arrived at its target. The run ends with status 0 when the script ran to its end
+// (also when its last command ends the game), 1 when a command failed or the game ended before the
+// script's end (the line number and what was found go to stderr), 2 for a script that cannot be read
+// or parsed (reported before anything runs).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -57,8 +58,11 @@ public:
                       std::function<void(const std::string&)> report = {});
     // The failure of the last run, empty when it succeeded or is still going.
     static const std::string& failure();
-    // The run has reached its end (successfully or not).
+    // The run has reached its end (its last command has run, or a command failed). A game that ends
+    // before that (a quit, a time limit) leaves the script unfinished.
     static bool finished();
+    // The line of the command running or about to run when the game ended.
+    static int stoppedAtLine();
 };
 
 }  // namespace velmora

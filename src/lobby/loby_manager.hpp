@@ -81,6 +81,9 @@ public:
     void popupLuckyBoxResult(int index);
     void on_lucky_box_result_touch();
     void popupStore(int index);
+    void on_store_touch(std::string_view kind, int tab, int slot);
+    void on_popup_ad_view_touch(std::string_view kind, int tab, int slot);
+    void rewardedStore();
 
     // options and the online panels
     void popupOption();

@@ -1,8 +1,10 @@
-// The lucky box: a ready box, its advertisement, the spinner over the box, the prize, and the box
-// reopened with the one just used cooling down. The item panel with the free item is the shop's.
+// The lucky box (a ready box, its advertisement, the spinner over the box, the prize, and the box
+// reopened with the one just used cooling down) and the item panel with its free item.
 #include "lobby/loby_manager.hpp"
 
 #include "data/game_data.hpp"
+#include "data/run_log.hpp"
+#include "data/tables/game_clock.hpp"
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
 #include "engine/loading.hpp"
@@ -11,6 +13,8 @@
 #include "lobby/loby_ui_manager.hpp"
 #include "lobby/lucky_box.hpp"
 #include "lobby/ui_loby.hpp"
+#include "shop/free_item.hpp"
+#include "shop/item_store.hpp"
 
 namespace velmora {
 
@@ -83,15 +87,67 @@ void LobyManager::on_lucky_box_result_touch() {
     popupLuckyBox();
 }
 
+namespace {
+// The item panel of the system's language: NewStore on a Korean system, StoreEn otherwise.
+UI_LOBY storePage() {
+    return Engine::current().language().isSystemLanguageKorean() ? UI_LOBY::STORE : UI_LOBY::STORE_EN;
+}
+}  // namespace
+
 void LobyManager::popupStore(int index) {
     LobyUIManager& ui = LobyUIManager::Instance();
-    const UI_LOBY page = engine().language().isSystemLanguageKorean() ? UI_LOBY::STORE : UI_LOBY::STORE_EN;
-    if (!ui.get_uipage(page)) {
-        logInfo("the item panel is not part of this build");
+    const UI_LOBY page = storePage();
+    auto* store = ui.get_uipage<ItemStore>(page);
+    if (!store) {
+        logError("the lobby has no item panel");
         return;
     }
-    storeIndex1 = index;
     ui.show(page);
+    store->setData(index);
+    store->callback_on_touch = [this](std::string_view kind, int tab, int slot) { on_store_touch(kind, tab, slot); };
+}
+
+void LobyManager::on_store_touch(std::string_view kind, int tab, int slot) {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    if (kind == "buy") {
+        ui.show(UI_LOBY::POPUP_AD_VIEW);
+        if (auto* p = ui.get_uipage<PopupADView>(UI_LOBY::POPUP_AD_VIEW)) {
+            p->setData(tab, slot, shop::FREE_ITEM_COUNT);
+            p->callback_on_touch = [this](std::string_view k, int t, int i) { on_popup_ad_view_touch(k, t, i); };
+        }
+    } else if (kind == "exit") {
+        ui.hide(storePage());
+        ui.hide(UI_LOBY::POPUP_AD_VIEW);
+    }
+}
+
+void LobyManager::on_popup_ad_view_touch(std::string_view kind, int tab, int slot) {
+    if (kind != "ad_view") {
+        LobyUIManager::Instance().hide(UI_LOBY::POPUP_AD_VIEW);
+        return;
+    }
+    // The confirmation stays until the reward arrives; without an advertisement nothing happens.
+    storeIndex1 = tab;
+    storeIndex2 = slot;
+    Ref<LobyManager> self(this);
+    lobby_ads::showRewarded([self] {
+        if (LobyManager* m = self.get()) m->rewardedStore();
+    });
+}
+
+void LobyManager::rewardedStore() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    ui.hide(UI_LOBY::POPUP_AD_VIEW);
+    // A reward that comes after the player closed the item panel still pays: the advertisement was
+    // watched.
+    const FreeItemPayment paid = payFreeItem(GameClock::now());
+    RunLog::write("free_item", {{"items", shop::FREE_ITEM_COUNT}, {"myItem", paid.after}});
+    if (paid.saved) {
+        RunLog::write("save", {{"key", GameData::GAME}, {"gameMoney", GameData::Instance().game.gameMoney}, {"myItem", paid.after}});
+        RunLog::write("save", {{"key", GameData::AD_TIME}, {"adTime4", GameData::Instance().adTime.adTime4}});
+    }
+    if (auto* store = ui.get_uipage<ItemStore>(storePage())) store->setIncreaseItemCount(paid.before, paid.after);
+    if (lobby) lobby->setMyItem();
 }
 
 }  // namespace velmora

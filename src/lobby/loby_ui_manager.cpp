@@ -12,13 +12,11 @@ RegisterComponent<LobyUIManager> registerLobyUIManager{"LobyUIManager"};
 void LobyUIManager::awake() {
     ui_objects.clear();
     for (const auto& [page, name] : panelTable()) {
-        // The item panel and its confirmation belong to the shop and are absent from a build without it.
-        const bool shop = page == UI_LOBY::STORE || page == UI_LOBY::STORE_EN || page == UI_LOBY::POPUP_AD_VIEW;
         Node* n = node().findOptional(name);
-        if (!n) n = shop ? node().findDeepOptional(name) : node().findDeep(name);
+        if (!n) n = node().findDeep(name);
         if (n)
             ui_objects[page] = Ref<Node>(n);
-        else if (!shop)
+        else
             logError("LobyUIManager: no panel '{}'", name);
     }
 }

@@ -26,6 +26,7 @@ constexpr const char* kLayout = R"({"nodes": [
     {"name": "Open", "pos": [-600, 300], "size": [200, 100], "Image": {}, "Button": {}},
     {"name": "Off", "pos": [-300, 300], "size": [200, 100], "Image": {}, "Button": {}},
     {"name": "Go", "pos": [0, 300], "size": [200, 100], "Image": {}, "Button": {}},
+    {"name": "Quit", "pos": [300, 300], "size": [200, 100], "Image": {}, "Button": {}},
     {"name": "Panel", "active": false, "children": [
       {"name": "dim", "size": [1920, 1080], "Image": {"color": "#00000080"}},
       {"name": "Label", "pos": [0, 100], "size": [400, 60], "Text": {"text": "hello"}},
@@ -61,6 +62,7 @@ struct Fixture {
             root.findComponent<Button>("bt_ok")->onClick([panel] { panel->setActive(false); });
             root.findComponent<Button>("Off")->setInteractable(false);
             root.findComponent<Button>("Go")->onClick([] { SceneLoading::loadThrough("Next"); });
+            root.findComponent<Button>("Quit")->onClick([this] { t->quit(0); });
         });
         (void)s;
     }
@@ -132,6 +134,19 @@ TEST(ScriptRunner, WaitsInVirtualSecondsAndFollowsAChangeOfSceneToItsTarget) {
     EXPECT_EQ(f.t->sceneName(), "Next");
     EXPECT_GE(f.t->time(), 30.0 + SceneLoading::kDelay);
     EXPECT_LT(f.t->frameCount(), 200u);  // the wait is jumped over, not stepped through
+}
+
+TEST(ScriptRunner, AGameThatEndsBeforeTheLastCommandLeavesTheScriptUnfinished) {
+    {
+        Fixture f;
+        EXPECT_EQ(f.run("wait 1\ntouch Quit\n"), 0);  // the last command may end the game
+        EXPECT_TRUE(ScriptRunner::finished());
+    }
+    Fixture f;
+    EXPECT_EQ(f.run("touch Quit\ntouch Open\n"), 0);
+    EXPECT_FALSE(ScriptRunner::finished());
+    EXPECT_EQ(ScriptRunner::stoppedAtLine(), 1);
+    EXPECT_FALSE(f.panelShown());
 }
 
 TEST(ScriptRunner, ABadScriptIsRefusedWithTheLineOfTheFault) {

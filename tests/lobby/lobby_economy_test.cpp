@@ -271,6 +271,35 @@ TEST(LuckyBox, ItsItemCounterLeadsToTheItemPanelAndExitReturnsToTheLobby) {
     EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
 }
 
+TEST(FreeItem, TheItemPanelPaysOneItemForAnAdvertisementAndCoolsDownForTenMinutes) {
+    LobbyFixture f;
+    openQuiet(f);
+    f.touch("Loby/MyItem");
+    ASSERT_TRUE(f.shown(UI_LOBY::STORE));  // a Korean system's panel
+    EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
+    f.touch("FreeSlot");
+    ASSERT_TRUE(f.shown(UI_LOBY::POPUP_AD_VIEW));
+    f.touch("PopupADView/bt_ok");
+    EXPECT_TRUE(f.shown(UI_LOBY::POPUP_AD_VIEW));  // until the reward
+    EXPECT_EQ(f.saved().game.myItem, 10);
+    f.ads.grant();
+    f.t->runFrames(1);
+    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_AD_VIEW));
+    GameData s = f.saved();
+    EXPECT_EQ(s.game.myItem, 11);
+    EXPECT_EQ(s.adTime.adTime4.substr(0, 14), "2025-03-10 12:");
+    EXPECT_EQ(f.text("Loby/MyItem"), "11개");
+    f.t->runFor(1);
+    EXPECT_EQ(f.text("NewStore/adBtTexts"), "09:59");
+    // Cooling down, the slot offers nothing.
+    f.touch("FreeSlot");
+    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_AD_VIEW));
+    f.touch("NewStore/bt_exit");
+    EXPECT_FALSE(f.shown(UI_LOBY::STORE));
+    const std::vector<std::string> expected = {"free_item", "save", "save"};
+    EXPECT_EQ(f.events(), expected);
+}
+
 TEST(Options, EveryChoiceIsSavedAtOnce) {
     LobbyFixture f;
     openQuiet(f);
