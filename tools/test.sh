@@ -9,3 +9,5 @@ for preset in release asan; do
   # The server's tests also run against a throw-away PostgreSQL server of their own.
   bash server/tests/with_postgres.sh ctest --preset "$preset"
 done
+# Every fuzz target for a few seconds (fuzz/run.sh TARGET SECONDS runs one for longer).
+bash fuzz/run.sh all 3

@@ -91,6 +91,10 @@ TEST(ShowdownTool, BadInputGivesOneErrorLineAndStatusTwo) {
         {"unknown state", hand(R"({"seat":0,"cards":["Ac","Kc"],"total":"10","state":"sleeping"})"), "state"},
         {"misspelt key", hand(R"({"seat":0,"cards":["Ac","Kc"],"totla":"10","state":"live"})"), "unknown key"},
         {"no seats", R"({"seats":[],"board":[]})", "no seat"},
+        {"every seat folded",
+         R"({"seats":[{"seat":4,"cards":["9c","9d"],"total":"300","state":"die"},{"seat":1,"cards":["Qd","Kd"],)"
+         R"("total":"10","state":"die"}],"board":["2c","7d","9h","Js","Qc"],"ante":"100"})",
+         "every seat folded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,6 +60,9 @@ TEST(ToolInput, EveryBadInputIsOneErrorLineAndStatusTwo) {
         {"ai race count out of range", "ai", aiSituation(R"(,"race_count":100)"), "race_count must lie between 0 and 99"},
         {"ai sample count with a plus", "ai -n +5", aiSituation(""), "-n wants a whole number"},
         {"ai sample count with a space", "ai -n ' 5'", aiSituation(""), "-n wants a whole number"},
+        // Numbers too large for a double once ended the tool with an uncaught exception.
+        {"ai number past a double", "ai", R"({"who":1e999})", "the situation is not JSON"},
+        {"showdown number past a double", "showdown", R"({"seats":[],"board":[],"ante":-1e400})", "malformed JSON"},
         {"ai key over two lines", "ai", R"({"who":2,"a\nb":1})", "unknown field 'a b'"},
     };
     for (const Case& c : cases) {

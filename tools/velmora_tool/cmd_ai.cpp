@@ -98,7 +98,7 @@ std::string aiResult(const std::string& text, std::optional<int> samples, int mo
     json in;
     try {
         in = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         bad(std::string("the situation is not JSON: ") + oneLine(e.what()));
     }
     if (!in.is_object()) bad("the situation must be a JSON object");

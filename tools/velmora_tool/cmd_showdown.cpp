@@ -69,7 +69,7 @@ HandInput readHand(const std::string& text) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         throw UsageError{"malformed JSON: " + oneLine(e.what())};
     }
     if (!doc.is_object()) throw UsageError{"the input must be one JSON object with \"seats\" and \"board\""};
@@ -129,6 +129,10 @@ HandInput readHand(const std::string& text) {
         else throw UsageError{where + ": unknown state '" + oneLine(state) + "' (live, allin or die)"};
         hand.seats.push_back(std::move(in));
     }
+    // A hand ends as soon as one seat is left unfolded, so some seat always takes the pot.
+    bool anyInHand = false;
+    for (const SeatInput& s : hand.seats) anyInHand = anyInHand || s.state != PLAY_STATUS::PLAYER_DIE;
+    if (!anyInHand) throw UsageError{"every seat folded; at least one must be live or allin"};
     return hand;
 }
 

@@ -1,0 +1,21 @@
+// The tool's ai situation: any text is either sampled or refused with a UsageError; nothing else may
+// escape. The samples are capped so that a large "n" does not slow the search down.
+#include <nlohmann/json.hpp>
+
+#include "command.hpp"
+#include "fuzz_input.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace velmora;
+    std::string result;
+    try {
+        result = tool::aiResult(fuzz::text(data, size), std::nullopt, 3);
+    } catch (const tool::UsageError&) {
+        return 0;
+    }
+    long total = 0;
+    const auto counts = nlohmann::json::parse(result);
+    for (const auto& [kind, count] : counts.items()) total += count.get<long>();
+    if (total < 1 || total > 3) fuzz::broken("every sample is one decision", result);
+    return 0;
+}
