@@ -94,7 +94,7 @@ void LobyManager::on_lobby_touch(std::string_view kind, int index) {
             loby_state = LOBY_STATUS::OTHER;
             online.recommend(*this);
         } else {
-            popupSignIn();
+            popupSignIn("recommend");
         }
     }
 }

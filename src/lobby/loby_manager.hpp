@@ -88,8 +88,11 @@ public:
     // options and the online panels
     void popupOption();
     void on_option_touch(int speed);
-    void popupSignIn();
+    // The sign-in prompt before a panel that needs the player's identifier; `forWhat` ("recommend",
+    // "backup") stays in signInFor so the online services know what to open after the sign-in.
+    void popupSignIn(std::string_view forWhat = {});
     void on_sign_in_touch(std::string_view kind);
+    std::string signInFor;
     void popupDataBackup();
 
 private:

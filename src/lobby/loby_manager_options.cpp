@@ -27,7 +27,8 @@ void LobyManager::on_option_touch(int) {
     if (lobby) lobby->setMyInfo();
 }
 
-void LobyManager::popupSignIn() {
+void LobyManager::popupSignIn(std::string_view forWhat) {
+    signInFor = forWhat;
     LobyUIManager& ui = LobyUIManager::Instance();
     ui.show(UI_LOBY::POPUP_GOOGLE_LOGIN);
     if (auto* p = ui.get_uipage<PopupSignIn>(UI_LOBY::POPUP_GOOGLE_LOGIN))
@@ -41,7 +42,7 @@ void LobyManager::on_sign_in_touch(std::string_view kind) {
 
 void LobyManager::popupDataBackup() {
     if (GameInfo::userId.empty() || !online.dataBackup) {
-        popupSignIn();
+        popupSignIn("backup");
         return;
     }
     online.dataBackup(*this);

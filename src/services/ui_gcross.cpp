@@ -10,6 +10,7 @@ namespace velmora {
 
 namespace {
 RegisterComponent<UI_GCross> registerUiGCross{"UI_GCross"};
+RegisterComponent<UI_MoreGame> registerUiMoreGame{"UI_MoreGame"};
 
 using services_panel::CANCEL;
 using services_panel::CLICK;
@@ -84,5 +85,33 @@ void UI_GCross::setData(bool) {
 }
 
 void UI_GCross::selectIcon(int index) { openPromotionEntry(engine(), index); }
+
+// ---- UI_MoreGame ----
+
+void UI_MoreGame::awake() {
+    services_panel::connect(*this, "exit_bt", CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch();
+    });
+}
+
+void UI_MoreGame::setData() {
+    clear(banners);
+    const GCross& g = GCross::Instance();
+    Node* content = find("Content");
+    if (!content) return;
+    for (int i = 0; i < g.count(); ++i) {
+        Node* banner = engine().instantiate("Prefabs/gcross_banner", *content);
+        if (!banner) break;
+        const auto& e = g.dataList.list[static_cast<std::size_t>(i)];
+        banner->setLocalScale({1, 1, 1});
+        services_panel::showPicture(banner->findComponent<Image>("banner"), e.game_banner_name);
+        services_panel::setText(*banner, "title", e.game_title);
+        if (auto* bt = banner->getComponent<Button>()) bt->onClick([this, i] { selectBanner(i); });
+        banners.emplace_back(banner);
+    }
+    if (auto* scroll = node().getComponentInChildren<ScrollRect>(true)) scroll->scrollToTop();
+}
+
+void UI_MoreGame::selectBanner(int index) { openPromotionEntry(engine(), index); }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "engine/log.hpp"
 #include "services/game_services.hpp"
 #include "services/gcross.hpp"
+#include "services/online_lobby.hpp"
 #include "services/server_client.hpp"
 
 #if VELMORA_EMBEDDED_SERVER
@@ -32,6 +33,7 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
     setGameServices(signIn_.get());
 
     GCross::Instance().setPictureFolder(dataDir.empty() ? std::filesystem::path() : dataDir / PICTURE_FOLDER);
+    bindOnlineLobby();
 
     if (options.offline) {
         ServerClient::setApiBase("");
@@ -45,6 +47,7 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
 }
 
 OnlineBindings::~OnlineBindings() {
+    unbindOnlineLobby();
     setGameServices(nullptr);
     ServerClient::reset();
     resetSignIn();

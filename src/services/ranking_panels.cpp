@@ -1,0 +1,74 @@
+#include "services/ranking_panels.hpp"
+
+#include "data/tables/game_info.hpp"
+#include "engine/engine.hpp"
+#include "engine/registry.hpp"
+#include "services/packets.hpp"
+#include "services/server_client.hpp"
+#include "services/server_reply.hpp"
+#include "services/services_panel.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<Ranking> registerRanking{"Ranking"};
+RegisterComponent<RankingList> registerRankingList{"RankingList"};
+RegisterComponent<PopupRanking> registerPopupRanking{"PopupRanking"};
+
+TextBase* textOf(Component& c, std::string_view name) {
+    Node* n = c.find(name);
+    return n ? n->getComponent<TextBase>() : nullptr;
+}
+}  // namespace
+
+void Ranking::awake() {
+    rank = textOf(*this, "rank");
+    name = textOf(*this, "name");
+    score = textOf(*this, "score");
+    background = find("bg");
+}
+
+void Ranking::setData(const std::string& r, const std::string& n, const std::string& s, bool isRank) {
+    if (rank) rank->setText(r);
+    if (name) name->setText(n);
+    if (score) score->setText(s);
+    if (!isRank) return;
+    if (background) background->setActive(true);
+    for (TextBase* t : {rank, name, score})
+        if (t) t->setColor(HIGHLIGHT);
+}
+
+void RankingList::setData(const std::vector<RankRow>& rows) {
+    for (auto& r : items)
+        if (Node* n = r.get()) n->destroy();
+    items.clear();
+    Node* content = find("Content");
+    Node& parent = content ? *content : node();
+    for (const RankRow& row : rows) {
+        Node* made = engine().instantiate("Prefabs/Ranking", parent);
+        if (!made) break;
+        made->setLocalScale({1, 1, 1});
+        if (auto* r = made->getComponent<Ranking>()) r->setData(row.rank, row.name, row.score, row.mine);
+        items.emplace_back(made);
+    }
+    if (auto* scroll = node().getComponent<ScrollRect>()) scroll->scrollToTop();
+}
+
+void PopupRanking::awake() {
+    list = node().getComponentInChildren<RankingList>(true);
+    services_panel::connect(*this, "bt_exit", services_panel::CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch("cancel");
+    });
+}
+
+void PopupRanking::setData() {
+    startTask(sendData(ServerClient::url(ServerEndpoint::RANKING_VIEW_REQUEST_URL), RankingViewPacket{GameInfo::userId}.toJson(),
+                       [this](const std::string& r, const std::string& d) { rankingViewResponce(r, d); }));
+}
+
+void PopupRanking::rankingViewResponce(const std::string& result, const std::string& responseData) {
+    auto rows = rankRowsFrom(readReply(result, responseData));
+    if (rows && list) list->setData(*rows);
+}
+
+}  // namespace velmora

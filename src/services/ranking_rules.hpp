@@ -1,0 +1,51 @@
+#pragma once
+// The ranking's arithmetic and reading, apart from the panels: the player's money as the two 64-bit
+// scores the server ranks by (money = score0 × 10^19 + score1), a ranked entry's money back from its
+// two digit texts, and the rank strip from a ranking input reply.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace velmora {
+
+struct ServerReply;
+
+struct Score {
+    std::uint64_t score0 = 0, score1 = 0;
+    bool operator==(const Score&) const = default;
+};
+
+// The split of a money text: 20 or more digits give score0 = all but the last 19 and score1 = the
+// last 19; fewer give score0 = 0 and score1 = the whole money. Money beyond what the two numbers hold
+// (score0 past 18446744073709551615) is sent as the largest score; a negative or unreadable money
+// text as 0.
+Score splitScore(const std::string& moneyText);
+
+// The money of a ranked entry ("score0" × 10^19 + "score1", texts of digits) as the money text shown;
+// an unreadable part counts as 0.
+std::string rankedMoneyText(const nlohmann::json& entry);
+
+struct RankLine {
+    std::string rank, name, money;
+    bool operator==(const RankLine&) const = default;
+};
+struct RankStrip {
+    RankLine mine, up, down;
+};
+// The strip from a ranking input reply: "rank" + "th" for the player's own line, "rank" + "등" for
+// the lines above and below, empty texts for an absent line; none when the reply is no "200" with a
+// "result_data" object (the strip then stays as it is).
+std::optional<RankStrip> rankStripFrom(const ServerReply& reply);
+
+struct RankRow {
+    std::string rank, name, score;
+    bool mine = false;  // the row's "rank" equals the player's own (text comparison)
+};
+// The ranking panel's rows from a ranking view reply, in the server's order; none when the reply is
+// no "200" with a "result_data" object (the list then stays as it is).
+std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply);
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#include "services/referral_panels.hpp"
+
+#include "data/sound_manager.hpp"
+#include "data/tables/game_info.hpp"
+#include "data/tables/utility.hpp"
+#include "engine/engine.hpp"
+#include "engine/language_table.hpp"
+#include "engine/registry.hpp"
+#include "services/referral_rules.hpp"
+#include "services/server_client.hpp"
+#include "services/services_panel.hpp"
+
+namespace velmora {
+
+namespace {
+RegisterComponent<PopupRecommend> registerPopupRecommend{"PopupRecommend"};
+RegisterComponent<PopupRecommendInput> registerPopupRecommendInput{"PopupRecommendInput"};
+RegisterComponent<PopupRecommendReward> registerPopupRecommendReward{"PopupRecommendReward"};
+
+using services_panel::CANCEL;
+using services_panel::CLICK;
+using services_panel::connect;
+}  // namespace
+
+// ---- PopupRecommend ----
+
+void PopupRecommend::awake() {
+    connect(*this, "exit_bt", CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch("exit");
+    });
+    connect(*this, "bt_copy", CLICK, [] { Utility::CopyToClipboard(GameInfo::userId); });
+    connect(*this, "bt_id_enter", CLICK, [this] {
+        if (callback_on_touch) callback_on_touch("id_enter");
+    });
+    connect(*this, "bt_share", CLICK, [this] { share(); });
+    connect(*this, "bt_share_close", CANCEL, [this] {
+        if (Node* box = find("SharePanel")) box->setActive(false);
+    });
+}
+
+void PopupRecommend::onEnable() {
+    services_panel::setText(*this, "id", "내 ID : " + GameInfo::userId);
+    if (Node* box = find("SharePanel")) box->setActive(false);
+}
+
+void PopupRecommend::share() {
+    const std::string link = shareLink(ServerClient::apiBase(), GameInfo::userId);
+    engine().platform().shareText(tr("recommend_link_text"), link);
+    if (Node* box = find("SharePanel")) {
+        services_panel::setText(*box, "link", link);
+        box->setActive(true);
+    }
+}
+
+// ---- PopupRecommendInput ----
+
+void PopupRecommendInput::awake() {
+    inputField = findComponent<InputField>("InputField");
+    if (auto* bt = findComponent<Button>("bt_ok")) {
+        bt->clearListeners();
+        bt->onClick([this] {
+            const std::string text = inputField ? inputField->text() : std::string();
+            if (text.empty()) return;  // nothing typed: the button does nothing
+            SoundManager::Instance().Play(CLICK);
+            if (callback_on_touch) callback_on_touch("ok", text);
+        });
+    }
+    connect(*this, "bt_cancel", CANCEL, [this] {
+        if (callback_on_touch) callback_on_touch("cancel", "");
+    });
+}
+
+void PopupRecommendInput::setData() {
+    if (inputField) inputField->setText(GameInfo::recommend_id);
+}
+
+// ---- PopupRecommendReward ----
+
+void PopupRecommendReward::awake() {
+    connect(*this, "bt_ok", CLICK, [this] {
+        if (callback_on_touch) callback_on_touch("ok", index);
+    });
+}
+
+void PopupRecommendReward::setData(int kind, const std::string& msg) {
+    index = kind;
+    services_panel::setText(*this, "Text", kind == 0 ? msg + " " + tr("get2") : msg);
+    if (Node* t3 = find("Text_3")) t3->setActive(kind == 0);
+}
+
+}  // namespace velmora
