@@ -14,6 +14,15 @@ std::optional<Money> Money::parse(std::string_view text) {
         ++i;
     }
     if (i == text.size()) return std::nullopt;
+    if (text.size() - i <= 18) {  // fits in 64 bits whatever the digits
+        std::int64_t small = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c < '0' || c > '9') return std::nullopt;
+            small = small * 10 + (c - '0');
+        }
+        return Money(negative ? -small : small);
+    }
     Int v = 0;
     // Accumulate nine digits at a time to keep long amounts cheap.
     while (i < text.size()) {
@@ -49,19 +58,43 @@ Money Money::parseOr(std::string_view text, const Money& fallback) {
     return m ? *m : fallback;
 }
 
-std::string Money::str() const { return v_.str(); }
-
-bool Money::fitsInt64() const {
-    return v_ >= std::numeric_limits<std::int64_t>::min() && v_ <= std::numeric_limits<std::int64_t>::max();
-}
+std::string Money::str() const { return big_ ? big_->str() : std::to_string(small_); }
 
 std::int64_t Money::toInt64Clamped() const {
-    if (v_ > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-    if (v_ < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
-    return v_.convert_to<std::int64_t>();
+    if (!big_) return small_;
+    return big_->sign() > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-double Money::toDouble() const { return v_.convert_to<double>(); }
+double Money::toDouble() const { return big_ ? big_->convert_to<double>() : static_cast<double>(small_); }
+
+void Money::assign(Int v) {
+    if (v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max()) {
+        small_ = v.convert_to<std::int64_t>();
+        big_.reset();
+    } else {
+        small_ = 0;
+        big_ = std::make_unique<Int>(std::move(v));
+    }
+}
+
+Money& Money::slow(const Money& o, char op) {
+    Int a = value();
+    const Int b = o.value();
+    switch (op) {
+        case '+': a += b; break;
+        case '-': a -= b; break;
+        case '*': a *= b; break;
+        case '/': a /= b; break;  // throws std::overflow_error for a zero divisor
+        default: a %= b; break;
+    }
+    assign(std::move(a));
+    return *this;
+}
+
+std::strong_ordering Money::compareSlow(const Money& a, const Money& b) {
+    const Int x = a.value(), y = b.value();
+    return x < y ? std::strong_ordering::less : x > y ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
 
 std::ostream& operator<<(std::ostream& os, const Money& m) { return os << m.str(); }
 

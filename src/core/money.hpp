@@ -2,7 +2,9 @@
 // Money: play money of any size. Held as an arbitrary-precision signed integer, stored and sent as
 // decimal text, parsed for every calculation. Tables stay int64_t and convert on use.
 #include <boost/multiprecision/cpp_int.hpp>
+#include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,19 @@ public:
     using Int = boost::multiprecision::cpp_int;
 
     Money() = default;
-    Money(std::int64_t v) : v_(v) {}  // NOLINT: implicit from table values is intended
-    explicit Money(Int v) : v_(std::move(v)) {}
+    Money(std::int64_t v) : small_(v) {}  // NOLINT: implicit from table values is intended
+    explicit Money(Int v) { assign(std::move(v)); }
+    Money(const Money& o) : small_(o.small_), big_(o.big_ ? std::make_unique<Int>(*o.big_) : nullptr) {}
+    Money(Money&& o) noexcept = default;
+    Money& operator=(const Money& o) {
+        if (this != &o) {
+            small_ = o.small_;
+            big_ = o.big_ ? std::make_unique<Int>(*o.big_) : nullptr;
+        }
+        return *this;
+    }
+    Money& operator=(Money&& o) noexcept = default;
+    ~Money() = default;
 
     // The longest money text the game reads, sign included. Amounts of this game stay below 10^52
     // (where the money words end), so a thousand characters is far past any real amount, and a text
@@ -38,36 +51,83 @@ public:
 
     std::string str() const;  // decimal text, '-' for negatives, "0" for zero
 
-    const Int& value() const { return v_; }
-    bool isZero() const { return v_.is_zero(); }
-    int sign() const { return v_.sign(); }
+    Int value() const { return big_ ? *big_ : Int(small_); }
+    bool isZero() const { return !big_ && small_ == 0; }
+    int sign() const { return big_ ? big_->sign() : (small_ > 0) - (small_ < 0); }
     // The value clamped into int64_t (for the tables' arithmetic and probabilities).
     std::int64_t toInt64Clamped() const;
-    bool fitsInt64() const;
+    bool fitsInt64() const { return !big_; }
     double toDouble() const;
 
-    Money& operator+=(const Money& o) { v_ += o.v_; return *this; }
-    Money& operator-=(const Money& o) { v_ -= o.v_; return *this; }
-    Money& operator*=(const Money& o) { v_ *= o.v_; return *this; }
-    // Integer division truncating toward zero, as the game's amounts always are.
-    Money& operator/=(const Money& o) { v_ /= o.v_; return *this; }
-    Money& operator%=(const Money& o) { v_ %= o.v_; return *this; }
+    Money& operator+=(const Money& o) {
+        std::int64_t r;  // written even on overflow, so not into small_
+        if (!big_ && !o.big_ && !__builtin_add_overflow(small_, o.small_, &r)) {
+            small_ = r;
+            return *this;
+        }
+        return slow(o, '+');
+    }
+    Money& operator-=(const Money& o) {
+        std::int64_t r;  // written even on overflow, so not into small_
+        if (!big_ && !o.big_ && !__builtin_sub_overflow(small_, o.small_, &r)) {
+            small_ = r;
+            return *this;
+        }
+        return slow(o, '-');
+    }
+    Money& operator*=(const Money& o) {
+        std::int64_t r;  // written even on overflow, so not into small_
+        if (!big_ && !o.big_ && !__builtin_mul_overflow(small_, o.small_, &r)) {
+            small_ = r;
+            return *this;
+        }
+        return slow(o, '*');
+    }
+    // Integer division truncating toward zero, as the game's amounts always are. Dividing by zero
+    // throws std::overflow_error.
+    Money& operator/=(const Money& o) {
+        if (!big_ && !o.big_ && o.small_ != 0 && !(o.small_ == -1 && small_ == INT64_MIN)) {
+            small_ /= o.small_;
+            return *this;
+        }
+        return slow(o, '/');
+    }
+    Money& operator%=(const Money& o) {
+        if (!big_ && !o.big_ && o.small_ != 0 && o.small_ != -1) {
+            small_ %= o.small_;
+            return *this;
+        }
+        return slow(o, '%');
+    }
     friend Money operator+(Money a, const Money& b) { return a += b; }
     friend Money operator-(Money a, const Money& b) { return a -= b; }
     friend Money operator*(Money a, const Money& b) { return a *= b; }
     friend Money operator/(Money a, const Money& b) { return a /= b; }
     friend Money operator%(Money a, const Money& b) { return a %= b; }
-    Money operator-() const { return Money(Int(-v_)); }
+    Money operator-() const {
+        if (!big_ && small_ != INT64_MIN) return Money(-small_);
+        return Money(Int(-value()));
+    }
 
-    friend bool operator==(const Money& a, const Money& b) { return a.v_ == b.v_; }
-    friend auto operator<=>(const Money& a, const Money& b) {
-        return a.v_ < b.v_ ? std::strong_ordering::less
-             : a.v_ > b.v_ ? std::strong_ordering::greater
-                           : std::strong_ordering::equal;
+    friend bool operator==(const Money& a, const Money& b) {
+        // Both sides are kept in their smallest form, so a 64-bit value never equals a big one.
+        if (!a.big_ && !b.big_) return a.small_ == b.small_;
+        return a.big_ && b.big_ && *a.big_ == *b.big_;
+    }
+    friend std::strong_ordering operator<=>(const Money& a, const Money& b) {
+        if (!a.big_ && !b.big_) return a.small_ <=> b.small_;
+        return compareSlow(a, b);
     }
 
 private:
-    Int v_{0};
+    // Amounts that fit in 64 bits (every room's but the VIP room's top stakes) are held as one
+    // number; the rest in arbitrary precision. An amount is always held in the smallest form.
+    void assign(Int v);
+    Money& slow(const Money& o, char op);
+    static std::strong_ordering compareSlow(const Money& a, const Money& b);
+
+    std::int64_t small_ = 0;
+    std::unique_ptr<Int> big_;  // set only for amounts outside 64 bits
 };
 
 // Money::parseChecked's answer.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 using velmora::Money;
 
 TEST(Money, ParsesDecimalTextAndWritesItBack) {
@@ -55,4 +59,34 @@ TEST(Money, TextsLongerThanTheBoundAreRefusedWithTheReason) {
     EXPECT_EQ(Money::parseChecked("1.5").error, "not a decimal integer");
     EXPECT_EQ(Money::parseChecked("-12").money, Money(-12));
     EXPECT_EQ(Money::parseChecked("-12").error, "");
+}
+
+// Amounts are held as 64-bit numbers while they fit and in arbitrary precision beyond; every
+// operation across that border must give what arbitrary precision gives.
+TEST(Money, ArithmeticAtTheSixtyFourBitBorderMatchesArbitraryPrecision) {
+    using Int = Money::Int;
+    const std::vector<Int> values{
+        0, 1, -1, 7, -7, 3037000499, 3037000500, -3037000500, Int(INT64_MAX), Int(INT64_MAX) - 1,
+        Int(INT64_MIN), Int(INT64_MIN) + 1, Int(1) << 62, Int(1) << 63, -(Int(1) << 63) - 1, Int(1) << 64,
+        -(Int(1) << 70), Int("123456789012345678901234567890")};
+    for (const Int& x : values) {
+        for (const Int& y : values) {
+            const Money a(x), b(y);
+            const std::string where = x.str() + " and " + y.str();
+            EXPECT_EQ((a + b).str(), Int(x + y).str()) << where;
+            EXPECT_EQ((a - b).str(), Int(x - y).str()) << where;
+            EXPECT_EQ((a * b).str(), Int(x * y).str()) << where;
+            if (!y.is_zero()) {
+                EXPECT_EQ((a / b).str(), Int(x / y).str()) << where;
+                EXPECT_EQ((a % b).str(), Int(x % y).str()) << where;
+            }
+            EXPECT_EQ(a < b, x < y) << where;
+            EXPECT_EQ(a == b, x == y) << where;
+            const Int sum = x + y;
+            EXPECT_EQ((a + b).fitsInt64(), sum >= INT64_MIN && sum <= INT64_MAX) << where;
+        }
+        EXPECT_EQ((-Money(x)).str(), Int(-x).str()) << x.str();
+        EXPECT_EQ(Money::parse(x.str())->str(), x.str());
+        EXPECT_THROW(Money(x) / Money(0), std::overflow_error) << x.str();
+    }
 }
