@@ -9,7 +9,8 @@
 
 namespace velmora::bench {
 
-Session::Session(const SessionOptions& o) : engine_(startEngine(o)), options_(o) {
+Session::Session(const SessionOptions& o)
+    : engine_(startEngine(o)), bindings_(std::make_unique<GameBindings>(*engine_)), options_(o) {
     StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>(engine_->assets().roots()));
 }
@@ -17,6 +18,7 @@ Session::Session(const SessionOptions& o) : engine_(startEngine(o)), options_(o)
 Session::~Session() {
     TableRun::end();
     SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());
+    bindings_.reset();
     engine_.reset();
 }
 

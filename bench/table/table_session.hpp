@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/bindings/game_bindings.hpp"
 #include "app/options.hpp"
 #include "engine/engine.hpp"
 
@@ -34,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameBindings> bindings_;  // the language of money texts and names, as in the game
     SessionOptions options_;
 };
 

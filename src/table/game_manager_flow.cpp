@@ -218,7 +218,9 @@ Task GameManager::player_seat(HandStep step) {
             ui->voiceNumber = voice;
             ui->setFace(voice < 2 ? "player_face_0" : "player_face_1", 0);
             ui->setFlag(GameInfo::USER_FLAG);
-            ui->setName(GameInfo::userName);
+            // The stand-in name of a player who has not chosen one reads in the table's language.
+            const bool defaultName = GameInfo::userName.empty() || GameInfo::userName == GameInfo::DEFAULT_USER_NAME;
+            ui->setName(defaultName ? tr("default_user_name") : GameInfo::userName);
         } else {
             int character = 0;
             if (!player_number.empty()) {

@@ -52,6 +52,16 @@ bool inHand(const PokerManager& pm, int seat) {
 Task GameManager::open_card(HandStep step) {
     if (bettingUI) bettingUI->allClearUI();
     PokerManager& pm = *pokerManager;
+    // Every card of the hand is out: the rest of the deck is put away, so that the hand names and the
+    // winner's banner have the middle of the table to themselves.
+    {
+        std::vector<const CardPicture*> held;
+        for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
+            if (pm.playerExist(seat))
+                for (const CardPicture* c : pm.getPlayerCardList(seat)) held.push_back(c);
+        for (TableCard* tc : totalCardObj)
+            if (tc && std::find(held.begin(), held.end(), tc->picture()) == held.end()) tc->node().setActive(false);
+    }
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
         if (!inHand(pm, seat)) continue;
         CardList copy = pm.getPlayerCardList(seat);

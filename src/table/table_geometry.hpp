@@ -17,13 +17,14 @@ inline constexpr std::array<Vec2, SEATS> card_position{{
     {0.8f, -3.45f}, {-6.95f, 0.04f}, {-6.45f, 2.74f}, {-1.96f, 3.74f},
     {1.76f, 3.74f}, {6.26f, 2.74f},  {6.75f, 0.04f}}};
 inline constexpr std::array<Vec2, SEATS> open_card_position{{
-    {0.6f, -3.3f},  {-7.27f, 0.36f}, {-6.79f, 3.06f}, {-2.28f, 4.06f},
-    {1.35f, 4.07f}, {5.88f, 3.05f},  {6.38f, 0.36f}}};
+    {0.6f, -3.3f},  {-6.97f, 0.36f}, {-6.09f, 3.06f}, {-1.68f, 4.06f},
+    {0.75f, 4.07f}, {5.18f, 3.05f},  {6.01f, 0.36f}}};
 
-// The dealer marker, by seat.
+// The dealer marker, by seat: beside the avatar on the table's side, between its frame, its plate
+// and its cards.
 inline constexpr std::array<Vec2, SEATS> bossPosition{{
-    {-2.87f, -3.6f}, {-8.95f, 0.27f}, {-8.48f, 3.0f}, {-3.97f, 4.0f},
-    {3.97f, 4.0f},   {8.48f, 3.0f},   {8.95f, 0.27f}}};
+    {-3.0f, -3.6f}, {-7.42f, -0.58f}, {-6.8f, 3.35f}, {-2.42f, 3.72f},
+    {2.42f, 3.72f}, {6.8f, 3.35f},    {7.42f, -0.58f}}};
 
 inline constexpr float player_card_distance = 1.45f;
 inline constexpr Vec2 player_card_size{0.72f, 0.72f};
@@ -50,9 +51,11 @@ inline constexpr float off_table_rise = 5.0f;
 // Where a winner's pot pile copy flies: the seat's display slot, lowered by this.
 inline constexpr float pot_flight_drop = 2.0f;
 
-// Where a winner's amount is shown, by seat, on the 1920 × 1080 panel canvas.
+// Where a winner's badge and amount are shown, by seat, on the 1920 × 1080 panel canvas: stamped
+// over the seat's avatar, like the all-in mark, so that they never reach the screen's edge or
+// another seat.
 inline constexpr std::array<Vec2, SEATS> winnerPosition{{
-    {-140, -305}, {-860, 90}, {-828, 360}, {-373, 457}, {373, 457}, {800, 360}, {840, 90}}};
+    {-146, -395}, {-839, -35}, {-789, 265}, {-338, 395}, {338, 395}, {789, 265}, {839, -35}}};
 
 // The y of the n-th departure notice of a hand, on the panel canvas.
 inline constexpr std::array<float, 6> outNamePosition{80, 0, -80, -160, -240, -320};

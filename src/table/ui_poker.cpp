@@ -21,6 +21,14 @@ constexpr Color kBrokeText{1.0f, 0.2509804f, 1.0f, 1.0f};
 constexpr Color kLeftText{0.95686275f, 0.8117647f, 0.6039216f, 1.0f};
 }  // namespace
 
+std::string itemCountText(int count) {
+    // "10 items" in English, "10개" in Korean: where the number goes is the language's.
+    std::string text = tr("item_count");
+    const std::string n = std::to_string(count);
+    if (auto p = text.find("{n}"); p != std::string::npos) return text.replace(p, 3, n);
+    return n + tr("count");
+}
+
 void UI_Poker::configure(const Json& fields) {
     if (auto it = fields.find("outNameBox"); it != fields.end() && it->is_array() && it->size() == 2)
         for (int i = 0; i < 2; ++i)
@@ -88,7 +96,7 @@ void UI_Poker::setData() {
 }
 
 void UI_Poker::setMyItem() {
-    if (myItem) myItem->setText(std::to_string(GameData::Instance().game.myItem) + tr("count"));
+    if (myItem) myItem->setText(itemCountText(GameData::Instance().game.myItem));
 }
 
 void UI_Poker::clearUI() {
@@ -128,6 +136,7 @@ void UI_Poker::visibleResultUI(int winner, const Money& money) {
     if (resultMoneyObj) resultMoneyObj->setActive(true);
     Engine& e = engine();
     if (Node* copy = e.instantiate("Prefabs/WinnerMoney", node())) {
+        copy->setName("WinnerMoney" + std::to_string(winner));
         copy->setLocalScale({0.8f, 0.8f, 1});
         copy->setLocalPosition(
             {static_cast<float>(winnerPosition[winner][0]), static_cast<float>(winnerPosition[winner][1]), 0});

@@ -14,12 +14,15 @@
 
 namespace velmora {
 
+// The item count as the table shows it, in the player's language.
+std::string itemCountText(int count);
+
 class UI_Poker : public Component {
 public:
     std::function<void(std::string_view, int)> callback_on_touch;
 
     std::array<std::array<int, 2>, 7> winnerPosition{{
-        {-140, -305}, {-860, 90}, {-828, 360}, {-373, 457}, {373, 457}, {800, 360}, {840, 90}}};
+        {-146, -395}, {-839, -35}, {-789, 265}, {-338, 395}, {338, 395}, {789, 265}, {839, -35}}};
     std::array<int, 6> outNamePosition{80, 0, -80, -160, -240, -320};
 
     TextBase* myItem = nullptr;

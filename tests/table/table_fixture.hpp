@@ -34,6 +34,7 @@ struct Visit {
     std::string money = "1000000000";  // the player's saved money
     std::string lang = "ko";
     ItemPolicy items = ItemPolicy::NEVER;
+    int width = 1920, height = 1080;  // the screen (and its shape) the table is laid out on
 };
 
 class TableVisit {
@@ -87,6 +88,8 @@ private:
     static TestEngineOptions options(const Visit& v) {
         TestEngineOptions o;
         o.lang = v.lang;
+        o.width = v.width;
+        o.height = v.height;
         return o;
     }
     TestEngine t_;

@@ -82,7 +82,7 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
         e.runFor(1.0);
         EXPECT_EQ(store->adBtTexts->text(), "09:59") << lang;
         EXPECT_EQ(store->myItem->text(), std::to_string(before + 1) + tr("count"));
-        EXPECT_EQ(gm->ui_Poker->myItem->text(), std::to_string(before + 1) + tr("count"));
+        EXPECT_EQ(gm->ui_Poker->myItem->text(), itemCountText(before + 1));
 
         // Cooling down: the free slot opens nothing.
         EXPECT_EQ(e.touch("FreeSlot"), TouchResult::Clicked);

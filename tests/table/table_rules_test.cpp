@@ -235,7 +235,7 @@ TEST(Geometry, SeatCardPlaces) {
     auto h = pocketCardPlace(0, 1);
     EXPECT_FLOAT_EQ(h.x, 0.8f + 1.45f);
     auto o = openCardPlace(5, 1);
-    EXPECT_FLOAT_EQ(o.x, 5.88f + 0.96f);
+    EXPECT_FLOAT_EQ(o.x, 5.18f + 0.96f);
     EXPECT_FLOAT_EQ(o.y, 3.05f);
     EXPECT_FALSE(faceLayout(0).showFlag);
     EXPECT_FLOAT_EQ(faceLayout(2).face.x, -0.4f);

@@ -195,7 +195,7 @@ TEST_F(ByHand, RoomNameStakesAndItemCount) {
     EXPECT_EQ(p->roomName->text(), tr("level2"));
     EXPECT_EQ(p->roomName->color(), toColor(table_style::roomNameColor(1)));
     EXPECT_EQ(p->roomInfo->text(), tr("blind") + " " + tr("sb_bb_2"));
-    EXPECT_EQ(p->myItem->text(), std::to_string(GameData::Instance().game.myItem) + tr("count"));
+    EXPECT_EQ(p->myItem->text(), std::to_string(GameData::Instance().game.myItem) + "개");
 }
 
 TEST_F(ByHand, CardTouchesCountOnlyInASelectionMode) {
