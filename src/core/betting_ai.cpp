@@ -127,6 +127,15 @@ struct HandReading {
 
 HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumber) {
     HandReading out;
+    const JOKBO_TYPE type = JokBo::keyClass(key);
+    auto numberOf = [](int sortNumber) { return sortNumber == 14 ? 1 : sortNumber; };
+    if (cards.size() <= 7 && type != JOKBO_TYPE::STRAIGHT && type != JOKBO_TYPE::MOUNTAIN && type != JOKBO_TYPE::FLUSH &&
+        type != JOKBO_TYPE::STRAIGHTFLUSH && type != JOKBO_TYPE::RSTRAIGHTFLUSH) {
+        // The groups lead, the highest first, and without a group the highest card does; seven
+        // cards or fewer without a flush class hold no five of a suit.
+        const int rank = JokBo::keyRank(key, 0);
+        return {rank == 0 ? 0 : numberOf(rank), -1};
+    }
     std::array<int, 15> bySort{};  // cards per sortNumber
     std::array<int, 4> bySuit{};
     std::array<std::uint16_t, 4> suitSorts{};  // sortNumbers held in each suit, a bit each
@@ -137,10 +146,8 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
     }
     for (int suit = 0; suit < 4; ++suit)
         if (bySuit[static_cast<std::size_t>(suit)] >= 5) out.flushSuit = suit;
-    auto numberOf = [](int sortNumber) { return sortNumber == 14 ? 1 : sortNumber; };
     auto most = [&](int sortNumber) { return bySort[static_cast<std::size_t>(sortNumber)] == mostOfANumber; };
 
-    const JOKBO_TYPE type = JokBo::keyClass(key);
     const bool run = type == JOKBO_TYPE::STRAIGHT || type == JOKBO_TYPE::MOUNTAIN || type == JOKBO_TYPE::STRAIGHTFLUSH ||
                      type == JOKBO_TYPE::RSTRAIGHTFLUSH;
     if (run) {

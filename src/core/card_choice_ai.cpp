@@ -24,6 +24,16 @@ std::uint16_t straightWindow(Card c) {
     return top >= 1 && top <= 14 ? STRAIGHT_WINDOWS[static_cast<std::size_t>(top)] : 0;
 }
 
+// Set bits of a 16-bit mask by table (a portable build has no population-count instruction, and
+// the library call would cost more than the count).
+constexpr std::array<std::uint8_t, 256> BYTE_BITS = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>((b & 1u) + (b >> 1 & 1u) + (b >> 2 & 1u) + (b >> 3 & 1u) +
+                                                                      (b >> 4 & 1u) + (b >> 5 & 1u) + (b >> 6 & 1u) + (b >> 7));
+    return t;
+}();
+int bitCount(std::uint16_t x) { return BYTE_BITS[x & 0xFFu] + BYTE_BITS[x >> 8]; }
+
 std::vector<Card> valuesOf(const CardList& list) {
     std::vector<Card> out;
     out.reserve(list.size());
@@ -57,7 +67,7 @@ int CardChoiceAI::matchingType(std::span<const Card> cards, Card selCard) {
 }
 
 int CardChoiceAI::matchingStraight(std::span<const Card> cards, Card selCard) {
-    return std::popcount(static_cast<unsigned>(rankMask(cards) & straightWindow(selCard))) + 1;
+    return bitCount(static_cast<std::uint16_t>(rankMask(cards) & straightWindow(selCard))) + 1;
 }
 
 int CardChoiceAI::findMatchingNumberCard(const CardList& cardList, const CardPicture* selCard) const {
@@ -98,7 +108,7 @@ CardCounts countCards(std::span<const Card> cards) {
             out.sameNumberIndex = static_cast<int>(i);
         }
         out.counts[1] = std::max(out.counts[1], bySuit[static_cast<std::size_t>(c.pae_type)]);
-        const int run = std::popcount(static_cast<unsigned>(mask & straightWindow(c))) + 1;
+        const int run = bitCount(static_cast<std::uint16_t>(mask & straightWindow(c))) + 1;
         out.counts[2] = std::max(out.counts[2], run);
     }
     return out;

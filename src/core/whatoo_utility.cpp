@@ -1,5 +1,7 @@
 #include "core/whatoo_utility.hpp"
 
+#include <array>
+#include <cstddef>
 #include <random>
 
 namespace velmora {
@@ -18,9 +20,18 @@ SharedRandom& shared() {
 
 // Unbiased draw in [0, limit) by rejection on the 64-bit engine (the same sequence on every
 // platform for one seed, unlike std::uniform_int_distribution).
+// 2^64 mod range for the small ranges the shuffle draws from, so a draw takes one division.
+constexpr std::size_t kSmallRanges = 64;
+constexpr std::array<std::uint64_t, kSmallRanges> makeThresholds() {
+    std::array<std::uint64_t, kSmallRanges> t{};
+    for (std::uint64_t range = 1; range < kSmallRanges; ++range) t[range] = (0 - range) % range;
+    return t;
+}
+constexpr std::array<std::uint64_t, kSmallRanges> kThresholds = makeThresholds();
+
 int boundedDraw(std::mt19937_64& engine, int limit) {
     const std::uint64_t range = static_cast<std::uint64_t>(limit);
-    const std::uint64_t threshold = (0 - range) % range;  // 2^64 mod range
+    const std::uint64_t threshold = range < kSmallRanges ? kThresholds[range] : (0 - range) % range;  // 2^64 mod range
     for (;;) {
         const std::uint64_t r = engine();
         if (r >= threshold) return static_cast<int>(r % range);
