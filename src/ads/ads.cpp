@@ -24,6 +24,15 @@ AdSource showInterstitialAd() {
     return AdSource::NONE;
 }
 
+Task untilPastAds(std::function<bool()> condition) {
+    while (!condition()) {
+        if (adShowing())
+            co_await wait(ad_timing::POLL_UNDER_AD);
+        else
+            co_await nextFrame();
+    }
+}
+
 void startAds() {
     PrimaryAdsManager::Instance();
     AdsManager::Instance();

@@ -43,6 +43,8 @@ namespace ad_timing {
 inline constexpr double REWARD_DELAY = 0.05;
 // How long after a close without reward the reward may still come before the close counts as early.
 inline constexpr double REWARD_GRACE = 0.5;
+// How often a wait for the player is checked while an advertisement covers the screen.
+inline constexpr double POLL_UNDER_AD = 0.1;
 // Retry of a failed primary load: 2^min(RETRY_MAX_EXPONENT, failures) seconds.
 inline constexpr int RETRY_MAX_EXPONENT = 6;
 }  // namespace ad_timing

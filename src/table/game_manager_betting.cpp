@@ -4,6 +4,7 @@
 // chips; the human's money is saved after each of the human's actions.
 #include <nlohmann/json.hpp>
 
+#include "ads/ads.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
 #include "data/tables/utility.hpp"
@@ -77,7 +78,7 @@ Task GameManager::humanTurn() {
     humanAction_.reset();
     waitingForHuman_ = true;
     view_betting_button();
-    co_await until([this] { return humanAction_.has_value(); });
+    co_await untilPastAds([this] { return humanAction_.has_value(); });
     waitingForHuman_ = false;
     const Money paid = humanAction_->paid;
     humanAction_.reset();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads.hpp"
 #include "core/card_text.hpp"
 #include "core/language.hpp"
 #include "core/whatoo_utility.hpp"
@@ -169,7 +170,7 @@ Task GameManager::game_result(HandStep step) {
     if (logging()) logEvent("next_shown", {});
     waitingForNext_ = true;
     nextTouched_ = false;
-    co_await until([this] { return nextTouched_; });
+    co_await untilPastAds([this] { return nextTouched_; });
     waitingForNext_ = false;
     nextTouched_ = false;
 }
@@ -186,7 +187,7 @@ Task GameManager::game_result_end() {
         if (auto offer = table_style::moneyChargeOffer(beforePlayerMoney, humanNow, humanWon, room_)) {
             chargePlayerMoney = *offer;
             popupResultMoneyCharge(chargePlayerMoney);
-            co_await until([this] { return !chargeOpen_; });
+            co_await untilPastAds([this] { return !chargeOpen_; });
         }
     } else if (humanWon) {
         if (!isHidenChangeAd) ++adCheckCountWin;
