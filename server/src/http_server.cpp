@@ -129,6 +129,7 @@ void HttpServer::routes() {
     int threads = std::max(1, options_.threads);
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     s.set_payload_max_length(MAX_BODY_BYTES);
+    s.set_tcp_nodelay(true);  // headers and body go out in two writes: no waiting for the delayed ACK
     s.set_keep_alive_max_count(1000);
     s.set_keep_alive_timeout(2);
     s.set_read_timeout(5);

@@ -70,7 +70,10 @@ public:
         PQclear(res);
     }
 
-    void beginWrite() override { script("BEGIN"); }
+    void beginWrite(bool durable) override {
+        script("BEGIN");
+        if (!durable) script("SET LOCAL synchronous_commit TO OFF");
+    }
     // One snapshot for the whole read, so a rank and the counts it is made of agree.
     void beginRead() override { script("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
     void commit() override { script("COMMIT"); }

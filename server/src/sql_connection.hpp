@@ -34,7 +34,9 @@ public:
     // Plain text without parameters (schema statements), never with outside input.
     virtual void script(const std::string& sql) = 0;
 
-    virtual void beginWrite() = 0;
+    // `durable` false: the commit may be lost in a crash of the machine (never half-applied), and
+    // does not wait for the disk. Used for the ranking, which every lobby start reports again.
+    virtual void beginWrite(bool durable = true) = 0;
     virtual void beginRead() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -217,7 +217,7 @@ public:
             }
             blockAdd(c, key);
             return placeOf(c, key, name);
-        });
+        }, /*durable=*/false);
     }
 
     RankList topRanks(const std::string& userId, int limit) override {
@@ -338,11 +338,11 @@ public:
 
 private:
     template <class F>
-    auto transact(bool write, F&& body) -> std::invoke_result_t<F&, SqlConnection&> {
+    auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
         for (int attempt = 0;; ++attempt) {
             auto conn = pool_.take();
             try {
-                if (write) conn->beginWrite();
+                if (write) conn->beginWrite(durable);
                 else conn->beginRead();
                 auto result = body(*conn);
                 conn->commit();

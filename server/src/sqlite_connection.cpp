@@ -81,7 +81,14 @@ public:
         }
     }
 
-    void beginWrite() override { script("BEGIN IMMEDIATE"); }
+    void beginWrite(bool durable) override {
+        // In WAL mode NORMAL skips the sync at commit; the database stays consistent after a crash.
+        if (durable != durable_) {
+            script(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+            durable_ = durable;
+        }
+        script("BEGIN IMMEDIATE");
+    }
     void beginRead() override { script("BEGIN"); }
     void commit() override { script("COMMIT"); }
     void rollback() override {
@@ -134,6 +141,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    bool durable_ = true;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

@@ -29,8 +29,11 @@ trap 'exit 130' INT TERM
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 as_pg "$pgbin/initdb" -D "$dir/data" -A trust -U velmora -E UTF8 --no-sync >"$dir/initdb.log" 2>&1 ||
   { cat "$dir/initdb.log" >&2; exit 1; }
+# Tests need no durability; VELMORA_PG_DURABLE=1 (the load test) keeps PostgreSQL's own defaults.
+durability="-c fsync=off"
+[ "${VELMORA_PG_DURABLE:-0}" = 1 ] && durability=""
 as_pg "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-  -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=300" start >/dev/null ||
+  -o "-p $port -k $dir -c listen_addresses=127.0.0.1 $durability -c max_connections=300" start >/dev/null ||
   { cat "$dir/server.log" >&2; exit 1; }
 
 export VELMORA_TEST_POSTGRES_URL="postgresql://velmora@127.0.0.1:$port/postgres"
