@@ -1,5 +1,6 @@
 // velmora: the game.
 #include "app/app.hpp"
+#include "app/online/deep_link_inbox.hpp"
 #include "app/options.hpp"
 #include "app/print_save.hpp"
 #include "app/script_runner.hpp"
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
         script = std::get<velmora::Script>(std::move(loaded));
     }
     velmora::App app(options);
+    if (!app.error().empty() && !options.deepLink.empty() && app.error().find("still running") != std::string::npos) {
+        // The game already runs on this data folder: the link goes to it.
+        const auto dir = options.dataDir.empty() ? std::filesystem::path(velmora::Utility::GetPath()) : options.dataDir;
+        if (velmora::handOverDeepLink(dir, options.deepLink)) {
+            std::fprintf(stdout, "velmora: the link went to the game that is already running\n");
+            return 0;
+        }
+    }
     if (!app.error().empty()) {
         std::fprintf(stderr, "velmora: %s\n", app.error().c_str());
         return 1;

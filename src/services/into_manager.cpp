@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/registry.hpp"
 #include "services/intro_caution.hpp"
+#include "services/deep_link_manager.hpp"
 #include "services/game_services.hpp"
 #include "services/gcross.hpp"
 #include "services/intro_panels.hpp"
@@ -68,6 +69,8 @@ void IntoManager::awake() {
     StoreStatus st = GameData::Instance().init();
     if (!st.ok()) logError("the saved game could not be loaded: {}", st.error);
     GCross::Instance().init();
+    // The launch link is read before the lobby can start; the listener stays for the whole run.
+    DeepLinkManager::ensure(engine());
     // Analytics are written by the game itself (a file in the data folder) and need no check.
     logDebug("analytics ready");
 }

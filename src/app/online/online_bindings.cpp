@@ -1,5 +1,6 @@
 #include "app/online/online_bindings.hpp"
 
+#include "app/online/deep_link_inbox.hpp"
 #include "app/online/local_profile.hpp"
 #include "engine/log.hpp"
 #include "services/game_services.hpp"
@@ -34,6 +35,7 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
 
     GCross::Instance().setPictureFolder(dataDir.empty() ? std::filesystem::path() : dataDir / PICTURE_FOLDER);
     bindOnlineLobby();
+    if (!dataDir.empty()) watchDeepLinkInbox(engine, dataDir);
 
     if (options.offline) {
         ServerClient::setApiBase("");
