@@ -58,6 +58,7 @@ struct Hands {
         }
         // The evaluator's tables are built on first use, outside the timed loops.
         benchmark::DoNotOptimize(JokBo::evaluate(std::span<const Card>(valueHands[0])));
+        benchmark::DoNotOptimize(JokBo::jokBoKey(std::span<const Card>(valueHands[0])));
     }
 };
 
