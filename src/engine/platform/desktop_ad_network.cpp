@@ -112,7 +112,9 @@ bool DesktopAdNetwork::show(AdKind kind) {
     view.kind = kind;
     view.secondsLeft = kind == AdKind::Rewarded ? config_.rewardedSeconds : config_.interstitialSeconds;
     if (!config_.pictures.empty()) {
-        const std::string& pic = config_.pictures[nextPicture_++ % config_.pictures.size()];
+        // Each house advertisement is drawn in both languages; "_ko" is the Korean one.
+        std::string pic = config_.pictures[nextPicture_++ % config_.pictures.size()];
+        if (e->language().locale() == "ko") pic += "_ko";
         if (auto* img = ad->findComponent<Image>("Picture")) img->setSprite(pic);
     }
     if (auto* title = ad->findComponent<UIText>("Kind"))

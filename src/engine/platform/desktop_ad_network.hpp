@@ -37,7 +37,8 @@ struct DesktopAdConfig {
     double loadSeconds = 0.6;   // latency of a load's answer
     double rewardedSeconds = 5;      // countdown until a rewarded advertisement grants its reward
     double interstitialSeconds = 3;  // countdown shown on an interstitial (closable at once)
-    // House advertisements to pick from, one after another (sprite names).
+    // House advertisements to pick from, one after another (sprite names; with the Korean strings
+    // the sprite of the same name with "_ko").
     std::vector<std::string> pictures = {"house_ad_vip", "house_ad_items", "house_ad_vegas"};
 };
 

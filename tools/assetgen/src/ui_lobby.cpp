@@ -489,9 +489,17 @@ void itemTicket(cairo_t* cr, int w, int h) {
 }
 
 // A full-screen house advertisement of the game's own: the lobby's backdrop, a headline, a picture
-// drawn large (room tiles or the item prize), and a gold call to action. Text is English only, as on
-// the logo, so one picture serves both languages.
-void houseAdFrame(cairo_t* cr, int w, int h, const std::string& headline, const std::string& tagline) {
+// drawn large (room tiles or the item prize), and a gold call to action. Each is drawn once per
+// language (the Korean one with a Hangul font), so the picture speaks the player's language.
+struct HouseAdText {
+  const char* headline;
+  const char* tagline;
+  const char* names[4];  // the room tiles' labels
+};
+
+Font adFont(bool korean) { return korean ? Font::HangulBold : Font::SansBold; }
+
+void houseAdFrame(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) {
   cairo_save(cr);
   cairo_scale(cr, w / 960.0, h / 540.0);
   lobbyBackground(cr, 960, 540);
@@ -504,27 +512,26 @@ void houseAdFrame(cairo_t* cr, int w, int h, const std::string& headline, const 
   cairo_scale(cr, 0.62, 0.62);
   logo(cr, 900, 320);
   cairo_restore(cr);
-  fancyText(cr, Font::SansBold, 58, headline, w / 2.0, 250, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}}, hex(0x2a0610),
-            5, 4);
+  fancyText(cr, adFont(korean), 58, t.headline, w / 2.0, 250, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}},
+            hex(0x2a0610), 5, 4);
   // the call to action at the bottom
   const double bw = 680, bh = 92, by = h - 86;
   softShadow(
-      cr, w, h, [&](cairo_t* t) { roundRect(t, w / 2.0 - bw / 2, by - bh / 2 + 6, bw, bh, 40); }, {0, 0, 0, 0.8}, 10);
+      cr, w, h, [&](cairo_t* c) { roundRect(c, w / 2.0 - bw / 2, by - bh / 2 + 6, bw, bh, 40); }, {0, 0, 0, 0.8}, 10);
   cairo_new_path(cr);
   roundRect(cr, w / 2.0 - bw / 2, by - bh / 2, bw, bh, 40);
   fillLinear(cr, 0, by - bh / 2, 0, by + bh / 2, goldStops(), true);
   cairo_set_line_width(cr, 3);
   setColor(cr, hex(0x5a3a02));
   cairo_stroke(cr);
-  fancyText(cr, Font::SansBold, 40, tagline, w / 2.0, by, {{0, hex(0xffffff)}, {1, hex(0xfff0c0)}}, hex(0x4a2a02), 4,
-            2);
+  fancyText(cr, adFont(korean), 40, t.tagline, w / 2.0, by, {{0, hex(0xffffff)}, {1, hex(0xfff0c0)}}, hex(0x4a2a02),
+            4, 2);
 }
 
-void houseAdVip(cairo_t* cr, int w, int h) {
-  houseAdFrame(cr, w, h, "The Las Vegas VIP room is open", "Choose your stake");
+void houseAdVip(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) {
+  houseAdFrame(cr, w, h, t, korean);
   // three room tiles fanned out, the VIP room in front
   const int rooms[] = {4, 5, 6};
-  const char* names[] = {"Macau", "Las Vegas", "VIP"};
   for (int i = 0; i < 3; ++i) {
     cairo_save(cr);
     const double scale = i == 2 ? 0.74 : 0.62;
@@ -534,13 +541,13 @@ void houseAdVip(cairo_t* cr, int w, int h) {
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -180, 0);
     roomTile(cr, 360, 440, rooms[i]);
-    fancyText(cr, Font::SansBold, 44, names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
+    fancyText(cr, adFont(korean), 44, t.names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
     cairo_restore(cr);
   }
 }
 
-void houseAdItems(cairo_t* cr, int w, int h) {
-  houseAdFrame(cr, w, h, "Change your cards with items", "A free item every 10 minutes");
+void houseAdItems(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) {
+  houseAdFrame(cr, w, h, t, korean);
   cairo_save(cr);
   cairo_translate(cr, w / 2.0 - 300 * 1.1 / 2 - 170, 300);
   cairo_scale(cr, 1.1, 1.1);
@@ -553,16 +560,15 @@ void houseAdItems(cairo_t* cr, int w, int h) {
   cairo_restore(cr);
 }
 
-void houseAdVegas(cairo_t* cr, int w, int h) {
-  houseAdFrame(cr, w, h, "Seven rooms, one table for you", "Play Hold'em now");
-  const char* names[] = {"Beginner", "Middle", "Macau", "VIP"};
+void houseAdVegas(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) {
+  houseAdFrame(cr, w, h, t, korean);
   for (int i = 0; i < 4; ++i) {
     cairo_save(cr);
     cairo_translate(cr, w / 2.0 + (i - 1.5) * 250, 300);
     cairo_scale(cr, 0.6, 0.6);
     cairo_translate(cr, -180, 0);
     roomTile(cr, 360, 440, i * 2);
-    fancyText(cr, Font::SansBold, 46, names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
+    fancyText(cr, adFont(korean), 46, t.names[i], 180, 342, goldStops(), hex(0x2a1a02), 3, 2);
     cairo_restore(cr);
   }
 }
@@ -669,11 +675,29 @@ namespace velmora::assetgen {
 
 void addHouseAdSprites(Atlas& atlas) {
   const int w = 1280, h = 720;
-  houseAdVip(atlas.add("house_ad_vip", w, h, "house advertisement: the VIP room (shown by the stand-in ad networks)")
-                 .picture.cr(),
-             w, h);
-  houseAdItems(atlas.add("house_ad_items", w, h, "house advertisement: items and the free item").picture.cr(), w, h);
-  houseAdVegas(atlas.add("house_ad_vegas", w, h, "house advertisement: the rooms of the lobby").picture.cr(), w, h);
+  using Draw = void (*)(cairo_t*, int, int, const HouseAdText&, bool);
+  struct Ad {
+    const char* name;
+    const char* purpose;
+    Draw draw;
+    HouseAdText en, ko;
+  };
+  const Ad ads[] = {
+      {"house_ad_vip", "house advertisement: the VIP room (shown by the stand-in ad networks)", houseAdVip,
+       {"The Las Vegas VIP room is open", "Choose your stake", {"Macau", "Las Vegas", "VIP", ""}},
+       {"라스베가스 VIP 룸 오픈", "원하는 판돈을 고르세요", {"마카오", "라스베가스", "VIP", ""}}},
+      {"house_ad_items", "house advertisement: items and the free item", houseAdItems,
+       {"Change your cards with items", "A free item every 10 minutes", {}},
+       {"아이템으로 카드를 바꾸세요", "10분마다 무료 아이템", {}}},
+      {"house_ad_vegas", "house advertisement: the rooms of the lobby", houseAdVegas,
+       {"Seven rooms, one table for you", "Play Hold'em now", {"Beginner", "Middle", "Macau", "VIP"}},
+       {"일곱 개의 방, 당신의 테이블", "지금 바로 홀덤 한 판", {"초보", "중수", "마카오", "VIP"}}},
+  };
+  for (const Ad& ad : ads) {
+    ad.draw(atlas.add(ad.name, w, h, ad.purpose).picture.cr(), w, h, ad.en, false);
+    ad.draw(atlas.add(std::string(ad.name) + "_ko", w, h, std::string(ad.purpose) + ", in Korean").picture.cr(), w,
+            h, ad.ko, true);
+  }
 }
 
 void makeHouseAds(Output& out) {
