@@ -1,6 +1,7 @@
 #include "http_server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <ctime>
@@ -16,6 +17,16 @@
 
 namespace velmora::server {
 namespace {
+
+// The HTTP library listens with a backlog of 5 connections: a burst of clients (or a load balancer)
+// would see connections dropped. Listening again on the bound socket widens the queue.
+class WideListener : public httplib::Server {
+public:
+    void widenBacklog(int backlog) {
+        socket_t sock = svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
+    }
+};
 
 std::int64_t systemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -108,7 +119,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
     storage_ = openStorage(options_.db, std::max(1, options_.threads));
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config), options_.clock);
     rules_->seedComputerPlayers();
-    http_ = std::make_unique<httplib::Server>();
+    http_ = std::make_unique<WideListener>();
     routes();
 }
 
@@ -206,6 +217,7 @@ void HttpServer::routes() {
 int HttpServer::bind(const std::string& host, int port) {
     bool ok = port == 0 ? (port = http_->bind_to_any_port(host)) > 0 : http_->bind_to_port(host, port);
     if (!ok) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    static_cast<WideListener&>(*http_).widenBacklog(1024);
     port_ = port;
     return port;
 }

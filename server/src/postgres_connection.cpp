@@ -71,8 +71,7 @@ public:
     }
 
     void beginWrite(bool durable) override {
-        script("BEGIN");
-        if (!durable) script("SET LOCAL synchronous_commit TO OFF");
+        script(durable ? "BEGIN" : "BEGIN; SET LOCAL synchronous_commit TO OFF");
     }
     // One snapshot for the whole read, so a rank and the counts it is made of agree.
     void beginRead() override { script("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
@@ -83,7 +82,15 @@ public:
         PGresult* res = PQexec(conn_, "ROLLBACK");
         PQclear(res);
     }
-    void lockRanking() override { query("SELECT pg_advisory_xact_lock(7305001)", {}); }
+    void lockRankBlock(const std::string& lowerKey) override {
+        query("SELECT pg_advisory_xact_lock(7305001, hashtext($1))", {lowerKey});
+    }
+    void lockWholeRanking() override { script("LOCK TABLE rank_block, ranking IN EXCLUSIVE MODE"); }
+    // A sequence hands out numbers without a row lock, so concurrent changes do not queue on it.
+    std::uint64_t nextReachSeq() override {
+        auto rows = query("SELECT nextval('reach_seq')", {});
+        return std::stoull(*rows.at(0)[0]);
+    }
     bool postgres() const override { return true; }
 
 private:

@@ -8,9 +8,10 @@
 // consecutive blocks, each holding 512 to 1024 players, and each block row keeps its count. The
 // rank is the sum of the counts of the blocks above the player's block (a few hundred small rows
 // for a million players) plus an index count inside one block (at most 1024 keys). A block that
-// grows past 1024 is split at its middle key; an emptied block is removed. Changes to the ranking
-// run one at a time (SQLite has one writer; PostgreSQL takes a transaction lock), so the counts
-// always match the rows.
+// grows past 1024 is split at its middle key; an emptied block is removed. A change locks the
+// blocks it touches (SQLite has one writer anyway; PostgreSQL takes a transaction lock per block, in
+// key order, and checks after locking that the block still covers the key), so the counts always
+// match the rows while changes in different blocks run side by side.
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -60,7 +61,7 @@ CREATE TABLE IF NOT EXISTS referrals (
 CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
 CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
-INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
+CREATE SEQUENCE IF NOT EXISTS reach_seq;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
 )";
 
@@ -199,7 +200,6 @@ public:
         if (unchanged) return *unchanged;
 
         return transact(true, [&](SqlConnection& c) {
-            c.lockRanking();
             auto rows = c.query(
                 "SELECT m.user_name, r.rank_key FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id "
                 "WHERE m.user_id = $1",
@@ -208,14 +208,23 @@ public:
             const std::string name = *rows[0][0];
             const std::optional<std::string> oldKey = rows[0][1];
             if (oldKey && sameScore(*oldKey, lastKey)) return placeOf(c, *oldKey, name);
-            std::string key = rankKey(scoreDigits, nextSeq(c));
+            std::string key = rankKey(scoreDigits, c.nextReachSeq());
+            // Lock the blocks of the old and the new key, the lower one first.
+            std::optional<Block> oldBlock, newBlock;
+            if (oldKey && *oldKey < key) oldBlock = lockedBlockOf(c, *oldKey);
+            newBlock = lockedBlockOf(c, key);
+            if (oldKey && *oldKey > key) oldBlock = lockedBlockOf(c, *oldKey);
             if (oldKey) {
                 c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {userId, key, name});
-                blockRemove(c, *oldKey);
             } else {
                 c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {userId, name, key});
             }
-            blockAdd(c, key);
+            if (oldBlock && oldBlock->lower == newBlock->lower) {
+                // Moving inside one block changes no count.
+            } else {
+                if (oldBlock) blockRemove(c, *oldBlock);
+                blockAdd(c, *newBlock);
+            }
             return placeOf(c, key, name);
         }, /*durable=*/false);
     }
@@ -304,10 +313,10 @@ public:
 
     bool seedComputerPlayers(const std::vector<ComputerPlayer>& players) override {
         return transact(true, [&](SqlConnection& c) {
-            c.lockRanking();
+            c.lockWholeRanking();
             if (!c.query("SELECT 1 FROM meta WHERE key = 'seeded'").empty()) return false;
             for (const auto& p : players) {
-                std::string key = rankKey(p.score, nextSeq(c));
+                std::string key = rankKey(p.score, c.nextReachSeq());
                 c.execute(
                     "INSERT INTO ranking (user_id, user_name, rank_key, is_computer) VALUES ($1, $2, $3, 1) "
                     "ON CONFLICT DO NOTHING",
@@ -321,7 +330,7 @@ public:
 
     void bulkLoad(const std::vector<BulkPlayer>& players, std::int64_t now) override {
         transact(true, [&](SqlConnection& c) {
-            c.lockRanking();
+            c.lockWholeRanking();
             for (const auto& p : players) {
                 c.execute(
                     "INSERT INTO members (user_id, user_name, phone_model, game_version, store, secret_hash, "
@@ -329,7 +338,7 @@ public:
                     {p.user_id, p.user_name, p.secret_hash, now});
                 c.execute(
                     "INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
-                    {p.user_id, p.user_name, rankKey(p.score, nextSeq(c))});
+                    {p.user_id, p.user_name, rankKey(p.score, c.nextReachSeq())});
             }
             rebuildBlocks(c);
             return 0;
@@ -368,57 +377,65 @@ private:
         return keyA.compare(0, SCORE_KEY_DIGITS, keyB, 0, SCORE_KEY_DIGITS) == 0;
     }
 
-    static std::uint64_t nextSeq(SqlConnection& c) {
-        auto rows = c.query("UPDATE meta SET value = value + 1 WHERE key = 'reach_seq' RETURNING value");
+    struct Block {
+        std::string lower;
+        std::int64_t n = 0;
+        std::optional<std::string> upper;  // lower key of the next block; none for the top block
+    };
+
+    // The block holding `key` (the one with the largest lower key not above it) and the next one.
+    static Block blockOf(SqlConnection& c, const std::string& key) {
+        auto rows = c.query(
+            "SELECT b.lower_key, b.n, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key) "
+            "FROM rank_block b WHERE b.lower_key <= $1 ORDER BY b.lower_key DESC LIMIT 1",
+            {key});
+        return Block{*rows.at(0)[0], toInt(rows.at(0)[1]), rows.at(0)[2]};
+    }
+
+    // The block holding `key`, locked: after the lock the block is looked up again, since a change
+    // that held the lock before may have split or removed it.
+    static Block lockedBlockOf(SqlConnection& c, const std::string& key) {
+        Block b = blockOf(c, key);
+        if (!c.postgres()) return b;
+        for (;;) {
+            c.lockRankBlock(b.lower);
+            Block again = blockOf(c, key);
+            if (again.lower == b.lower) return again;
+            b = again;
+        }
+    }
+
+    // Keys are digits only, so ':' (the character after '9') stands above every key.
+    static constexpr const char* ABOVE_ALL_KEYS = ":";
+
+    static std::uint64_t countAbove(SqlConnection& c, const std::string& key) {
+        Block b = blockOf(c, key);
+        auto rows = c.query(
+            "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE lower_key > $2) + "
+            "(SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $3)",
+            {key, b.lower, b.upper.value_or(ABOVE_ALL_KEYS)});
         return static_cast<std::uint64_t>(toInt(rows.at(0)[0]));
     }
 
-    // The block holding `key`: the one with the largest lower key not above it.
-    static std::pair<std::string, std::int64_t> blockOf(SqlConnection& c, const std::string& key) {
-        auto rows = c.query(
-            "SELECT lower_key, n FROM rank_block WHERE lower_key <= $1 ORDER BY lower_key DESC LIMIT 1", {key});
-        return {*rows.at(0)[0], toInt(rows.at(0)[1])};
-    }
-
-    static std::optional<std::string> blockAfter(SqlConnection& c, const std::string& lower) {
-        auto rows = c.query("SELECT MIN(lower_key) FROM rank_block WHERE lower_key > $1", {lower});
-        return rows.at(0)[0];
-    }
-
-    static std::uint64_t countAbove(SqlConnection& c, const std::string& key) {
-        auto [lower, n] = blockOf(c, key);
-        auto upper = blockAfter(c, lower);
-        std::int64_t inBlock = upper
-            ? toInt(c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $2", {key, *upper})[0][0])
-            : toInt(c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1", {key})[0][0]);
-        std::int64_t blocksAbove =
-            toInt(c.query("SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE lower_key > $1", {lower})[0][0]);
-        return static_cast<std::uint64_t>(inBlock + blocksAbove);
-    }
-
-    static void blockAdd(SqlConnection& c, const std::string& key) {
-        auto [lower, n] = blockOf(c, key);
-        c.execute("UPDATE rank_block SET n = n + 1 WHERE lower_key = $1", {lower});
-        if (n + 1 <= BLOCK_SPLIT) return;
-        auto upper = blockAfter(c, lower);
-        auto middle = upper ? c.query(
-                                  "SELECT rank_key FROM ranking WHERE rank_key >= $1 AND rank_key < $2 "
-                                  "ORDER BY rank_key LIMIT 1 OFFSET $3",
-                                  {lower, *upper, BLOCK_HALF})
-                            : c.query("SELECT rank_key FROM ranking WHERE rank_key >= $1 ORDER BY rank_key "
-                                      "LIMIT 1 OFFSET $2",
-                                      {lower, BLOCK_HALF});
+    // Counts the new key into its (locked) block; a block grown past the limit is split at its
+    // middle key.
+    static void blockAdd(SqlConnection& c, const Block& b) {
+        c.execute("UPDATE rank_block SET n = n + 1 WHERE lower_key = $1", {b.lower});
+        std::int64_t n = b.n + 1;
+        if (n <= BLOCK_SPLIT) return;
+        auto middle = c.query(
+            "SELECT rank_key FROM ranking WHERE rank_key >= $1 AND rank_key < $2 ORDER BY rank_key LIMIT 1 OFFSET $3",
+            {b.lower, b.upper.value_or(ABOVE_ALL_KEYS), BLOCK_HALF});
         if (middle.empty()) return;
-        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {*middle[0][0], n + 1 - BLOCK_HALF});
-        c.execute("UPDATE rank_block SET n = $2 WHERE lower_key = $1", {lower, BLOCK_HALF});
+        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {*middle[0][0], n - BLOCK_HALF});
+        c.execute("UPDATE rank_block SET n = $2 WHERE lower_key = $1", {b.lower, BLOCK_HALF});
     }
 
-    static void blockRemove(SqlConnection& c, const std::string& key) {
-        auto [lower, n] = blockOf(c, key);
-        if (n <= 1 && !lower.empty()) {
-            c.execute("DELETE FROM rank_block WHERE lower_key = $1", {lower});
+    static void blockRemove(SqlConnection& c, const Block& b) {
+        if (b.n <= 1 && !b.lower.empty()) {
+            c.execute("DELETE FROM rank_block WHERE lower_key = $1", {b.lower});
         } else {
-            c.execute("UPDATE rank_block SET n = n - 1 WHERE lower_key = $1", {lower});
+            c.execute("UPDATE rank_block SET n = n - 1 WHERE lower_key = $1", {b.lower});
         }
     }
 
@@ -443,11 +460,17 @@ private:
         RankPlace place;
         std::uint64_t rank = countAbove(c, key) + 1;
         place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
-        auto up = c.query("SELECT user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1", {key});
-        if (!up.empty()) place.above = RankEntry{rank - 1, *up[0][0], scoreOfRankKey(*up[0][1])};
-        auto down = c.query(
-            "SELECT user_name, rank_key FROM ranking WHERE rank_key < $1 ORDER BY rank_key DESC LIMIT 1", {key});
-        if (!down.empty()) place.below = RankEntry{rank + 1, *down[0][0], scoreOfRankKey(*down[0][1])};
+        // The neighbours: one index step up and one down.
+        auto rows = c.query(
+            "SELECT * FROM (SELECT 1, user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1) up "
+            "UNION ALL "
+            "SELECT * FROM (SELECT 0, user_name, rank_key FROM ranking WHERE rank_key < $1 ORDER BY rank_key DESC "
+            "LIMIT 1) down",
+            {key});
+        for (const auto& r : rows) {
+            if (*r[0] == "1") place.above = RankEntry{rank - 1, *r[1], scoreOfRankKey(*r[2])};
+            else place.below = RankEntry{rank + 1, *r[1], scoreOfRankKey(*r[2])};
+        }
         return place;
     }
 
