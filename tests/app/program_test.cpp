@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// A temporary path of this test process: other builds on the machine run the same tests at once.
+fs::path tempPath(const std::string& name) {
+    return fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+}
 
 // Runs velmora with `args`; its stdout goes to `out` when given.
 int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
@@ -40,7 +46,7 @@ int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
 }
 
 TEST(Program, AHeadlessRunWritesAScreenshotOfTheStartAndEnds) {
-    fs::path shot = fs::temp_directory_path() / "velmora_program_test.png";
+    fs::path shot = tempPath("velmora_program_test.png");
     fs::remove(shot);
     ASSERT_EQ(runProgram({"--headless", "--lang", "en", "--window", "640x360", "--screenshot", shot.string()}), 0);
     ASSERT_TRUE(fs::exists(shot));
@@ -65,7 +71,7 @@ std::string readFile(const fs::path& p) {
 }
 
 fs::path writeScript(const std::string& name, const std::string& text) {
-    fs::path p = fs::temp_directory_path() / name;
+    fs::path p = tempPath(name);
     std::ofstream(p) << text;
     return p;
 }
@@ -82,9 +88,9 @@ TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
 }
 
 TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) {
-    fs::path dir = fs::temp_directory_path() / "velmora_print_save_test";
+    fs::path dir = tempPath("velmora_print_save_test");
     fs::remove_all(dir);
-    fs::path out = fs::temp_directory_path() / "velmora_print_save_test.json";
+    fs::path out = tempPath("velmora_print_save_test.json");
     // A folder without a saved game prints empty records and is not created.
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
     auto empty = nlohmann::json::parse(readFile(out));

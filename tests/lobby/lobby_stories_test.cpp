@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,11 +38,16 @@ struct Story {
     std::string now = "2025-03-10 12:00:00";
     std::string lastError;
 
-    explicit Story(const std::string& name) : dir(fs::temp_directory_path() / ("velmora_story_" + name)) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    // A folder of its own: other builds may run the same stories on this machine at the same time.
+    explicit Story(const std::string& name) {
+        std::string pattern = (fs::temp_directory_path() / ("velmora_story_" + name + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
+        dir = pattern;
     }
-    ~Story() { fs::remove_all(dir); }
+    ~Story() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
 
     // Writes the records of a player before the story starts (a fresh install's, changed by `edit`).
     template <class Edit>
