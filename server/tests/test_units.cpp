@@ -2,6 +2,7 @@
 // key's order, the secret's digest.
 #include <gtest/gtest.h>
 
+#include "config.hpp"
 #include "money_text.hpp"
 #include "sha256.hpp"
 #include "static_files.hpp"
@@ -72,6 +73,23 @@ TEST(StaticFiles, ContentTypesAndGzipAcceptance) {
     EXPECT_FALSE(acceptsGzip("deflate, br"));
     EXPECT_FALSE(acceptsGzip(""));
     EXPECT_FALSE(acceptsGzip("xgzip"));
+}
+
+TEST(Config, TheExampleFileLoadsAndOverridesTheBuiltInValues) {
+    ServerConfig c = ServerConfig::fromFile(VELMORA_SOURCE_DIR "/server/config.example.json");
+    EXPECT_EQ(c.games.size(), 1u);
+    EXPECT_EQ(c.version.ad_viewable, 2);
+    EXPECT_EQ(c.referral.window_days, 7);
+    EXPECT_EQ(c.computers.count, 300);
+    // Keys left out keep the built-in values; wrong types and bad money are named.
+    ServerConfig partial = ServerConfig::fromJson(nlohmann::json::parse(R"({"version":{"sub_version":23}})"));
+    EXPECT_EQ(partial.version.sub_version, 23);
+    EXPECT_EQ(partial.version.main_version, 22);
+    EXPECT_EQ(partial.games.size(), ServerConfig::builtIn().games.size());
+    for (const char* bad : {R"({"referral":{"inviter_money":"12x"}})", R"({"version":{"ad_viewable":"1"}})",
+                            R"({"computer_players":{"count":-1}})", R"([1])"}) {
+        EXPECT_THROW(ServerConfig::fromJson(nlohmann::json::parse(bad)), std::runtime_error) << bad;
+    }
 }
 
 }  // namespace
