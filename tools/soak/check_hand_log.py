@@ -10,7 +10,8 @@ comes from the next seat after the previous one that can still act, the first of
 from the first such seat after the dealer); the pot is paid out whole but for the odd units of split
 pots (fewer than the number of winners of each pot); each seat's money after the result is its money
 before plus its payout; the money at a hand's start is what the seat held at the end of the previous
-one; every save of the player's money equals the player's money at that moment. With --store, the
+one; every save of the player's money equals the player's money at that moment; an item's card
+exchange gives up cards the player holds for cards not yet dealt, and no item count goes below 0. With --store, the
 player's money in the saved game equals the last save in the log. --allow-cut accepts a log whose
 last hand is unfinished (a game that was killed); every line must still be whole JSON.
 """
@@ -51,7 +52,9 @@ class Checker:
         return v
 
     def player_money_changed(self, money):
-        if self.last_save is not None and money != self.last_save:
+        # Every change of the player's money is followed by its save: until that save's line, the
+        # store may hold either value.
+        if money != self.last_save:
             self.seat0_after_save = money
 
     # --- a hand ---
@@ -63,6 +66,7 @@ class Checker:
         self.hands += 1
         self.boss = e.get("boss")
         self.cards = set()
+        self.pocket = {}        # seat -> its pocket cards
         self.pot = 0
         self.start_total = 0
         self.present = set()
@@ -185,12 +189,33 @@ class Checker:
             self.money.pop(e["seat"], None)
         elif ev == "hand_start":
             self.hand_start(n, e)
-        elif not self.in_hand and ev in ("ante", "deal", "board", "action", "open", "result"):
+        elif not self.in_hand and ev in ("ante", "deal", "board", "action", "open", "result", "exchange"):
             self.fail(n, f"{ev} outside a hand")
         elif ev == "ante":
             self.take(n, e["seat"], self.amount(n, e["amount"], "an ante"), "the ante")
         elif ev == "deal":
             self.card(n, e["card"], f"seat {e['seat']}'s card")
+            self.pocket.setdefault(e["seat"], []).append(e["card"])
+        elif ev == "exchange":
+            # The player's cards changed by an item: what goes out was held, what comes in is new.
+            held = self.pocket.setdefault(0, [])
+            for out in e.get("out", []):
+                if out in held:
+                    held.remove(out)
+                else:
+                    self.fail(n, f"the exchange gives up {out}, which the player does not hold")
+            for card in e.get("in", []):
+                self.card(n, card, "an exchanged card")
+                held.append(card)
+            if len(held) != 2:
+                self.fail(n, f"after the exchange the player holds {held}")
+        elif ev == "item_use":
+            before, after = e.get("before"), e.get("after")
+            # Using an item takes from the count; the free item (an advertisement's reward) adds one.
+            gained = e.get("kind") == "freeItem"
+            if not isinstance(after, int) or not isinstance(before, int) or after < 0 or \
+                    (after > before and not gained):
+                self.fail(n, f"{e.get('kind')} takes the items from {before} to {after}")
         elif ev == "board":
             self.race_last = None  # a new betting round starts after the community cards
             self.card(n, e["card"], "the board")

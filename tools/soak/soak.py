@@ -21,6 +21,7 @@ import check_hand_log  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 STORE = "velmora_save.db"
 POLICIES = ["call", "ai", "random"]
+ITEMS = ["random", "always", "never"]
 # The tables the soak plays: rooms 0 to 5, and the VIP room with each of its three stakes.
 TABLES = [(r, None) for r in range(6)] + [(6, k) for k in range(3)]
 # Each room admits a player holding at least its entry money and, in rooms 0 to 4, less than its
@@ -82,15 +83,16 @@ def with_cpus(cmd, cpus):
 def play_run(build, run, hands, seed, work, cpus):
     room, vip = TABLES[run % len(TABLES)]
     policy = POLICIES[(run // len(TABLES)) % len(POLICIES)]
+    items = ITEMS[(run // (len(TABLES) * len(POLICIES))) % len(ITEMS)]
     folder = os.path.join(work, f"{build}_{run}")
     log = folder + ".jsonl"
     set_money(folder, PURSE[room])
     cmd = [binary(build), "--headless", "--data-dir", folder, *table_args(room, vip), "--hands", str(hands),
-           "--autoplay", policy, "--seed", str(seed), "--speed", "0", "--log", log]
+           "--autoplay", policy, "--items", items, "--seed", str(seed), "--speed", "0", "--log", log]
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1")
     p = subprocess.run(with_cpus(cmd, cpus), capture_output=True, text=True, env=env)
     violations = []
-    what = f"{build} room {room}{'' if vip is None else f' stake {vip}'} {policy} seed {seed}"
+    what = f"{build} room {room}{'' if vip is None else f' stake {vip}'} {policy} items {items} seed {seed}"
     if p.returncode != 0:
         violations.append(f"{what}: exit status {p.returncode}: {p.stderr.strip()[-300:]}")
     if (report := sanitizer_report(p.stderr)):
@@ -135,7 +137,8 @@ def soak_hands(args):
         total[build] = (done, runs)
     seconds = time.time() - start
     for build, (done, runs) in total.items():
-        print(f"soak hands: {build}: {done} hands in {runs} visits over {len(TABLES)} tables and {len(POLICIES)} policies")
+        print(f"soak hands: {build}: {done} hands in {runs} visits over {len(TABLES)} tables, {len(POLICIES)} "
+              f"policies and {len(ITEMS)} item choices")
     print(f"soak hands: {sum(d for d, _ in total.values())} hands, {len(bad)} violations, {seconds:.0f} s"
           + ("" if not bad else f"; failing runs kept in {work}"))
     if not bad:
@@ -203,11 +206,12 @@ def kill_and_check(worker, n, folder, work, rng, args, stats):
         before = PURSE[room]
         stats["purses"] += 1
     policy = rng.choice(POLICIES)
+    items = rng.choice(ITEMS)
     log = os.path.join(work, f"kill_{worker}.jsonl")
     if os.path.exists(log):
         os.remove(log)  # a game killed before it opened its log must not be judged by an older one
     cmd = [binary("release"), "--headless", "--data-dir", folder, *table_args(*table), "--hands", "100000000",
-           "--autoplay", policy, "--seed", str(args.seed + n), "--speed", "0", "--log", log]
+           "--autoplay", policy, "--items", items, "--seed", str(args.seed + n), "--speed", "0", "--log", log]
     p = subprocess.Popen(with_cpus(cmd, args.cpus), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(rng.uniform(0.02, args.max_wait))
     alive = p.poll() is None
