@@ -79,6 +79,8 @@ void PopupVersionUpdate::awake() {
 void PopupVersionUpdate::setData(const std::string& kind) {
     kind_ = kind;
     services_panel::setText(*this, "Text_2", updatePromptText(kind));
+    // Without a required update the game cannot go on: the other button quits.
+    if (Node* no = find("bt_no")) services_panel::setText(*no, "label", tr(kind == "main" ? "exit_game" : "ui_later"));
 }
 
 // ---- PopupPlayLimitView ----

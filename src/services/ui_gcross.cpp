@@ -1,5 +1,7 @@
 #include "services/ui_gcross.hpp"
 
+#include <algorithm>
+
 #include "data/sound_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/registry.hpp"
@@ -67,9 +69,12 @@ void UI_GCross::setData(bool) {
         Node* icon = engine().instantiate("Prefabs/gcross_icon", *grid);
         if (!icon) break;
         const auto& e = g.dataList.list[static_cast<std::size_t>(i)];
+        // Rows of GRID_COLUMNS icons, each row centred (a short last row too).
         const int slot = i - 1;
-        icon->setLocalPosition({(static_cast<float>(slot % GRID_COLUMNS) - (GRID_COLUMNS - 1) / 2.0f) * GRID_STEP_X,
-                                -static_cast<float>(slot / GRID_COLUMNS) * GRID_STEP_Y, 0});
+        const int row = slot / GRID_COLUMNS;
+        const int inRow = std::min(GRID_COLUMNS, (n - 1) - row * GRID_COLUMNS);
+        icon->setLocalPosition({(static_cast<float>(slot % GRID_COLUMNS) - (inRow - 1) / 2.0f) * GRID_STEP_X,
+                                -static_cast<float>(row) * GRID_STEP_Y, 0});
         icon->setLocalScale({ICON_SCALE, ICON_SCALE, 1});
         services_panel::showPicture(icon->findComponent<Image>("icon"), e.game_icon_name);
         services_panel::setText(*icon, "title", e.game_title);
