@@ -194,6 +194,9 @@ private:
     // The item flows' steps (game_manager_items.cpp).
     void offerPocketChange();
     void clearItemSelections();  // every selected card deselected, the three lists empty
+    // The hand is over: an offer still open (the others all folded before the player's first bet)
+    // closes with its choice frame and the hidden-change button; nothing is spent.
+    void closeItemOffers();
     void offerSixthChoice();
     void backToBetting();
     void closeChoice();

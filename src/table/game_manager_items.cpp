@@ -76,6 +76,12 @@ void GameManager::clearItemSelections() {
     clearMarks(changePoketCards);
 }
 
+void GameManager::closeItemOffers() {
+    GameUIManager::Instance().hide(UI_GAME::ITEM_USE_UI);
+    if (choice6thUI) choice6thUI->setActive(false);
+    if (ui_Poker) ui_Poker->visibleHidenChangeBT(false);
+}
+
 bool GameManager::itemUseOpenNow() const { return GameUIManager::Instance().isShown(UI_GAME::ITEM_USE_UI); }
 
 const std::string& GameManager::itemUseKind() const {

@@ -101,6 +101,7 @@ Task GameManager::open_card(HandStep step) {
 
 Task GameManager::game_result(HandStep step) {
     poker_state = POKER_STATUS::POKER_RESULT;
+    closeItemOffers();
     PokerManager& pm = *pokerManager;
     const std::vector<int>& winners = step.winners;
     const bool allDie = step.allDie;

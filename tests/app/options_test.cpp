@@ -35,6 +35,19 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(std::get<AppOptions>(p).printSave);
 }
 
+TEST(Options, AdsAndItemsOfARun) {
+    auto r = parseOptions({"--room", "1", "--autoplay", "ai", "--items", "random", "--ads", "fail-3", "--ad-close",
+                           "early"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(r)) << std::get<OptionsError>(r).message;
+    const auto& o = std::get<AppOptions>(r);
+    EXPECT_EQ(o.table.items, ItemPolicy::RANDOM);
+    EXPECT_EQ(o.ads, "fail-3");
+    EXPECT_EQ(o.adClose, "early");
+    const auto d = std::get<AppOptions>(parseOptions({}));
+    EXPECT_EQ(d.ads, "fill");
+    EXPECT_EQ(d.table.items, ItemPolicy::NEVER);
+}
+
 TEST(Options, TheRendererIsPickedByTheGameUnlessNamed) {
     struct Case {
         std::vector<std::string> args;
@@ -67,6 +80,9 @@ TEST(Options, RejectsBadValuesWithAMessage) {
         {"--screenshot"},
         {"--now", "2025-02-30 10:00:00"}, {"--now", "2025-01-31"}, {"--now", "2025-01-31 24:00:00"}, {"--now"},
         {"--script"}, {"--script", "a.txt", "--screenshot", "b.png"},
+        {"--ads", "sometimes"}, {"--ads", "fail-"}, {"--ads"}, {"--ad-close", "never"}, {"--ad-close"},
+        {"--room", "1", "--items", "always"},  // items need an autoplay to use them
+        {"--room", "1", "--autoplay", "ai", "--items", "often"},
     };
     for (const auto& args : bad) {
         auto r = parseOptions(args);
