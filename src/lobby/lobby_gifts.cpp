@@ -44,7 +44,9 @@ void DayGiftItem::awake() {
 }
 
 void DayGiftItem::setData() {
-    lobby_panel::setText(item, std::to_string(GIFT_ITEMS) + " " + tr("count"));
+    std::string text = tr("gift_item_count");
+    if (auto p = text.find("{n}"); p != std::string::npos) text.replace(p, 3, std::to_string(GIFT_ITEMS));
+    lobby_panel::setText(item, text);
     GameData& gd = GameData::Instance();
     gd.game.myItem += GIFT_ITEMS;
     RunLog::write("gift", {{"items", GIFT_ITEMS}, {"myItem", gd.game.myItem}});

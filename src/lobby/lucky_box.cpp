@@ -16,6 +16,7 @@
 #include "engine/registry.hpp"
 #include "lobby/lobby_panel.hpp"
 #include "lobby/lobby_rules.hpp"
+#include "shop/item_store.hpp"
 
 namespace velmora {
 
@@ -28,7 +29,7 @@ using lobby_panel::CANCEL;
 using lobby_panel::CLICK;
 
 Money savedMoney() { return Money::parseOr(GameData::Instance().game.gameMoney, Money(0)); }
-std::string itemText(long long n) { return std::to_string(n) + tr("count"); }
+std::string itemText(long long n) { return itemCountText(n); }
 
 const std::string& coolDownField(int box) {
     const GameData::AdTime& a = GameData::Instance().adTime;
@@ -148,7 +149,7 @@ void LuckyBoxResult::setData(int index) {
     if (index == 1) {
         const int items = LobyInfo::getItem[static_cast<std::size_t>(Utility::getRandom(static_cast<int>(LobyInfo::getItem.size())))];
         prize = std::to_string(items);
-        lobby_panel::setText(count, "+" + prize + tr("count"));
+        lobby_panel::setText(count, "+" + itemCountText(items));
         if (itemImg) itemImg->setActive(true);
         gd.game.myItem += items;
         gd.adTime.adTime3 = lobby_rules::coolDownEnd(now, GameInfo::luckyCoolTime2);

@@ -15,6 +15,7 @@
 #include "lobby/lobby_rules.hpp"
 #include "lobby/loby_ui_manager.hpp"
 #include "lobby/popup_room_setup_vip.hpp"
+#include "shop/item_store.hpp"
 
 namespace velmora {
 
@@ -79,7 +80,7 @@ void UI_Loby::start() {
 }
 
 void UI_Loby::setMyItem() {
-    lobby_panel::setText(myItem, std::to_string(GameData::Instance().game.myItem) + tr("count"));
+    lobby_panel::setText(myItem, itemCountText(GameData::Instance().game.myItem));
 }
 
 void UI_Loby::setMyMoney() { lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(savedMoney())); }

@@ -92,7 +92,14 @@ Task ItemStore::countUp(int from, int to) {
     myItem->setText(itemCountText(to));
 }
 
-std::string ItemStore::itemCountText(int count) { return std::to_string(count) + tr("count"); }
+std::string itemCountText(long long count) {
+    // Where the number goes is the language's: Korean puts the counter word right after it, English
+    // says "items" (or "item" for one).
+    std::string text = tr(count == 1 ? "item_count_one" : "item_count");
+    const std::string n = std::to_string(count);
+    if (auto p = text.find("{n}"); p != std::string::npos) return text.replace(p, 3, n);
+    return n + tr("count");
+}
 
 std::pair<int, int> NewStore::freeSlotIndexes() const { return {shop::FREE_SLOT, shop::FREE_SLOT}; }
 std::pair<int, int> StoreEn::freeSlotIndexes() const { return {shop::STORE_EN_FREE_TAB, shop::FREE_SLOT}; }

@@ -19,10 +19,13 @@
 
 namespace velmora {
 
+// An item count as every panel shows it, in the player's language: "10개", "10 items", "1 item".
+std::string itemCountText(long long count);
+
 class ItemStore : public Component {
 public:
     std::function<void(std::string_view kind, int index1, int index2)> callback_on_touch;
-    TextBase* myItem = nullptr;      // the item count, "12개" / "12EA"
+    TextBase* myItem = nullptr;      // the item count, "12개" / "12 items"
     TextBase* adBtTexts = nullptr;   // the free slot's label
     TextBase* freeCount = nullptr;   // what the free slot gives, "x1"
 
@@ -32,8 +35,6 @@ public:
     void setData(int index);
     // Counts the item text up from `from` to `to` in one second.
     void setIncreaseItemCount(int from, int to);
-    // The text of an item count.
-    static std::string itemCountText(int count);
     int openedWith() const { return index_; }
 
 protected:

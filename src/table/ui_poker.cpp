@@ -21,14 +21,6 @@ constexpr Color kBrokeText{1.0f, 0.2509804f, 1.0f, 1.0f};
 constexpr Color kLeftText{0.95686275f, 0.8117647f, 0.6039216f, 1.0f};
 }  // namespace
 
-std::string itemCountText(int count) {
-    // "10 items" in English, "10개" in Korean: where the number goes is the language's.
-    std::string text = tr("item_count");
-    const std::string n = std::to_string(count);
-    if (auto p = text.find("{n}"); p != std::string::npos) return text.replace(p, 3, n);
-    return n + tr("count");
-}
-
 void UI_Poker::configure(const Json& fields) {
     if (auto it = fields.find("outNameBox"); it != fields.end() && it->is_array() && it->size() == 2)
         for (int i = 0; i < 2; ++i)

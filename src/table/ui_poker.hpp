@@ -11,11 +11,9 @@
 #include "core/money.hpp"
 #include "engine/graphics.hpp"
 #include "engine/ui.hpp"
+#include "shop/item_store.hpp"
 
 namespace velmora {
-
-// The item count as the table shows it, in the player's language.
-std::string itemCountText(int count);
 
 class UI_Poker : public Component {
 public:

@@ -300,6 +300,42 @@ TEST(FreeItem, TheItemPanelPaysOneItemForAnAdvertisementAndCoolsDownForTenMinute
     EXPECT_EQ(f.events(), expected);
 }
 
+// Every item count of the lobby reads as its language counts: the number and the counter word in
+// Korean, "items" (one "item") in English, never the bare abbreviation.
+TEST(ItemCounts, ReadInThePlayersLanguageOnEveryLobbyPanel) {
+    struct Case {
+        const char* lang;
+        int items;
+        const char* lobby;
+        const char* gift;
+        const char* luckyPrize;
+    };
+    const Case cases[] = {
+        {"ko", 1, "6개", "5 개", "+1개"},
+        {"en", 1, "6 items", "5 items", "+1 item"},
+        {"en", 0, "5 items", "5 items", "+1 item"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.items));
+        LuckyBoxFixture f;
+        f.t->language().setLocale(c.lang);
+        f.t->language().setSystemLanguageKorean(std::string(c.lang) == "ko");
+        f.save.game.myItem = c.items;
+        f.open();  // with the day's gift
+        ASSERT_TRUE(f.shown(UI_LOBY::POPUP_DAY_GIFT_ITEM));
+        EXPECT_EQ(f.text("DayGiftItem/item"), c.gift);
+        f.touch("DayGiftItem/bt_ok");
+        EXPECT_EQ(f.text("Loby/MyItem"), c.lobby);
+        f.touch("Loby/MyItem");
+        const char* panel = std::string(c.lang) == "ko" ? "NewStore" : "StoreEn";
+        EXPECT_EQ(f.text(std::string(panel) + "/myItem"), c.lobby);
+        f.touch(std::string(panel) + "/bt_exit");
+        f.draws = {0};
+        f.openBox(1);
+        EXPECT_EQ(f.text("LuckyBoxResult/count"), c.luckyPrize);
+    }
+}
+
 TEST(Options, EveryChoiceIsSavedAtOnce) {
     LobbyFixture f;
     openQuiet(f);

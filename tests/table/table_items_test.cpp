@@ -62,7 +62,7 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
         auto* store = ui.get_uipage<ItemStore>(page);
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->adBtTexts->text(), tr("bt_view_ad"));
-        EXPECT_EQ(store->myItem->text(), std::to_string(before) + tr("count"));
+        EXPECT_EQ(store->myItem->text(), itemCountText(before));
 
         ASSERT_EQ(e.touch("FreeSlot"), TouchResult::Clicked);
         ASSERT_TRUE(ui.isShown(UI_GAME::POPUP_AD_VIEW));
@@ -81,7 +81,7 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
         EXPECT_EQ(GameData::Instance().game.myItem, before + 1);
         e.runFor(1.0);
         EXPECT_EQ(store->adBtTexts->text(), "09:59") << lang;
-        EXPECT_EQ(store->myItem->text(), std::to_string(before + 1) + tr("count"));
+        EXPECT_EQ(store->myItem->text(), itemCountText(before + 1));
         EXPECT_EQ(gm->ui_Poker->myItem->text(), itemCountText(before + 1));
 
         // Cooling down: the free slot opens nothing.
