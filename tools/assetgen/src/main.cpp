@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
       {"ui_lobby", makeUiLobby},    {"ui_table", makeUiTable},    {"cards_classic", makeClassicCards},
       {"cards_simple", makeSimpleCards}, {"faces", makeFaces},    {"effects", makeEffects},
       {"chips", makeChips},         {"flags", makeFlags},         {"house_ads", makeHouseAds},
+      {"ui_intro", makeUiIntro},
   };
   std::vector<const Job*> todo;
   for (auto& j : jobs) {

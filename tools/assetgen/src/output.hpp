@@ -43,6 +43,7 @@ void makeFlags(Output& out);
 void makeUi(Output& out);
 void makeUiTable(Output& out);
 void makeUiLobby(Output& out);
+void makeUiIntro(Output& out);
 void makeHouseAds(Output& out);
 void makeEffects(Output& out);
 void makeMusic(Output& out);

@@ -1,4 +1,5 @@
-// The intro: the two title pictures, one for a Korean device and one for any other language.
+// The intro: its background and the two title pictures, one for a Korean device and one for any other
+// language, in an atlas of their own so the first screen decodes little.
 #include "draw.hpp"
 
 #include <algorithm>
@@ -50,6 +51,10 @@ void titlePicture(cairo_t* cr, int w, int h, const std::string& subtitle, Font s
 }  // namespace
 
 void addIntroSprites(Atlas& atlas) {
+  // The intro's own copy of the lobby background: the first screen decodes this small atlas, not the
+  // lobby's.
+  lobbyBackground(atlas.add("intro_bg", 960, 540, "the intro's background; show at scale 2 to fill the screen").picture.cr(),
+                  960, 540);
   titlePicture(atlas.add("title_ko", 826, 734, "intro title on a Korean device (shown at 826x734)").picture.cr(), 826,
                734, "벨모라 홀덤", Font::HangulBold, 78);
   titlePicture(atlas.add("title_en", 1204, 665, "intro title on any other device (shown at 1204x665)").picture.cr(),

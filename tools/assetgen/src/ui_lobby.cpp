@@ -9,47 +9,6 @@ namespace velmora::assetgen {
 
 namespace {
 
-void lobbyBackground(cairo_t* cr, int w, int h) {
-  cairo_new_path(cr);
-  cairo_rectangle(cr, 0, 0, w, h);
-  fillRadial2(cr, w * 0.5, h * 0.35, 10, w * 0.5, h * 0.5, w * 0.7,
-              {{0, hex(0x5a1e6a)}, {0.4, hex(0x2e0c3e)}, {0.8, hex(0x140620)}, {1, hex(0x0a0310)}});
-  // art-deco fans rising from the floor
-  for (int s = 0; s < 3; ++s) {
-    double fx = w * (0.18 + 0.32 * s), fy = h * 1.02;
-    for (int i = 0; i < 14; ++i) {
-      double a = kPi + i * kPi / 13;
-      cairo_new_path(cr);
-      cairo_move_to(cr, fx, fy);
-      cairo_line_to(cr, fx + 420 * std::cos(a), fy + 420 * std::sin(a));
-      cairo_set_line_width(cr, 1.2);
-      setColor(cr, {1, 0.8, 0.4, 0.07});
-      cairo_stroke(cr);
-    }
-    for (int r = 1; r <= 3; ++r) {
-      cairo_new_path(cr);
-      cairo_arc(cr, fx, fy, 110.0 * r, kPi, 2 * kPi);
-      cairo_set_line_width(cr, 1.5);
-      setColor(cr, {1, 0.8, 0.4, 0.07});
-      cairo_stroke(cr);
-    }
-  }
-  // blurred casino lights
-  Rng rng(31);
-  const Rgb lights[] = {hex(0xffc040), hex(0xff4080), hex(0x40c0ff), hex(0xffe080)};
-  for (int i = 0; i < 40; ++i) {
-    double x = rng.range(0, w), y = rng.range(0, h * 0.7), r = rng.range(6, 26);
-    Rgb c = lights[i % 4];
-    cairo_new_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    fillRadial(cr, x, y, 0, r, {{0, alpha(c, rng.range(0.15, 0.4))}, {0.6, alpha(c, 0.08)}, {1, alpha(c, 0)}});
-  }
-  // a floor gradient
-  cairo_new_path(cr);
-  cairo_rectangle(cr, 0, h * 0.7, w, h * 0.3);
-  fillLinear(cr, 0, h * 0.7, 0, h, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0.55}}});
-}
-
 void bar(cairo_t* cr, int w, int h, bool top) {
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 0, w, h);
@@ -574,6 +533,47 @@ void houseAdVegas(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) 
 }
 
 }  // namespace
+
+void lobbyBackground(cairo_t* cr, int w, int h) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  fillRadial2(cr, w * 0.5, h * 0.35, 10, w * 0.5, h * 0.5, w * 0.7,
+              {{0, hex(0x5a1e6a)}, {0.4, hex(0x2e0c3e)}, {0.8, hex(0x140620)}, {1, hex(0x0a0310)}});
+  // art-deco fans rising from the floor
+  for (int s = 0; s < 3; ++s) {
+    double fx = w * (0.18 + 0.32 * s), fy = h * 1.02;
+    for (int i = 0; i < 14; ++i) {
+      double a = kPi + i * kPi / 13;
+      cairo_new_path(cr);
+      cairo_move_to(cr, fx, fy);
+      cairo_line_to(cr, fx + 420 * std::cos(a), fy + 420 * std::sin(a));
+      cairo_set_line_width(cr, 1.2);
+      setColor(cr, {1, 0.8, 0.4, 0.07});
+      cairo_stroke(cr);
+    }
+    for (int r = 1; r <= 3; ++r) {
+      cairo_new_path(cr);
+      cairo_arc(cr, fx, fy, 110.0 * r, kPi, 2 * kPi);
+      cairo_set_line_width(cr, 1.5);
+      setColor(cr, {1, 0.8, 0.4, 0.07});
+      cairo_stroke(cr);
+    }
+  }
+  // blurred casino lights
+  Rng rng(31);
+  const Rgb lights[] = {hex(0xffc040), hex(0xff4080), hex(0x40c0ff), hex(0xffe080)};
+  for (int i = 0; i < 40; ++i) {
+    double x = rng.range(0, w), y = rng.range(0, h * 0.7), r = rng.range(6, 26);
+    Rgb c = lights[i % 4];
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    fillRadial(cr, x, y, 0, r, {{0, alpha(c, rng.range(0.15, 0.4))}, {0.6, alpha(c, 0.08)}, {1, alpha(c, 0)}});
+  }
+  // a floor gradient
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, h * 0.7, w, h * 0.3);
+  fillLinear(cr, 0, h * 0.7, 0, h, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0.55}}});
+}
 
 void logo(cairo_t* cr, int w, int h) {
   const double cx = w / 2.0;

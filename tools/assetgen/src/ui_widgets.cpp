@@ -397,8 +397,13 @@ void makeUiTable(Output& out) {
 void makeUiLobby(Output& out) {
   Atlas lobby("ui_lobby");
   addLobbySprites(lobby);
-  addIntroSprites(lobby);
   out.atlas(lobby);
+}
+
+void makeUiIntro(Output& out) {
+  Atlas intro("ui_intro");
+  addIntroSprites(intro);
+  out.atlas(intro);
 }
 
 }  // namespace velmora::assetgen
