@@ -64,7 +64,9 @@ void UI_Loby::awake() {
         int index;
     } kButtons[] = {{"MyItem", "store", 1},        {"MyCoffer", "coffer", 0}, {"Option", "option", 0},
                     {"FreeCharge", "free_charge", 0}, {"Store", "store", 0},   {"MyRank", "ranking", 0},
-                    {"MoreGame", "moregame", 0},    {"Recommend", "recommend", 0}};
+                    {"MoreGame", "moregame", 0},    {"Recommend", "recommend", 0},
+                    // The plus on the money display leads to the lucky box, where money is given.
+                    {"MyMoney", "free_charge", 0}};
     for (const auto& b : kButtons) {
         std::string kind = b.kind;
         const int index = b.index;

@@ -153,6 +153,27 @@ TEST(LobbyRooms, TheVipSetupStartsAtTheSmallestStakeAndEntersWithTheChosenOne) {
     EXPECT_EQ(PokerInfo::pan_money, LobyInfo::VIP_ROOM_GAME_MONEY[2]);
 }
 
+// Every button of the main panel that looks touchable opens something: the plus signs on the
+// money and item displays included.
+TEST(LobbyButtons, EachOpensItsPanel) {
+    const struct {
+        const char* button;
+        UI_LOBY page;
+    } cases[] = {
+        {"Loby/MyMoney", UI_LOBY::LUCKY_BOX},    {"Loby/FreeCharge", UI_LOBY::LUCKY_BOX},
+        {"Loby/MyItem", UI_LOBY::STORE},         {"Loby/Store", UI_LOBY::STORE},
+        {"Loby/MyCoffer", UI_LOBY::POPUP_COFFER}, {"Loby/Option", UI_LOBY::POPUP_OPTION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        LobbyFixture f;
+        f.save.setUp.gift_date = f.now.substr(0, 10);
+        f.open();
+        f.touch(c.button);
+        EXPECT_TRUE(f.shown(c.page));
+    }
+}
+
 TEST(LobbyBackKey, OpensTheExitPopupOnlyFromTheMainPanel) {
     LobbyFixture f;
     f.save.setUp.gift_date = "2025-03-10";
