@@ -21,6 +21,10 @@ endfunction()
 # velmora_test(NAME DIR DEPS ...): one GoogleTest binary of every .cpp in a test folder.
 function(velmora_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  # The browser build runs the rules engine's and the table's suites (under node).
+  if(EMSCRIPTEN AND NOT name IN_LIST VELMORA_WEB_TESTS)
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -30,6 +34,9 @@ function(velmora_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELMORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(EMSCRIPTEN)
+    velmora_web_test(${name})  # runs under node
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
     "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -8,6 +8,8 @@
 #include "table/table_run.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,7 +45,16 @@ int main(int argc, char** argv) {
         }
         script = std::get<velmora::Script>(std::move(loaded));
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the saved game lives below /persist, which the page keeps in IndexedDB; and the
+    // game outlives main(): the browser calls its frames after main has returned.
+    setenv("XDG_DATA_HOME", "/persist", 1);
+    static std::unique_ptr<velmora::App> kept;
+    kept = std::make_unique<velmora::App>(options);
+    velmora::App& app = *kept;
+#else
     velmora::App app(options);
+#endif
     if (!app.error().empty() && !options.deepLink.empty() && app.error().find("still running") != std::string::npos) {
         // The game already runs on this data folder: the link goes to it.
         const auto dir = options.dataDir.empty() ? std::filesystem::path(velmora::Utility::GetPath()) : options.dataDir;

@@ -81,6 +81,11 @@ std::vector<fs::path> Assets::defaultRoots(const fs::path& override) {
     std::vector<fs::path> roots;
     if (!override.empty()) roots.push_back(override);
     if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) roots.emplace_back(env);
+#ifdef __EMSCRIPTEN__
+    // The page's data file holds the assets here; test programs under node find the build's folders.
+    roots.emplace_back("/assets/generated");
+    roots.emplace_back("/assets/source");
+#endif
 #ifdef VELMORA_GENERATED_ASSETS
     roots.emplace_back(VELMORA_GENERATED_ASSETS);
 #endif

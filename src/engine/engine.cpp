@@ -5,6 +5,7 @@
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/web.hpp"
 #include "engine/registry.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui.hpp"
@@ -16,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace velmora {
 
@@ -127,7 +132,11 @@ Engine::Engine(EngineOptions options)
     platform_ = options_.platform ? std::move(options_.platform)
                                   : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
     platform_->onQuit = [this] { quit(); };
+#ifdef __EMSCRIPTEN__
+    http_ = options_.http ? std::move(options_.http) : makeBrowserHttp();
+#else
     http_ = options_.http ? std::move(options_.http) : makeCurlHttp();
+#endif
 
     language_.load(assets_);
     std::string locale = options_.lang.empty() ? LanguageTable::localeFor(platform_->systemLanguage())
@@ -230,6 +239,7 @@ void Engine::doLoad(const std::string& name) {
     if (def->setup) def->setup(*scene_);
     requestFrame();
     logDebug("scene '{}' loaded", name);
+    web::sceneLoaded(name);
 }
 
 void Engine::dontDestroyOnLoad(Node& n) {
@@ -352,7 +362,10 @@ void Engine::step() {
             quit();
         }
         if (draw) renderer_->present();
-        if (clock_ == ClockMode::Wall && (!draw || softwareDrawing_ || !options_.vsync)) {
+        if (draw && web::inBrowser())
+            web::frameDrawn(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency()));
+        // In the browser the page's animation frames pace the loop; the game never waits itself.
+        if (clock_ == ClockMode::Wall && !web::inBrowser() && (!draw || softwareDrawing_ || !options_.vsync)) {
             double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
             double left = 1.0 / 60.0 - spent;
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
@@ -379,6 +392,23 @@ void Engine::endOfFrame() {
 }
 
 int Engine::run() {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls one frame of the game on each of its animation frames, and
+    // this call does not return (main's stack is left as it is, so what main holds lives on).
+    if (window_) {
+        emscripten_set_main_loop_arg(
+            [](void* self) {
+                auto* e = static_cast<Engine*>(self);
+                e->step();
+                if (e->quit_ || (e->stopAfter_ && e->time() >= *e->stopAfter_ - 1e-9)) {
+                    emscripten_cancel_main_loop();
+                    web::gameEnded();
+                }
+            },
+            this, 0, 1);
+        return exitStatus_;
+    }
+#endif
     while (!quit_) {
         step();
         if (stopAfter_ && time() >= *stopAfter_ - 1e-9) break;
@@ -612,6 +642,16 @@ TouchResult Engine::touch(std::string_view name) {
         return outcome;
     }
     return result;
+}
+
+std::optional<Vec2> Engine::screenPointOf(std::string_view name) {
+    std::vector<Node*> found;
+    const bool isPath = name.find('/') != std::string_view::npos;
+    if (scene_) collectTouchCandidates(scene_->root(), name, isPath, found);
+    collectTouchCandidates(*persistent_, name, isPath, found);
+    for (Node* n : found)
+        if (n->activeInHierarchy()) return worldToScreen(nodeTouchPoint(*n));
+    return std::nullopt;
 }
 
 TouchResult Engine::touchAt(Vec2 world) {

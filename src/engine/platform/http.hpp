@@ -60,6 +60,8 @@ public:
 
 // The desktop backend. Only http:// and https:// addresses are fetched; redirects are followed for GET.
 std::unique_ptr<Http> makeCurlHttp();
+// The browser build's backend (the browser's fetch; only http:// and https:// addresses).
+std::unique_ptr<Http> makeBrowserHttp();
 
 // Scripted answers for tests. Each request is answered on the next pump by the first rule whose
 // suffix ends the request's address (query left out); a rule's replies are used in order and its last

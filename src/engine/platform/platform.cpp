@@ -1,6 +1,7 @@
 #include "engine/platform/platform.hpp"
 
 #include "engine/log.hpp"
+#include "engine/platform/web.hpp"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -47,6 +48,13 @@ bool DesktopPlatform::openUrl(const std::string& url) {
         logInfo("open link: {}", url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the link opens in a new tab.
+    if (!web::openLink(url)) {
+        logWarn("the browser did not open {}", url);
+        return false;
+    }
+#else
     // The link is one argument of xdg-open; no shell ever sees it.
     std::string prog = "xdg-open";
     std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -57,6 +65,7 @@ bool DesktopPlatform::openUrl(const std::string& url) {
         return false;
     }
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+#endif
     logInfo("opened link: {}", url);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/store/key_value_store.hpp"
 
+#include "engine/platform/web.hpp"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -214,10 +216,17 @@ StoreStatus SqliteKeyValueStore::upsert(std::string_view key, std::string_view v
     return st;
 }
 
+StoreStatus SqliteKeyValueStore::committed(StoreStatus st) {
+    // In the browser the file lives in memory until it is copied to the browser's own storage: every
+    // commit starts that copy, so a tab closed right after a save keeps it.
+    if (st.ok()) web::persistSaves();
+    return st;
+}
+
 StoreStatus SqliteKeyValueStore::write(std::string_view key, std::string_view value) {
     // Outside an explicit transaction the statement is its own transaction; with the write-ahead log
     // and full syncs it is on disk when this returns, and a crash leaves the old or the new value.
-    return upsert(key, value);
+    return committed(upsert(key, value));
 }
 
 StoreStatus SqliteKeyValueStore::writeAll(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -233,7 +242,7 @@ StoreStatus SqliteKeyValueStore::writeAll(const std::vector<std::pair<std::strin
         exec("ROLLBACK");
         return StoreStatus::failure(msg);
     }
-    return StoreStatus::success();
+    return committed(StoreStatus::success());
 }
 
 StoreStatus SqliteKeyValueStore::erase(std::string_view key) {
@@ -244,7 +253,7 @@ StoreStatus SqliteKeyValueStore::erase(std::string_view key) {
     if (rc != SQLITE_DONE) st = StoreStatus::failure(describe("removing \"" + std::string(key) + "\" failed"));
     sqlite3_reset(delete_);
     sqlite3_clear_bindings(delete_);
-    return st;
+    return committed(st);
 }
 
 }  // namespace velmora

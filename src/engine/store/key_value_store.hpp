@@ -101,6 +101,7 @@ private:
     StoreStatus prepare();
     StoreStatus exec(const char* sql);
     StoreStatus upsert(std::string_view key, std::string_view value);
+    StoreStatus committed(StoreStatus st);
     std::string describe(const std::string& what) const;
 
     ::sqlite3* db_ = nullptr;

@@ -1,0 +1,90 @@
+# The browser build (emscripten): libraries from tools/web/deps.sh, header-only libraries from the
+# folder it fills, and the program's page settings (velmora_web_page).
+if(NOT VELMORA_WEB_DEPS)
+  message(FATAL_ERROR "The browser build is configured through tools/web.sh (cmake --preset web)")
+endif()
+
+# C++ exceptions are off by default in emscripten; the game uses them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Linking a library whole (the scenes register themselves with static objects); CMake knows no such
+# feature for emscripten, whose linker takes the usual flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+# <coroutine> for libc++ 13.
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web/include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+add_library(Boost::headers INTERFACE IMPORTED)
+target_include_directories(Boost::headers INTERFACE ${VELMORA_WEB_DEPS}/include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${VELMORA_WEB_DEPS}/include)
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_include_directories(fmt::fmt INTERFACE ${VELMORA_WEB_DEPS}/include)
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+
+if(NOT VELMORA_CORE_ONLY)
+  find_package(SDL2 CONFIG REQUIRED)
+  foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
+    find_package(${lib} CONFIG REQUIRED)
+    if(NOT TARGET ${lib}::${lib})
+      add_library(${lib}::${lib} INTERFACE IMPORTED)
+      set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+    endif()
+  endforeach()
+  find_package(SQLite3 REQUIRED)
+  # The static packages do not name what they use in turn.
+  foreach(lib vorbisfile vorbis ogg freetype z)
+    find_library(VELMORA_WEB_LIB_${lib} ${lib} REQUIRED)
+  endforeach()
+  set_property(TARGET SDL2_mixer::SDL2_mixer APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+    ${VELMORA_WEB_LIB_vorbisfile} ${VELMORA_WEB_LIB_vorbis} ${VELMORA_WEB_LIB_ogg})
+  set_property(TARGET SDL2_ttf::SDL2_ttf APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+    ${VELMORA_WEB_LIB_freetype} ${VELMORA_WEB_LIB_z})
+endif()
+
+# SDL's audio in the browser needs these two helpers of emscripten's runtime. Passed through a file:
+# their names begin with "$", which no shell may see.
+set(VELMORA_WEB_RUNTIME_FUNCS ${PROJECT_BINARY_DIR}/web_runtime_funcs.json)
+file(WRITE ${VELMORA_WEB_RUNTIME_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+# The pictures and sounds come from the native build's asset generator (it runs on the build machine).
+set(VELMORA_WEB_ASSETS "" CACHE PATH "The generated assets folder of a native build")
+
+set(VELMORA_WEB_TESTS test_core test_table)
+# Test programs run under node with the machine's own files (they read layouts and write temporary
+# saves), with memory that grows as a whole table visit needs it.
+add_link_options("SHELL:-s ALLOW_MEMORY_GROWTH=1")
+function(velmora_web_test target)
+  target_link_options(${target} PRIVATE "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}")
+endfunction()
+
+# velmora_web_page(TARGET): the game as a page: TARGET.js + .wasm, its data file (layouts, strings,
+# generated pictures and sounds, fonts) and the page itself, all in <build>/site/.
+function(velmora_web_page target)
+  set(site ${PROJECT_BINARY_DIR}/site)
+  set(web ${PROJECT_SOURCE_DIR}/src/app/web)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  if(NOT VELMORA_WEB_ASSETS OR NOT EXISTS ${VELMORA_WEB_ASSETS}/manifest.json)
+    message(FATAL_ERROR "VELMORA_WEB_ASSETS must name a native build's generated assets (tools/web.sh sets it)")
+  endif()
+  set(font_dir /usr/share/fonts/truetype/nanum)
+  target_link_options(${target} PRIVATE
+    "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s INITIAL_MEMORY=67108864"
+    "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
+    "SHELL:-s FETCH=1"
+    "SHELL:-l idbfs.js"
+    "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"
+    "SHELL:--preload-file ${VELMORA_WEB_ASSETS}@/assets/generated"
+    "SHELL:--preload-file ${font_dir}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
+    "SHELL:--preload-file ${font_dir}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${site}/index.html
+    VERBATIM)
+endfunction()

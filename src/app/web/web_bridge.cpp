@@ -1,0 +1,46 @@
+// What the page of the browser build may ask the running game: where an object is on the canvas, what
+// a text shows, which scene is open. The page's own test uses these to click through the game with real
+// pointer events and to read the money shown.
+#ifdef __EMSCRIPTEN__
+#include "engine/engine.hpp"
+#include "engine/graphics.hpp"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include <string>
+
+namespace {
+std::string g_answer;  // the last answer, alive until the next call
+}
+
+extern "C" {
+
+// {"x": .., "y": ..} in canvas pixels, or "" when no object of that name is shown.
+EMSCRIPTEN_KEEPALIVE const char* velmora_point_of(const char* name) {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent())
+        if (auto p = e->screenPointOf(name)) g_answer = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", p->x, p->y);
+    return g_answer.c_str();
+}
+
+// The text shown by the first shown object of that name with a text, or "".
+EMSCRIPTEN_KEEPALIVE const char* velmora_text_of(const char* name) {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent())
+        if (velmora::Node* n = e->find(name); n && n->activeInHierarchy()) {
+            if (auto* t = n->getComponentInChildren<velmora::UIText>(false))
+                g_answer = t->text();
+            else if (auto* m = n->getComponentInChildren<velmora::TextMesh>(false))
+                g_answer = m->text();
+        }
+    return g_answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velmora_scene() {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent()) g_answer = e->sceneName();
+    return g_answer.c_str();
+}
+}
+#endif

@@ -1,0 +1,24 @@
+#pragma once
+// The page around the browser build. The game tells it what it shows (for the page's loading screen,
+// its measurements and its tests) and asks it for what only a browser does: keeping the saved files in
+// the browser's storage and opening links in a new tab. Outside the browser every call does nothing.
+
+#include <string>
+
+namespace velmora::web {
+
+// True in the browser build.
+bool inBrowser();
+// A scene has been loaded (the page hides its loading screen once the first one is drawn).
+void sceneLoaded(const std::string& name);
+// A frame has been drawn; `cpuMs` is what the frame cost the game, drawing included.
+void frameDrawn(double cpuMs);
+// Copies the saved files to the browser's storage (IndexedDB), so that a closed tab loses nothing.
+// Several calls while a copy is running are folded into one more copy after it.
+void persistSaves();
+// Opens a link in a new tab; false when the browser refused (a pop-up blocker).
+bool openLink(const std::string& url);
+// The game has ended (the quit button): the page says so.
+void gameEnded();
+
+}  // namespace velmora::web
