@@ -54,7 +54,7 @@ set(VELMORA_WEB_ASSETS "" CACHE PATH "The generated assets folder of a native bu
 set(VELMORA_WEB_TESTS test_core test_table)
 # Test programs run under node with the machine's own files (they read layouts and write temporary
 # saves), with memory that grows as a whole table visit needs it.
-add_link_options("SHELL:-s ALLOW_MEMORY_GROWTH=1")
+add_link_options("SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s FETCH=1")
 function(velmora_web_test target)
   target_link_options(${target} PRIVATE "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}")
@@ -76,7 +76,6 @@ function(velmora_web_page target)
     "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
-    "SHELL:-s FETCH=1"
     "SHELL:-l idbfs.js"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"

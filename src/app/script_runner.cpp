@@ -1,6 +1,9 @@
 #include "app/script_runner.hpp"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -33,9 +36,17 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view s) {
 }
 
 bool parseSeconds(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out) && out >= 0 && out <= 86400;
+    // Plain decimal text only ("1.5"): no sign, no spaces, no hexadecimal. strtod on a copy, since
+    // not every standard library has from_chars for doubles (the browser build's has not).
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.')) return false;
+    for (char c : s)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return false;
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0 && out <= 86400;
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {

@@ -229,9 +229,16 @@ TEST(TableSaves, AfterTheAnteEachBetAndEachResult) {
         }
     }
     EXPECT_GT(bets, 0);
-    EXPECT_GE(blinds, 2);
-    EXPECT_EQ(antes, 7);
-    EXPECT_EQ(results, 7);
+    // Every hand that started took the ante and has its result. Random play may go broke before the
+    // last hand: the standard library's distributions, and so the cards, differ between the desktop
+    // and the browser build.
+    const auto started = std::count_if(lines.begin(), lines.end(), [](const Line& x) { return x["ev"] == "hand_start"; });
+    const bool broke = std::any_of(lines.begin(), lines.end(),
+                                   [](const Line& x) { return x["ev"] == "visit_end" && x["reason"] == "bankrupt"; });
+    EXPECT_TRUE(started == 7 || broke) << started << " hands";
+    if (started == 7) EXPECT_GE(blinds, 2);
+    EXPECT_EQ(antes, started);
+    EXPECT_EQ(results, started);
     EXPECT_EQ(GameData::Instance().setUp.speed, 1);
 }
 

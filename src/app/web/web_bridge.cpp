@@ -2,8 +2,10 @@
 // a text shows, which scene is open. The page's own test uses these to click through the game with real
 // pointer events and to read the money shown.
 #ifdef __EMSCRIPTEN__
+#include "data/store_utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/graphics.hpp"
+#include "engine/ui.hpp"
 
 #include <emscripten.h>
 #include <fmt/format.h>
@@ -16,11 +18,23 @@ std::string g_answer;  // the last answer, alive until the next call
 
 extern "C" {
 
-// {"x": .., "y": ..} in canvas pixels, or "" when no object of that name is shown.
+// {"x": .., "y": .., "enabled": ..} in canvas pixels, or "" when no object of that name is shown;
+// "enabled" is false for a button that ignores touches.
 EMSCRIPTEN_KEEPALIVE const char* velmora_point_of(const char* name) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent())
-        if (auto p = e->screenPointOf(name)) g_answer = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", p->x, p->y);
+        if (auto p = e->screenPointOf(name)) {
+            bool enabled = true;
+            if (velmora::Node* n = e->find(name))
+                if (auto* b = n->getComponent<velmora::Button>()) enabled = b->interactable();
+            g_answer = fmt::format(R"({{"x":{:.1f},"y":{:.1f},"enabled":{}}})", p->x, p->y, enabled);
+        }
+    return g_answer.c_str();
+}
+
+// The saved text under a key of the game's store ("GAME", "SET_UP", ...), or "".
+EMSCRIPTEN_KEEPALIVE const char* velmora_saved(const char* key) {
+    g_answer = velmora::StoreUtility::dataLoad(key).value_or("");
     return g_answer.c_str();
 }
 

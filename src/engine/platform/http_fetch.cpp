@@ -55,8 +55,7 @@ public:
         }
         attr.userData = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         attr.onsuccess = &FetchHttp::onDone;
-        attr.onerror = &FetchHttp::onDone;
-        attr.ontimeout = &FetchHttp::onTimeout;
+        attr.onerror = &FetchHttp::onDone;  // a time-out arrives here too, with no status
         current_ = this;
         t.fetch = emscripten_fetch(&attr, request.url.c_str());
         if (!t.fetch) {
@@ -108,10 +107,11 @@ private:
         return it == current_->transfers_.end() ? nullptr : &it->second;
     }
 
-    static void finish(emscripten_fetch_t* f, bool timedOut) {
+    static void onDone(emscripten_fetch_t* f) {
         Transfer* t = find(f);
         if (t && t->fetch == f) {
             HttpResponse& r = t->response;
+            const bool timedOut = f->status == 0 && emscripten_get_now() - t->started >= kHttpTimeoutSeconds * 1000 - 50;
             r.status = timedOut ? 0 : f->status;
             r.seconds = (emscripten_get_now() - t->started) / 1000.0;
             if (f->numBytes > kHttpMaxBodyBytes) {
@@ -133,8 +133,6 @@ private:
         }
         emscripten_fetch_close(f);
     }
-    static void onDone(emscripten_fetch_t* f) { finish(f, false); }
-    static void onTimeout(emscripten_fetch_t* f) { finish(f, true); }
 
     static inline FetchHttp* current_ = nullptr;  // one engine, one backend, at a time
     std::map<RequestId, Transfer> transfers_;

@@ -1,0 +1,205 @@
+// Plays the browser build in headless Chromium as a player would: opens the served page, enters the
+// first room by a click, plays a hand by clicking the betting buttons, leaves the table, reloads the
+// page and finds the money it saved. A phone held upright sees the notice to turn it; held sideways, a
+// tap enters a room. Screenshots of the lobby and the table go to OUT_DIR; the measurements are
+// printed as one JSON line starting "measurements:".
+//
+//   node page_test.mjs URL OUT_DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, outDir] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error('usage: node page_test.mjs URL OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+let passed = 0, failed = 0;
+function check(what, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Software WebGL 2 in a headless browser; the sandbox cannot start as root.
+const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-webgl', '--ignore-gpu-blocklist',
+  '--autoplay-policy=no-user-gesture-required', '--lang=en-US', '--window-size=1280,720'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-page-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true, args, userDataDir: profile, protocolTimeout: 120000,
+});
+
+const pageErrors = [];
+async function openPage(viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' || /velmora: /.test(m.text())) console.log('  page:', m.text().slice(0, 400));
+  });
+  return page;
+}
+
+async function scene(page) { return page.evaluate(() => window.velmora.scene()); }
+async function waitForScene(page, name, ms = 60000) {
+  await page.waitForFunction((n) => window.velmora && window.velmora.scene() === n &&
+    window.velmora.metrics.scenes.length && window.velmora.metrics.scenes.at(-1).name === n &&
+    window.velmora.metrics.scenes.at(-1).drawnAt !== null, { timeout: ms, polling: 100 }, name);
+}
+async function pointOf(page, name) { return page.evaluate((n) => window.velmora.pointOf(n), name); }
+async function click(page, name) {
+  const p = await pointOf(page, name);
+  if (!p) throw new Error(`'${name}' is not on screen`);
+  await page.mouse.click(p.x, p.y);
+  return p;
+}
+async function saved(page, key) { return page.evaluate((k) => window.velmora.saved(k), key); }
+async function persistedCount(page) { return page.evaluate(() => window.velmora.metrics.persisted); }
+async function waitPersisted(page, after) {
+  await page.waitForFunction((n) => window.velmora.metrics.persisted > n, { timeout: 20000, polling: 100 }, after);
+}
+
+function stats(values) {
+  if (!values.length) return null;
+  const v = [...values].sort((a, b) => a - b);
+  const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
+  return { n: v.length, median: +at(0.5).toFixed(2), p95: +at(0.95).toFixed(2), max: +v.at(-1).toFixed(2) };
+}
+
+const measurements = {};
+try {
+  // --- first visit: the lobby -----------------------------------------------------------------------
+  const page = await openPage({ width: 1280, height: 720 });
+  const transfers = {};
+  page.on('response', async (r) => {
+    const name = new URL(r.url()).pathname.split('/').pop() || 'index.html';
+    transfers[name] = { status: r.status(), encoding: r.headers()['content-encoding'] || 'identity' };
+  });
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let downloaded = 0;
+  cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
+
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForScene(page, 'LobyScene');
+  const m0 = await page.evaluate(() => window.velmora.metrics);
+  measurements.firstInteractiveFrameMs = Math.round(m0.interactiveAt);
+  measurements.transferredBytes = downloaded;
+  check('the page opens the lobby', true, `first interactive frame at ${Math.round(m0.interactiveAt)} ms`);
+  for (const f of ['velmora.js', 'velmora.wasm', 'velmora.data'])
+    check(`${f} is served`, transfers[f] && transfers[f].status === 200, JSON.stringify(transfers[f]));
+  measurements.encodings = Object.fromEntries(Object.entries(transfers).map(([k, v]) => [k, v.encoding]));
+  await sleep(800);
+  await page.screenshot({ path: path.join(outDir, 'lobby.png') });
+
+  const start = await saved(page, 'GAME');
+  check('a new player has a saved game', start && typeof start.gameMoney === 'string', JSON.stringify(start));
+
+  // --- the table: a hand played by clicks -----------------------------------------------------------
+  await click(page, 'Room0');
+  await waitForScene(page, 'PlayScene');
+  const tableAt = await page.evaluate(() => performance.now());
+  let clicks = 0, handDone = false, tableShot = false;
+  const deadline = Date.now() + 120000;
+  while (!handDone && Date.now() < deadline) {
+    if (!tableShot && (await page.evaluate((t) => performance.now() - t, tableAt)) > 4000) {
+      await page.screenshot({ path: path.join(outDir, 'table.png') });
+      tableShot = true;
+    }
+    const charge = await pointOf(page, 'ResultMoneyCharge/bt_exit');
+    const next = await pointOf(page, 'Next');
+    const call = await pointOf(page, 'bt_call');
+    if (charge) await click(page, 'ResultMoneyCharge/bt_exit');
+    else if (next) handDone = true;
+    else if (call && call.enabled) {
+      await page.mouse.click(call.x, call.y);
+      clicks++;
+    }
+    await sleep(150);
+  }
+  check('a hand is played to its result by clicks', handDone && clicks > 0, `${clicks} clicks on call/check`);
+  const frames = await page.evaluate((t) => window.velmora.metrics.frames.filter((f) => f[0] >= t), tableAt);
+  const deal = frames.filter((f) => f[0] < tableAt + 6000);
+  measurements.dealFrameCpuMs = stats(deal.map((f) => f[1]));
+  measurements.dealFrameIntervalMs = stats(deal.slice(1).map((f, i) => f[0] - deal[i][0]));
+  await page.screenshot({ path: path.join(outDir, 'table_result.png') });
+  if (!tableShot) await page.screenshot({ path: path.join(outDir, 'table.png') });
+
+  const afterHand = await saved(page, 'GAME');
+  check('the hand changed the saved money', afterHand && afterHand.gameMoney !== start.gameMoney,
+    `${start && start.gameMoney} -> ${afterHand && afterHand.gameMoney}`);
+
+  // Leave the table; a hand that starts meanwhile is played on by clicks until the table lets go.
+  await click(page, 'GameExit');
+  await page.waitForFunction(() => window.velmora.pointOf('PopupExit/bt_ok'), { timeout: 10000, polling: 100 });
+  await click(page, 'PopupExit/bt_ok');
+  const leaveBy = Date.now() + 90000;
+  while ((await scene(page)) !== 'LobyScene' && Date.now() < leaveBy) {
+    const call = await pointOf(page, 'bt_call');
+    if (call && call.enabled) await page.mouse.click(call.x, call.y);
+    await sleep(200);
+  }
+  await waitForScene(page, 'LobyScene');
+  const inLobby = await saved(page, 'GAME');
+  const shownMoney = await page.evaluate(() => window.velmora.textOf('MyMoney'));
+  const memory = await page.metrics();
+  measurements.wasmHeapBytes = await page.evaluate(() => Module.HEAPU8.length);
+  measurements.jsHeapUsedBytes = memory.JSHeapUsedSize;
+  // Let the last save reach IndexedDB: the copy after each save runs in the background.
+  const n = await persistedCount(page);
+  await page.evaluate(() => Module.velmoraPersist());
+  await waitPersisted(page, n);
+
+  // --- back again: the saved money survives a reload ------------------------------------------------
+  await page.reload({ waitUntil: 'load' });
+  await waitForScene(page, 'LobyScene');
+  const reloaded = await saved(page, 'GAME');
+  check('after a reload the saved money is the one saved at the table',
+    reloaded && inLobby && reloaded.gameMoney === inLobby.gameMoney,
+    `${inLobby && inLobby.gameMoney} / ${reloaded && reloaded.gameMoney}`);
+  check('the lobby shows the same money after the reload',
+    (await page.evaluate(() => window.velmora.textOf('MyMoney'))) === shownMoney, shownMoney);
+  await page.close();
+
+  // --- a phone ---------------------------------------------------------------------------------------
+  const upright = await openPage({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await upright.goto(url, { waitUntil: 'load' });
+  const notice = await upright.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  check('a phone held upright is asked to turn it', notice !== 'none', notice);
+  await upright.screenshot({ path: path.join(outDir, 'phone_portrait.png') });
+  await upright.close();
+
+  const sideways = await openPage({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await sideways.goto(url, { waitUntil: 'load' });
+  await waitForScene(sideways, 'LobyScene');
+  check('a phone held sideways sees no notice',
+    (await sideways.evaluate(() => getComputedStyle(document.getElementById('turn')).display)) === 'none');
+  await sleep(500);
+  await sideways.screenshot({ path: path.join(outDir, 'phone_lobby.png') });
+  const room = await pointOf(sideways, 'Room0');
+  await sideways.touchscreen.tap(room.x, room.y);
+  await waitForScene(sideways, 'PlayScene', 20000).catch(() => {});
+  check('a tap enters a room', (await scene(sideways)) === 'PlayScene');
+  const audio = await sideways.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  check('the first touch woke the audio', audio === 'running', audio);
+  await sleep(3000);
+  await sideways.screenshot({ path: path.join(outDir, 'phone_table.png') });
+  await sideways.close();
+
+  check('no script errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
+} catch (e) {
+  check('the visit runs to its end', false, e.stack || String(e));
+} finally {
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log('measurements: ' + JSON.stringify(measurements));
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

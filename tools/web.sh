@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The game in a browser: builds the WebAssembly game (its libraries are built once from Debian's source
+# packages and kept in build/web/deps) and serves the page, its data and the game server's API from one
+# origin with velmora-server on 127.0.0.1.
+#
+#   ./tools/web.sh [--port P]     build, then serve at http://127.0.0.1:P/ (default 8080)
+#   ./tools/web.sh --build-only   build the page into build/web/game/site/ and stop
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=${2:?--port needs a number}; shift 2 ;;
+    --port=*) port=${1#--port=}; shift ;;
+    --build-only) serve=0; shift ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+  esac
+done
+case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
+
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+bash tools/setup.sh
+
+# Native parts: the asset generator's pictures and sounds (packed into the page's data) and the server.
+cmake --preset release >/dev/null
+native_targets=(velmora_assets)
+if cmake --build --preset release --target help 2>/dev/null | grep -q '^velmora-server:'; then
+  native_targets+=(velmora-server)
+fi
+cmake --build --preset release --target "${native_targets[@]}"
+
+bash tools/web/deps.sh build/web/deps
+source tools/web/env.sh
+cmake --preset web >/dev/null
+cmake --build --preset web
+
+# Precompressed copies for clients that accept gzip (the server sends FILE.gz in place of FILE).
+site=build/web/game/site
+for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data; do
+  if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
+done
+echo "web.sh: the page is in $site ($(du -ch "$site"/*.gz | tail -1 | cut -f1) compressed," \
+  "$(du -ch "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data | tail -1 | cut -f1) uncompressed)"
+[ "$serve" = 1 ] || exit 0
+
+server=build/release/server/velmora-server
+if [ ! -x "$server" ]; then
+  echo "web.sh: velmora-server is not part of this build, so the page cannot be served" >&2
+  exit 1
+fi
+mkdir -p build/web/server
+"$server" --listen "127.0.0.1:$port" --db build/web/server/velmora.sqlite --base-path /api/ --static "$site" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' INT TERM
+for _ in $(seq 1 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; exit 1; fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  sleep 0.1
+done
+echo "serving at http://127.0.0.1:$port/"
+wait "$pid"
