@@ -83,7 +83,9 @@ function(velmora_web_page target)
     "SHELL:--preload-file ${font_dir}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
     "SHELL:--preload-file ${font_dir}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${site}/index.html
-    VERBATIM)
+  add_custom_command(OUTPUT ${site}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${site}/index.html
+    DEPENDS ${web}/index.html VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${site}/index.html)
+  add_dependencies(${target} ${target}_page)
 endfunction()

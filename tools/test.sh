@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once optimised, once under ASan + UBSan.
+# Installs what is missing, builds, and runs every test: once optimised, once under ASan + UBSan, and
+# the browser build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -11,3 +12,5 @@ for preset in release asan; do
 done
 # Every fuzz target for a few seconds (fuzz/run.sh TARGET SECONDS runs one for longer).
 bash fuzz/run.sh all 3
+# The browser build: its test suites under node and a visit to the served page in headless Chromium.
+bash tools/web/test.sh

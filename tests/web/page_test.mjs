@@ -42,7 +42,9 @@ async function openPage(viewport) {
   await page.setViewport(viewport);
   page.on('pageerror', (e) => pageErrors.push(e.message));
   page.on('console', (m) => {
-    if (m.type() === 'error' || /velmora: /.test(m.text())) console.log('  page:', m.text().slice(0, 400));
+    // Missing pictures (a 404) are the game's to handle: it shows none; only other errors are printed.
+    if ((m.type() === 'error' && !/^Failed to load resource/.test(m.text())) || /velmora: /.test(m.text()))
+      console.log('  page:', m.text().slice(0, 400));
   });
   return page;
 }
@@ -59,6 +61,30 @@ async function click(page, name) {
   if (!p) throw new Error(`'${name}' is not on screen`);
   await page.mouse.click(p.x, p.y);
   return p;
+}
+// From the intro to the lobby: what the intro shows first (a notice, the house advertisement, the
+// promotion, an update offer) is closed, then the start button is touched.
+async function throughIntro(page, tap = false) {
+  const closers = ['Caution/bt_ok', 'PopupPlayLimitView/bt_ok', 'HouseAD/bt_exit', 'PopupVersionUpdate/bt_no',
+    'PopupGoogleLogin/bt_cancel', 'GCross/down_bt'];
+  const until = Date.now() + 60000;
+  while ((await scene(page)) !== 'LobyScene' && Date.now() < until) {
+    let target = null;
+    for (const name of closers) {
+      const p = await pointOf(page, name);
+      if (p && p.enabled) { target = p; break; }
+    }
+    if (!target) {
+      const start = await pointOf(page, 'StartButton');
+      if (start && start.enabled) target = start;
+    }
+    if (target) {
+      if (tap) await page.touchscreen.tap(target.x, target.y);
+      else await page.mouse.click(target.x, target.y);
+    }
+    await sleep(300);
+  }
+  await waitForScene(page, 'LobyScene');
 }
 async function saved(page, key) { return page.evaluate((k) => window.velmora.saved(k), key); }
 async function persistedCount(page) { return page.evaluate(() => window.velmora.metrics.persisted); }
@@ -88,7 +114,9 @@ try {
   cdp.on('Network.loadingFinished', (e) => { downloaded += e.encodedDataLength; });
 
   await page.goto(url, { waitUntil: 'load' });
-  await waitForScene(page, 'LobyScene');
+  await waitForScene(page, 'IntroScene');
+  await page.screenshot({ path: path.join(outDir, 'intro.png') });
+  await throughIntro(page);
   const m0 = await page.evaluate(() => window.velmora.metrics);
   measurements.firstInteractiveFrameMs = Math.round(m0.interactiveAt);
   measurements.transferredBytes = downloaded;
@@ -159,7 +187,7 @@ try {
 
   // --- back again: the saved money survives a reload ------------------------------------------------
   await page.reload({ waitUntil: 'load' });
-  await waitForScene(page, 'LobyScene');
+  await throughIntro(page);
   const reloaded = await saved(page, 'GAME');
   check('after a reload the saved money is the one saved at the table',
     reloaded && inLobby && reloaded.gameMoney === inLobby.gameMoney,
@@ -178,7 +206,7 @@ try {
 
   const sideways = await openPage({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
   await sideways.goto(url, { waitUntil: 'load' });
-  await waitForScene(sideways, 'LobyScene');
+  await throughIntro(sideways, true);
   check('a phone held sideways sees no notice',
     (await sideways.evaluate(() => getComputedStyle(document.getElementById('turn')).display)) === 'none');
   await sleep(500);
