@@ -4,6 +4,9 @@ if(NOT VELMORA_WEB_DEPS)
   message(FATAL_ERROR "The browser build is configured through tools/web.sh (cmake --preset web)")
 endif()
 
+# A page cannot listen for connections: the game talks to the server that serves the page.
+set(VELMORA_EMBEDDED_SERVER OFF CACHE BOOL "" FORCE)
+
 # C++ exceptions are off by default in emscripten; the game uses them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

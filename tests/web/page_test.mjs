@@ -86,6 +86,30 @@ async function throughIntro(page, tap = false) {
   }
   await waitForScene(page, 'LobyScene');
 }
+// From the lobby to the table of a room: what the lobby shows on arrival (the daily gift, the card
+// design choice, a review request) is answered first, then the room is touched.
+async function enterRoom(page, room, tap = false) {
+  const closers = ['DayGiftItem/bt_ok', 'PopupCardChoice/classic', 'PopupReview/bt_no', 'PopupGoogleLogin/bt_cancel',
+    'PopupCofferResult/bt_ok', 'PopupExit/bt_cancel'];
+  const until = Date.now() + 60000;
+  while ((await scene(page)) === 'LobyScene' && Date.now() < until) {
+    let target = null;
+    for (const name of closers) {
+      const p = await pointOf(page, name);
+      if (p && p.enabled) { target = p; break; }
+    }
+    if (!target) {
+      const p = await pointOf(page, room);
+      if (p && p.enabled) target = p;
+    }
+    if (target) {
+      if (tap) await page.touchscreen.tap(target.x, target.y);
+      else await page.mouse.click(target.x, target.y);
+    }
+    await sleep(400);
+  }
+  await waitForScene(page, 'PlayScene');
+}
 async function saved(page, key) { return page.evaluate((k) => window.velmora.saved(k), key); }
 async function persistedCount(page) { return page.evaluate(() => window.velmora.metrics.persisted); }
 async function waitPersisted(page, after) {
@@ -131,8 +155,7 @@ try {
   check('a new player has a saved game', start && typeof start.gameMoney === 'string', JSON.stringify(start));
 
   // --- the table: a hand played by clicks -----------------------------------------------------------
-  await click(page, 'Room0');
-  await waitForScene(page, 'PlayScene');
+  await enterRoom(page, 'Room0');
   const tableAt = await page.evaluate(() => performance.now());
   let clicks = 0, handDone = false, tableShot = false;
   const deadline = Date.now() + 120000;
@@ -211,10 +234,8 @@ try {
     (await sideways.evaluate(() => getComputedStyle(document.getElementById('turn')).display)) === 'none');
   await sleep(500);
   await sideways.screenshot({ path: path.join(outDir, 'phone_lobby.png') });
-  const room = await pointOf(sideways, 'Room0');
-  await sideways.touchscreen.tap(room.x, room.y);
-  await waitForScene(sideways, 'PlayScene', 20000).catch(() => {});
-  check('a tap enters a room', (await scene(sideways)) === 'PlayScene');
+  await enterRoom(sideways, 'Room0', true).catch(() => {});
+  check('taps open the lobby and enter a room', (await scene(sideways)) === 'PlayScene');
   const audio = await sideways.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   check('the first touch woke the audio', audio === 'running', audio);
   await sleep(3000);

@@ -10,6 +10,11 @@
 
 #if VELMORA_EMBEDDED_SERVER
 #include "embedded_server.hpp"
+#else
+// Built without the server library (the browser build): the member that would hold it stays empty.
+namespace velmora::server {
+class EmbeddedServer {};
+}  // namespace velmora::server
 #endif
 
 #include <cstdlib>
