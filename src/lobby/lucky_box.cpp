@@ -80,6 +80,8 @@ void LuckyBox::awake() {
     lobby_panel::connect(*this, "MyItem", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("store", 1);
     });
+    // The plus on the money counter asks for more money: the money box, like touching it.
+    if (auto* bt = findComponent<Button>("money_plate")) bt->onClick([this] { on_touch_lucky(0); });
     lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit", 0);
     });

@@ -271,6 +271,22 @@ TEST(LuckyBox, ItsItemCounterLeadsToTheItemPanelAndExitReturnsToTheLobby) {
     EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
 }
 
+TEST(LuckyBox, ItsMoneyCounterAsksForTheMoneyBoxUnlessItIsCoolingDown) {
+    LuckyBoxFixture f;
+    openQuiet(f);
+    f.touch("FreeCharge");
+    f.touch("LuckyBox/money_plate");
+    ASSERT_TRUE(f.shown(UI_LOBY::LUCKY_BOX_AD));
+    f.touch("LuckyBoxAD/bt_ok");
+    f.ads.grant();
+    f.t->runFor(lucky_timing::SPINNER + 0.1);
+    ASSERT_TRUE(f.shown(UI_LOBY::LUCKY_BOX_RESULT));
+    f.touch("LuckyBoxResult/bt_exit");
+    ASSERT_TRUE(f.shown(UI_LOBY::LUCKY_BOX));
+    f.touch("LuckyBox/money_plate");
+    EXPECT_FALSE(f.shown(UI_LOBY::LUCKY_BOX_AD)) << "the money box is cooling down";
+}
+
 TEST(FreeItem, TheItemPanelPaysOneItemForAnAdvertisementAndCoolsDownForTenMinutes) {
     LobbyFixture f;
     openQuiet(f);
