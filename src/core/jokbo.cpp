@@ -821,6 +821,92 @@ JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboChe
     return key;
 }
 
+namespace {
+
+// A hand of five to seven card objects on its way to its key and its best five.
+struct FiveScan {
+    CardPicture* byBit[64];  // the objects by their bit of the word; only this hand's bits are read
+    KeyScan scan;
+    std::uint64_t counts = 0;
+    bool taken = false;
+};
+
+// Sums the cards; false for what the shortcut does not take (too few or too many cards, a card
+// twice, something that is no card).
+inline bool scanFive(std::span<CardPicture* const> cardList, FiveScan& f) {
+    const std::size_t n = cardList.size();
+    if (n < 5 || n > 7) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Something that is no card has no bit and lands on the unused top bit.
+        const std::uint64_t value = f.scan.add(cardList[i]->card) & kCardBitsMask;
+        f.byBit[std::countr_zero(value | (std::uint64_t{1} << 63))] = cardList[i];
+    }
+    f.counts = rankCounts(f.scan.all());
+    return distinctHand(f.counts, n);
+}
+
+// The key names the rank of each of the five places; of that rank's cards not placed yet the list
+// takes the first in suit order (of the flush's suit only, for a flush), which is the highest bit
+// left in the rank's nibble.
+inline void placeFive(const FiveScan& f, JokboKey key, unsigned flushSuit, CardPicture** five) {
+    const JOKBO_TYPE type = JokBo::keyClass(key);
+    const bool flush = type == JOKBO_TYPE::FLUSH || type == JOKBO_TYPE::STRAIGHTFLUSH ||
+                       type == JOKBO_TYPE::RSTRAIGHTFLUSH;
+    std::uint64_t left = f.scan.all() & (flush ? suitBits(flushSuit) : kCardBitsMask);
+    for (int p = 0; p < 5; ++p) {
+        const unsigned shift = 4u * static_cast<unsigned>(JokBo::keyRank(key, p) - 2);
+        const auto nibble = static_cast<std::uint32_t>((left >> shift) & 0xF);
+        const unsigned bit = shift + 31u - static_cast<unsigned>(std::countl_zero(nibble | 1u));
+        five[p] = f.byBit[bit];
+        left &= ~(std::uint64_t{1} << bit);
+    }
+}
+
+}  // namespace
+
+bool JokBo::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& keyOut, CardPicture** five) {
+    FiveScan f;
+    if (!scanFive(cardList, f)) [[unlikely]] return false;
+    const KeyParts parts = keyOfScan(keyTables(), f.counts, f.scan);
+    placeFive(f, parts.key, parts.flushSuit, five);
+    keyOut = parts.key;
+    return true;
+}
+
+void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
+    constexpr std::size_t kAtOnce = 8;
+    const KeyTables& t = keyTables();
+    for (std::size_t first = 0; first < hands.size(); first += kAtOnce) {
+        const std::size_t m = std::min(kAtOnce, hands.size() - first);
+        HandOfFive* h = hands.data() + first;
+        FiveScan f[kAtOnce];
+        std::uint32_t slot[kAtOnce] = {};
+        for (std::size_t i = 0; i < m; ++i) {
+            f[i].taken = scanFive(std::span<CardPicture* const>(h[i].cards.data(), h[i].count), f[i]);
+            slot[i] = bucketOf(t, f[i].counts);
+        }
+        // The displacements of every hand, then their slots: the loads of all hands are in flight together.
+        for (std::size_t i = 0; i < m; ++i) slot[i] = slotBaseOf(t, f[i].counts) ^ t.displacement[slot[i]];
+        JokboKey key[kAtOnce];
+        unsigned flushSuit[kAtOnce];
+        for (std::size_t i = 0; i < m; ++i) {
+            key[i] = t.noFlush[slot[i]];
+            flushSuit[i] = 0;
+            const std::uint32_t flushFlags = f[i].scan.flushFlags();
+            if (flushFlags != 0) [[unlikely]] {
+                flushSuit[i] = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
+                key[i] = t.flush[suitRanks(f[i].scan.all(), flushSuit[i])];
+            }
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            if (!f[i].taken) [[unlikely]] continue;
+            placeFive(f[i], key[i], flushSuit[i], h[i].five.data());
+            h[i].key = key[i];
+            h[i].taken = true;
+        }
+    }
+}
+
 JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
     JokboCheckValue result;
     result.jokBo = evaluateAny(CardObjects{cardList.data()}, cardList.size(), result.jokBoCardList.data(),

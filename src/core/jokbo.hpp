@@ -135,6 +135,21 @@ public:
     static void jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys);
     // The key and the evaluated list together (what the showdown stores), leaving the input alone.
     static JokboKey evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out);
+    // The key and the first five cards of the evaluated list (the same objects evaluate() puts
+    // there), without building the rest of the list: what the showdown stores for a seat. Takes
+    // five to seven distinct playing cards; for anything else it returns false and writes nothing,
+    // and the caller evaluates the cards in full (which also reports their errors).
+    static bool keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& key, CardPicture** five);
+    // The same for several hands at once, one step for all hands before the next, so that their
+    // table lookups overlap. `taken` tells which hands it took (the others are left as they were).
+    struct HandOfFive {
+        std::array<CardPicture*, JOKBO_MAX_CARDS> cards{};
+        std::size_t count = 0;
+        bool taken = false;
+        JokboKey key = 0;
+        std::array<CardPicture*, 5> five{};
+    };
+    static void keysAndBestFives(std::span<HandOfFive> hands);
 
     // The class of a key, and the sortNumber at `position` (0..4) of its evaluated list.
     static constexpr JOKBO_TYPE keyClass(JokboKey key) { return static_cast<JOKBO_TYPE>(key >> 20); }

@@ -48,18 +48,33 @@ std::vector<int> JokBo::getWinner() {
     // ranking compares those.
     std::array<JokboKey, PokerInfo::PLAYER_COUNT> keys{};
     bool byKeys = true;
+    // Every live seat's hand at once: key and best five straight from the key where it can.
+    std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
+    std::array<std::uint8_t, PokerInfo::PLAYER_COUNT> seatOf{};
+    std::size_t live = 0;
     for (std::size_t who = 0; who < keys.size(); ++who) {
-        PlayerData& s = pm.player[who];
+        const PlayerData& s = pm.player[who];
         if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
-        std::array<CardPicture*, JOKBO_MAX_CARDS> copy{};
-        std::size_t n = 0;
+        HandOfFive& h = hands[live];
         for (CardPicture* c : s.cards) {
-            if (c != nullptr && n < copy.size()) copy[n++] = c;
+            if (c != nullptr && h.count < h.cards.size()) h.cards[h.count++] = c;
+        }
+        seatOf[live++] = static_cast<std::uint8_t>(who);
+    }
+    keysAndBestFives(std::span<HandOfFive>(hands.data(), live));
+    for (std::size_t i = 0; i < live; ++i) {
+        const HandOfFive& h = hands[i];
+        PlayerData& s = pm.player[seatOf[i]];
+        if (h.taken) {
+            keys[seatOf[i]] = h.key;
+            s.myJokBo = keyClass(h.key);
+            s.myJokBoCard.assign(h.five.begin(), h.five.end());
+            continue;
         }
         JokboCheckValue value;
-        keys[who] = evaluateWithKey(std::span<CardPicture* const>(copy.data(), n), value);
+        keys[seatOf[i]] = evaluateWithKey(std::span<CardPicture* const>(h.cards.data(), h.count), value);
         s.myJokBo = value.jokBo;
-        if (n >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
+        if (h.count >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
         else byKeys = false;
     }
     pm.rankingAnteMoney = pm.bet.getAnteMoney();
@@ -184,6 +199,59 @@ void JokBo::setJokBoRanking() {
 
 void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
     PokerManager& pm = *pokerManager_;
+    constexpr std::size_t N = PokerInfo::PLAYER_COUNT;
+    const std::array<JOKBO_TYPE, N> jokBoOf = classesInHand(pm);
+    // The first ordering's sort value of each seat when every bet is below 2^56: class descending,
+    // then the bet ascending, then the seat number (what keeps the ordering stable), in one number.
+    constexpr std::int64_t kBetLimit = std::int64_t{1} << 56;
+    std::array<std::uint64_t, N> sortValue{};
+    bool plain = true;
+    for (std::size_t who = 0; who < N; ++who) {
+        const Money& total = pm.player[who].totalBettingMoney;
+        const std::int64_t bet = total.toInt64Clamped();
+        plain = plain && total.fitsInt64() && bet >= 0 && bet < kBetLimit;
+        sortValue[who] = (std::uint64_t{15} - static_cast<std::uint64_t>(jokBoOf[who])) << 59 |
+                         static_cast<std::uint64_t>(bet) << 3 | who;
+    }
+    if (plain) {
+        // The same steps as rankSeats over plain numbers, without a branch on the hands. First
+        // ordering: a seat's place is the number of seats with a smaller sort value.
+        std::array<std::uint8_t, N> order{};
+        for (std::size_t i = 0; i < N; ++i) {
+            unsigned place = 0;
+            for (std::size_t j = 0; j < N; ++j) place += static_cast<unsigned>(sortValue[j] < sortValue[i]);
+            order[place] = static_cast<std::uint8_t>(i);
+        }
+        // Second ordering, the selection pass by key. The classes run in descending blocks and the
+        // key's top bits are the class, so a higher key further on is always of the same class
+        // (and a seat out of the hand has key 0 and class EMPTY, the last block).
+        std::array<JokboKey, N> k{};
+        for (std::size_t i = 0; i < N; ++i) k[i] = keys[order[i]];
+        for (std::size_t p = 0; p + 1 < N; ++p) {
+            std::size_t candidate = p;
+            for (std::size_t q = p + 1; q < N; ++q) candidate = k[q] > k[candidate] ? q : candidate;
+            std::swap(order[p], order[candidate]);
+            std::swap(k[p], k[candidate]);
+        }
+        // Places: equal keys share one; a seat out of the hand gets none.
+        std::array<int, N> ranking{};
+        ranking.fill(NO_PLACE);
+        if (k[0] != 0) {
+            int last = 0;
+            ranking[0] = 0;
+            for (std::size_t i = 1; i < N && k[i] != 0; ++i) ranking[i] = k[i] == k[i - 1] ? ranking[i - 1] : ++last;
+        }
+        jokboRankingList.resize(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            JokboRankingValue& e = jokboRankingList[i];
+            e.who = order[i];
+            e.ranking = ranking[i];
+            e.playerTotalBettingMoney = pm.player[order[i]].totalBettingMoney;
+            e.jokBo = jokBoOf[order[i]];
+            DEBUG_LOG(textFormat("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
+        }
+        return;
+    }
     rankSeats(
         pm, classesInHand(pm),
         [&](std::uint8_t a, std::uint8_t b) { return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0); },

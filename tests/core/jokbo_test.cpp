@@ -329,6 +329,90 @@ TEST(JokBoKey, CardObjectsGiveTheKeyOfTheirCardsAndStayInPlace) {
     EXPECT_EQ(list, before);
 }
 
+// The showdown's shortcut: the key and the first five of the evaluated list, the very objects and
+// in the same order as evaluate() gives them, on random hands and on hands crowded with sets,
+// flushes and straights (where the suit chosen among cards of one rank matters).
+TEST(JokBoKey, BestFiveAreTheFirstFiveObjectsOfTheEvaluatedList) {
+    std::mt19937 rng(909);
+    std::vector<CardPicture> objects;
+    for (const Card& c : orderedCardList()) objects.emplace_back(c);
+    std::vector<CardPicture*> deck;
+    for (CardPicture& o : objects) deck.push_back(&o);
+    struct Expected {
+        bool taken;
+        JokboKey key;
+        std::array<CardPicture*, 5> five;
+    };
+    std::vector<JokBo::HandOfFive> batch;
+    std::vector<Expected> expected;
+    for (int trial = 0; trial < 30000; ++trial) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const int kind = trial % 3;  // 0 any cards, 1 four ranks and the aces, 2 hearts and high spades
+        const int low = 1 + static_cast<int>(rng() % 9);
+        CardList cards;
+        for (CardPicture* o : deck) {
+            const Card& c = o->card;
+            const bool take = kind == 0 ? true
+                              : kind == 1 ? (c.number >= low && c.number < low + 4) || c.number == 1
+                                          : c.pae_type == PAE_TYPE::HEART || (c.pae_type == PAE_TYPE::SPADE && c.number > 8);
+            if (take) cards.push_back(o);
+            if (cards.size() == 5u + static_cast<unsigned>(trial % 3)) break;
+        }
+        JokboKey key = 0;
+        CardPicture* five[5] = {};
+        ASSERT_TRUE(JokBo::keyAndBestFive(cards, key, five));
+        const JokboCheckValue full = JokBo::evaluate(cards);
+        std::vector<Card> values;
+        for (const CardPicture* o : cards) values.push_back(o->card);
+        ASSERT_EQ(key, JokBo::jokBoKey(values)) << show(values);
+        for (std::size_t k = 0; k < 5; ++k) ASSERT_EQ(five[k], full.jokBoCardList[k]) << show(values) << " place " << k;
+
+        // Several hands at once give each hand's own result; now and then one it does not take.
+        JokBo::HandOfFive one;
+        one.count = trial % 13 == 0 ? 4 : cards.size();
+        std::copy(cards.begin(), cards.begin() + static_cast<long>(one.count), one.cards.begin());
+        batch.push_back(one);
+        expected.push_back({one.count >= 5, key, std::to_array(five)});
+        if (batch.size() == 11) {
+            JokBo::keysAndBestFives(batch);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                ASSERT_EQ(batch[i].taken, expected[i].taken) << "trial " << trial << " hand " << i;
+                if (!batch[i].taken) continue;
+                EXPECT_EQ(batch[i].key, expected[i].key) << "trial " << trial << " hand " << i;
+                EXPECT_EQ(batch[i].five, expected[i].five) << "trial " << trial << " hand " << i;
+            }
+            batch.clear();
+            expected.clear();
+        }
+    }
+}
+
+// What the shortcut does not take is left to the full evaluation, untouched.
+TEST(JokBoKey, BestFiveRefusesWhatItDoesNotTake) {
+    const std::vector<Card> values = hand("As Ks Qs Js 10s 9s 8s 7s");
+    std::vector<CardPicture> objects(values.begin(), values.end());
+    objects.emplace_back(values[0]);  // the ace of spades a second time
+    objects.emplace_back(Card());     // no card
+    auto list = [&](std::initializer_list<std::size_t> at) {
+        CardList l;
+        for (std::size_t i : at) l.push_back(&objects[i]);
+        return l;
+    };
+    const std::vector<std::pair<const char*, CardList>> cases = {
+        {"four cards", list({0, 1, 2, 3})},
+        {"eight cards", list({0, 1, 2, 3, 4, 5, 6, 7})},
+        {"a card twice", list({0, 1, 2, 3, 8})},
+        {"no card among them", list({0, 1, 2, 3, 9})},
+    };
+    for (const auto& [name, cards] : cases) {
+        JokboKey key = 12345;
+        CardPicture* five[5] = {};
+        EXPECT_FALSE(JokBo::keyAndBestFive(cards, key, five)) << name;
+        EXPECT_EQ(key, 12345u) << name;
+        EXPECT_EQ(five[0], nullptr) << name;
+    }
+}
+
 // ---- Hand text. ----
 
 // Shows which key each text asked for.
