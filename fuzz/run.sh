@@ -47,7 +47,7 @@ echo "fuzzing $target for $seconds s (full output: $log)"
 status=0
 build/fuzz/fuzz/fuzz_$target "$corpus" "${seeds[@]}" -max_total_time="$seconds" -max_len=$maxLen \
   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" "$@" >"$log" 2>&1 || status=$?
-grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|Done [0-9]+ runs)|SUMMARY|broken promise|Test unit written" "$log" || true
+grep -aE "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|Done [0-9]+ runs)|SUMMARY|broken promise|Test unit written" "$log" || true
 if [ $status -ne 0 ]; then
   echo "fuzz/run.sh: $target failed (status $status); the input that broke it is in $crashes/" >&2
   tail -40 "$log" >&2
