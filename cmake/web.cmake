@@ -72,7 +72,28 @@ function(velmora_web_page target)
   if(NOT VELMORA_WEB_ASSETS OR NOT EXISTS ${VELMORA_WEB_ASSETS}/manifest.json)
     message(FATAL_ERROR "VELMORA_WEB_ASSETS must name a native build's generated assets (tools/web.sh sets it)")
   endif()
+  # The fonts, cut down to the characters the game shows (a tenth of their size); the engine finds
+  # them where the desktop has them.
   set(font_dir /usr/share/fonts/truetype/nanum)
+  set(fonts ${PROJECT_BINARY_DIR}/fonts)
+  find_program(VELMORA_PYFTSUBSET pyftsubset REQUIRED)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json
+    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.hpp)
+  add_custom_command(OUTPUT ${fonts}/chars.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/font_chars.py ${PROJECT_SOURCE_DIR} > ${fonts}/chars.txt
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/font_chars.py ${text_sources})
+  set(font_outputs)
+  foreach(font NanumBarunGothic NanumBarunGothicBold)
+    add_custom_command(OUTPUT ${fonts}/${font}.ttf
+      COMMAND ${VELMORA_PYFTSUBSET} ${font_dir}/${font}.ttf --text-file=${fonts}/chars.txt
+        --output-file=${fonts}/${font}.ttf --layout-features=* 2>/dev/null
+      DEPENDS ${fonts}/chars.txt ${font_dir}/${font}.ttf)
+    list(APPEND font_outputs ${fonts}/${font}.ttf)
+  endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${font_outputs})
+  add_dependencies(${target} ${target}_fonts)
   target_link_options(${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s INITIAL_MEMORY=67108864"
@@ -83,9 +104,10 @@ function(velmora_web_page target)
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"
     "SHELL:--preload-file ${VELMORA_WEB_ASSETS}@/assets/generated"
-    "SHELL:--preload-file ${font_dir}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
-    "SHELL:--preload-file ${font_dir}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json)
+    "SHELL:--preload-file ${fonts}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
+    "SHELL:--preload-file ${fonts}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json
+    ${font_outputs})
   add_custom_command(OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${site}/index.html
     DEPENDS ${web}/index.html VERBATIM)

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool espeak-ng sox libsox-fmt-all python3
   libcairo2-dev libvorbis-dev
   libpq-dev postgresql clang libfuzzer-14-dev wrk
-  emscripten dpkg-dev chromium
+  emscripten dpkg-dev chromium fonttools
 )
 # The browser test's driver comes from npm; a node installed with its own npm keeps that one.
 if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi

@@ -116,6 +116,35 @@ async function waitPersisted(page, after) {
   await page.waitForFunction((n) => window.velmora.metrics.persisted > n, { timeout: 20000, polling: 100 }, after);
 }
 
+// The resident memory of the browser's renderer processes (the open tabs), in bytes: the processes
+// below the browser whose command line says --type=renderer.
+function rendererRss(rootPid) {
+  const children = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+    } catch { /* gone */ }
+  }
+  let rss = 0;
+  const todo = [rootPid];
+  while (todo.length) {
+    const pid = todo.pop();
+    for (const c of children.get(pid) || []) {
+      todo.push(c);
+      try {
+        if (!fs.readFileSync(`/proc/${c}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+        const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${c}/status`, 'utf8'));
+        if (m) rss += Number(m[1]) * 1024;
+      } catch { /* gone */ }
+    }
+  }
+  return rss;
+}
+
 function stats(values) {
   if (!values.length) return null;
   const v = [...values].sort((a, b) => a - b);
@@ -127,6 +156,7 @@ const measurements = {};
 try {
   // --- first visit: the lobby -----------------------------------------------------------------------
   const page = await openPage({ width: 1280, height: 720 });
+  for (const other of await browser.pages()) if (other !== page) await other.close();  // the blank start tab
   const transfers = {};
   page.on('response', async (r) => {
     const name = new URL(r.url()).pathname.split('/').pop() || 'index.html';
@@ -167,15 +197,20 @@ try {
     const charge = await pointOf(page, 'ResultMoneyCharge/bt_exit');
     const next = await pointOf(page, 'Next');
     const call = await pointOf(page, 'bt_call');
+    const die = await pointOf(page, 'bt_die');
     if (charge) await click(page, 'ResultMoneyCharge/bt_exit');
     else if (next) handDone = true;
     else if (call && call.enabled) {
       await page.mouse.click(call.x, call.y);
       clicks++;
+    } else if (die && die.enabled) {
+      // Calling is not offered (an all-in costs more than the call): fold rather than risk everything.
+      await page.mouse.click(die.x, die.y);
+      clicks++;
     }
     await sleep(150);
   }
-  check('a hand is played to its result by clicks', handDone && clicks > 0, `${clicks} clicks on call/check`);
+  check('a hand is played to its result by clicks', handDone && clicks > 0, `${clicks} betting clicks`);
   const frames = await page.evaluate((t) => window.velmora.metrics.frames.filter((f) => f[0] >= t), tableAt);
   const deal = frames.filter((f) => f[0] < tableAt + 6000);
   measurements.dealFrameCpuMs = stats(deal.map((f) => f[1]));
@@ -194,7 +229,9 @@ try {
   const leaveBy = Date.now() + 90000;
   while ((await scene(page)) !== 'LobyScene' && Date.now() < leaveBy) {
     const call = await pointOf(page, 'bt_call');
+    const die = await pointOf(page, 'bt_die');
     if (call && call.enabled) await page.mouse.click(call.x, call.y);
+    else if (die && die.enabled) await page.mouse.click(die.x, die.y);
     await sleep(200);
   }
   await waitForScene(page, 'LobyScene');
@@ -203,6 +240,7 @@ try {
   const memory = await page.metrics();
   measurements.wasmHeapBytes = await page.evaluate(() => Module.HEAPU8.length);
   measurements.jsHeapUsedBytes = memory.JSHeapUsedSize;
+  measurements.tabRssBytes = rendererRss(browser.process().pid);
   // Let the last save reach IndexedDB: the copy after each save runs in the background.
   const n = await persistedCount(page);
   await page.evaluate(() => Module.velmoraPersist());
