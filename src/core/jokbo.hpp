@@ -142,12 +142,14 @@ public:
     static bool keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& key, CardPicture** five);
     // The same for several hands at once, one step for all hands before the next, so that their
     // table lookups overlap. `taken` tells which hands it took (the others are left as they were).
+    // Only the first `count` cards are read, and `five` is written only when `taken`, so neither
+    // array is cleared when a hand is made.
     struct HandOfFive {
-        std::array<CardPicture*, JOKBO_MAX_CARDS> cards{};
+        std::array<CardPicture*, JOKBO_MAX_CARDS> cards;
         std::size_t count = 0;
         bool taken = false;
         JokboKey key = 0;
-        std::array<CardPicture*, 5> five{};
+        std::array<CardPicture*, 5> five;
     };
     static void keysAndBestFives(std::span<HandOfFive> hands);
 

@@ -68,7 +68,8 @@ std::vector<int> JokBo::getWinner() {
         if (h.taken) {
             keys[seatOf[i]] = h.key;
             s.myJokBo = keyClass(h.key);
-            s.myJokBoCard.assign(h.five.begin(), h.five.end());
+            if (s.myJokBoCard.size() == h.five.size()) std::copy(h.five.begin(), h.five.end(), s.myJokBoCard.begin());
+            else s.myJokBoCard.assign(h.five.begin(), h.five.end());
             continue;
         }
         JokboCheckValue value;
@@ -82,6 +83,7 @@ std::vector<int> JokBo::getWinner() {
     else setJokBoRanking();
 
     std::vector<int> winners;
+    winners.reserve(jokboRankingList.size());  // one allocation, however many share first place
     for (const JokboRankingValue& e : jokboRankingList) {
         if (e.ranking == 0) winners.push_back(e.who);
     }
