@@ -142,9 +142,9 @@ void HttpServer::routes() {
     s.set_payload_max_length(MAX_BODY_BYTES);
     s.set_tcp_nodelay(true);  // headers and body go out in two writes: no waiting for the delayed ACK
     s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(2);
-    s.set_read_timeout(5);
-    s.set_write_timeout(5);
+    s.set_keep_alive_timeout(std::max(1, options_.idleSeconds));
+    s.set_read_timeout(std::max(1, options_.ioSeconds));
+    s.set_write_timeout(std::max(1, options_.ioSeconds));
 
     // Request start times for the access log, per worker thread.
     static thread_local std::chrono::steady_clock::time_point started;

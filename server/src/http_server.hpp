@@ -24,6 +24,10 @@ struct ServerOptions {
     std::string basePath = "/api/";
     std::string staticDir;  // served at "/"; empty = none
     int threads = 8;
+    // How long a connection may stay idle: before its first request and between requests (keep-alive),
+    // and the read and write time-outs within a request.
+    int idleSeconds = 2;
+    int ioSeconds = 5;
     GameRules::Clock clock;                       // empty = the system clock
     std::function<void(const std::string&)> log;  // one line per request and per event; empty = stderr
 };

@@ -92,6 +92,10 @@ protected:
         o.config = config_;
         o.db = db_->target();
         o.threads = 16;
+        // A loaded machine can hold a client thread for seconds between its connect and its request:
+        // the server waits for it instead of closing the connection unanswered.
+        o.idleSeconds = 30;
+        o.ioSeconds = 60;
         o.clock = [this] { return now_.load(); };
         o.log = [](const std::string&) {};
         adjust(o);
@@ -107,7 +111,10 @@ protected:
 
     std::unique_ptr<httplib::Client> client() const {
         auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
-        c->set_read_timeout(20);
+        // Generous time-outs: a loaded machine (sanitizers, parallel builds) answers slowly, never wrongly.
+        c->set_connection_timeout(60);
+        c->set_read_timeout(60);
+        c->set_write_timeout(60);
         return c;
     }
 

@@ -51,6 +51,8 @@ TEST(EmbeddedServer, ServesOnLoopbackAndStopsTwice) {
     ASSERT_GT(server->port(), 0);
     EXPECT_EQ(server->baseUrl(), "http://127.0.0.1:" + std::to_string(server->port()) + "/api/");
     httplib::Client c("127.0.0.1", server->port());
+    c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
+    c.set_write_timeout(60);
     auto res = c.Post("/api/game_list.php", gameList, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(nlohmann::json::parse(res->body)["result_code"], "200");
@@ -66,6 +68,8 @@ TEST(EmbeddedServer, TwoServersOnTheirOwnPortsAndABasePath) {
     EXPECT_NE(a->port(), b->port());
     EXPECT_EQ(a->baseUrl(), "http://127.0.0.1:" + std::to_string(a->port()) + "/game/v1/");
     httplib::Client c("127.0.0.1", a->port());
+    c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
+    c.set_write_timeout(60);
     auto res = c.Post("/game/v1/game_list.php", gameList, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
@@ -182,8 +186,10 @@ TEST(Program, StopsOnSigtermAfterServingAndLogsWithoutSecrets) {
     }
     Child r = spawn({"--db", (dir.path / "s.sqlite").string(), "--listen", "127.0.0.1:" + std::to_string(port)});
     httplib::Client c("127.0.0.1", port);
+    c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
+    c.set_write_timeout(60);
     int status = -1;
-    for (int i = 0; i < 200 && status < 0; ++i) {
+    for (int i = 0; i < 1500 && status < 0; ++i) {  // up to 30 s for a slow start on a loaded machine
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         auto res = c.Post("/api/velmora/member.php", {{"Authorization", "Bearer top-secret-value"}},
                      R"({"user_id":"u","user_name":"n","phone_model":"","sdk_version":"","game_version":"","store":""})",

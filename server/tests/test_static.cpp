@@ -71,6 +71,8 @@ TEST_F(StaticFolder, ServesFilesWithTheirTypesAndPrecompressedCopies) {
         {"/escape/secret.txt", false, 404, "", "", ""},
     };
     httplib::Client c("127.0.0.1", server_->port());
+    c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
+    c.set_write_timeout(60);
     c.set_decompress(false);
     for (const auto& k : cases) {
         httplib::Headers h;
@@ -88,6 +90,8 @@ TEST_F(StaticFolder, ServesFilesWithTheirTypesAndPrecompressedCopies) {
 
 TEST_F(StaticFolder, TheApiStillAnswersBesideTheFolder) {
     httplib::Client c("127.0.0.1", server_->port());
+    c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
+    c.set_write_timeout(60);
     auto res = c.Post("/api/version_check.php", R"({"package_name":"p","store":"s"})", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);

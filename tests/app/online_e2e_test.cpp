@@ -90,7 +90,8 @@ protected:
         server = spawn({std::string(VELMORA_BINARY_DIR) + "/server/velmora-server", "--listen",
                         "127.0.0.1:" + std::to_string(port), "--db", (dir / "server.sqlite").string(), "--threads", "4"});
         ASSERT_GT(server, 0);
-        for (int i = 0; i < 200 && !accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 1500 && !accepts(port); ++i)  // up to 30 s for a slow start on a loaded machine
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(accepts(port)) << "the server did not start";
     }
     void TearDown() override {

@@ -1,4 +1,6 @@
 // The velmora program itself: a headless run that writes a screenshot, and a bad option.
+#include "../data/temp_folder.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -20,10 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary path of this test process: other builds on the machine run the same tests at once.
-fs::path tempPath(const std::string& name) {
-    return fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
-}
+// A folder of this test's own (other builds on the machine run the same tests at once), and a data
+// folder inside it for every run, so no run reads or writes the machine's real saved game.
+struct Scratch {
+    velmora::testing::TempFolder folder;
+    fs::path path(const std::string& name) const { return folder / name; }
+    std::string dataDir() const { return (folder / "data").string(); }
+};
 
 // Runs velmora with `args`; its stdout goes to `out` when given.
 int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
@@ -46,21 +51,23 @@ int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
 }
 
 TEST(Program, AHeadlessRunWritesAScreenshotOfTheStartAndEnds) {
-    fs::path shot = tempPath("velmora_program_test.png");
-    fs::remove(shot);
-    ASSERT_EQ(runProgram({"--headless", "--lang", "en", "--window", "640x360", "--screenshot", shot.string()}), 0);
+    Scratch t;
+    fs::path shot = t.path("start.png");
+    ASSERT_EQ(runProgram({"--headless", "--data-dir", t.dataDir(), "--lang", "en", "--window", "640x360",
+                          "--screenshot", shot.string()}),
+              0);
     ASSERT_TRUE(fs::exists(shot));
     SDL_Surface* s = IMG_Load(shot.string().c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, 640);
     EXPECT_EQ(s->h, 360);
     SDL_FreeSurface(s);
-    fs::remove(shot);
 }
 
 TEST(Program, ABadOptionOrSceneEndsWithAnErrorStatus) {
-    EXPECT_EQ(runProgram({"--lang", "xx"}), 2);
-    EXPECT_EQ(runProgram({"--headless", "--scene", "NoSuchScene"}), 1);
+    Scratch t;
+    EXPECT_EQ(runProgram({"--data-dir", t.dataDir(), "--lang", "xx"}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", t.dataDir(), "--scene", "NoSuchScene"}), 1);
 }
 
 std::string readFile(const fs::path& p) {
@@ -70,27 +77,29 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-fs::path writeScript(const std::string& name, const std::string& text) {
-    fs::path p = tempPath(name);
+fs::path writeScript(const Scratch& t, const std::string& name, const std::string& text) {
+    fs::path p = t.path(name);
     std::ofstream(p) << text;
     return p;
 }
 
 TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
-    fs::path good = writeScript("velmora_script_good.txt", "expect StartButton visible\nwait 2\n");
-    fs::path failing = writeScript("velmora_script_failing.txt", "wait 1\nexpect StartButton hidden\n");
-    fs::path bad = writeScript("velmora_script_bad.txt", "wait 1\nfly away\n");
-    EXPECT_EQ(runProgram({"--headless", "--script", good.string()}), 0);
-    EXPECT_EQ(runProgram({"--headless", "--script", failing.string()}), 1);
-    EXPECT_EQ(runProgram({"--headless", "--script", bad.string()}), 2);
-    EXPECT_EQ(runProgram({"--headless", "--script", "/nonexistent/velmora_script.txt"}), 2);
-    for (const auto& p : {good, failing, bad}) fs::remove(p);
+    Scratch t;
+    fs::path good = writeScript(t, "good.txt", "expect StartButton visible\nwait 2\n");
+    fs::path failing = writeScript(t, "failing.txt", "wait 1\nexpect StartButton hidden\n");
+    fs::path bad = writeScript(t, "bad.txt", "wait 1\nfly away\n");
+    const std::string data = t.dataDir();
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", data, "--script", good.string()}), 0);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", data, "--script", failing.string()}), 1);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", data, "--script", bad.string()}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", data, "--script", (t.path("missing") / "script.txt").string()}),
+              2);
 }
 
 TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) {
-    fs::path dir = tempPath("velmora_print_save_test");
-    fs::remove_all(dir);
-    fs::path out = tempPath("velmora_print_save_test.json");
+    Scratch t;
+    fs::path dir = t.dataDir();
+    fs::path out = t.path("print.json");
     // A folder without a saved game prints empty records and is not created.
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
     auto empty = nlohmann::json::parse(readFile(out));
@@ -98,7 +107,7 @@ TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) 
                          R"({"SET_UP": null, "GAME": null, "AD_TIME": null, "EVENT_LOG": null, "PROFILE": null})"));
     EXPECT_FALSE(fs::exists(dir));
 
-    fs::path script = writeScript("velmora_script_wait.txt", "wait 1\n");
+    fs::path script = writeScript(t, "wait.txt", "wait 1\n");
     ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--now", "2031-05-06 23:59:30", "--script",
                           script.string()}),
               0);
@@ -119,9 +128,6 @@ TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) 
     auto before = fs::last_write_time(dir / "velmora_save.db");
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, out), 0);
     EXPECT_EQ(fs::last_write_time(dir / "velmora_save.db"), before);
-    fs::remove_all(dir);
-    fs::remove(out);
-    fs::remove(script);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Drawing: headless screenshots are exact and repeatable, the area outside the viewport stays black,
 // sorting decides what is on top, texts are drawn, and a missing sprite is drawn as a placeholder.
+#include "../data/temp_folder.hpp"
 #include "engine/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/testing.hpp"
@@ -45,7 +46,11 @@ std::string readAll(const fs::path& p) {
     return ss.str();
 }
 
-fs::path tempFile(const std::string& name) { return fs::temp_directory_path() / ("velmora_render_" + name); }
+// A file in this process's own folder: other builds on the machine run the same tests at once.
+fs::path tempFile(const std::string& name) {
+    static velmora::testing::TempFolder folder;
+    return folder / name;
+}
 
 const char* kScene = R"({"nodes": [
   {"name": "Main Camera", "Camera": {"viewport": [0.125, 0, 0.75, 1]}},

@@ -1,5 +1,6 @@
 // The presentation helpers: camera fit, blinks, the mover and its shared drawing order, sorting of text
 // meshes, and the scene singletons with the panel managers built on them.
+#include "../data/temp_folder.hpp"
 #include "engine/testing.hpp"
 #include "fx/c_camera_aspect_ratio.hpp"
 #include "fx/c_fade_effect.hpp"
@@ -51,7 +52,8 @@ TEST(CameraFit, AFourByThreeScreenShowsTheWholeViewWithBlackBarsAboveAndBelow) {
     Camera* cam = s.findComponent<Camera>("Main Camera");
     EXPECT_NEAR(cam->viewport.h, 0.75f, 1e-6);
     EXPECT_NEAR(cam->halfWidth(400, 300), 9.6f, 1e-4);  // the full width of the table is in view
-    auto file = std::filesystem::temp_directory_path() / "velmora_fit.png";
+    velmora::testing::TempFolder folder;
+    auto file = folder / "fit.png";
     t->step();
     ASSERT_TRUE(t->saveScreenshot(file));
     SDL_Surface* raw = IMG_Load(file.string().c_str());

@@ -151,19 +151,22 @@ TEST(TableSaves, TheWinIsOnRecordBeforeTheCountUp) {
     TableVisit visit(v);
     visit.test().load("PlayScene");
     Engine& e = visit.engine();
-    GameManager* gm = GameManager::current();
-    ASSERT_NE(gm, nullptr);
+    // A weak handle: the table goes away when the visit's hands are played and it returns to the lobby.
+    Ref<GameManager> table(GameManager::current());
+    ASSERT_TRUE(table);
+    auto over = [&] { return e.quitting() || !table; };
     int wins = 0;
     for (;;) {
         ASSERT_TRUE(e.runUntil(
-            [&] { return gm->poker_state == GameManager::POKER_STATUS::POKER_RESULT || e.quitting(); }, 5000));
-        if (e.quitting()) break;
+            [&] { return over() || table->poker_state == GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
+        if (over()) break;
+        GameManager* gm = table.get();
         const Money now = gm->pokerManager->getPlayerMoney(0);
         EXPECT_EQ(savedMoney(), now.str()) << "hand " << gm->handNumber();
         if (now > gm->beforePlayerMoney) ++wins;
         ASSERT_TRUE(e.runUntil(
-            [&] { return gm->poker_state != GameManager::POKER_STATUS::POKER_RESULT || e.quitting(); }, 5000));
-        if (e.quitting()) break;
+            [&] { return over() || table->poker_state != GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
+        if (over()) break;
     }
     EXPECT_GE(wins, 1) << "the visit should win a hand";
 }
