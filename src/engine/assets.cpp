@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -25,9 +26,55 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return c;
 }
+// A ".rgba" pixel file: "VPX1", width and height as little-endian u32, then width * height straight
+// RGBA pixels, rows top down. Null (with the reason in `why`) when the file is not exactly that.
+SDL_Surface* readPixelFile(const fs::path& file, std::string& why) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    std::uint8_t head[12];
+    SDL_Surface* s = nullptr;
+    const Sint64 size = SDL_RWsize(rw);
+    if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || std::memcmp(head, "VPX1", 4) != 0) {
+        why = "not a pixel file";
+    } else {
+        auto u32 = [&](int at) {
+            return static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8 |
+                   static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24;
+        };
+        const std::uint32_t w = u32(4), h = u32(8);
+        if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+            why = fmt::format("bad size {}x{}", w, h);
+        } else if (size != static_cast<Sint64>(12 + std::uint64_t{w} * h * 4)) {
+            why = fmt::format("{} bytes for {}x{} pixels", size, w, h);
+        } else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                        SDL_PIXELFORMAT_RGBA32))) {
+            why = SDL_GetError();
+        } else {
+            bool ok = true;
+            auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+            const std::size_t row = std::size_t{w} * 4;
+            if (static_cast<std::size_t>(s->pitch) == row) {
+                ok = SDL_RWread(rw, pixels, row, h) == h;
+            } else {
+                for (std::uint32_t y = 0; ok && y < h; ++y) ok = SDL_RWread(rw, pixels + y * s->pitch, row, 1) == 1;
+            }
+            if (!ok) {
+                why = "short read";
+                SDL_FreeSurface(s);
+                s = nullptr;
+            }
+        }
+    }
+    SDL_RWclose(rw);
+    return s;
+}
 }  // namespace
 
-ImageSource::ImageSource(fs::path file) : id_(nextImageId++), file_(std::move(file)) {}
+ImageSource::ImageSource(fs::path file, fs::path fallback)
+    : id_(nextImageId++), file_(std::move(file)), fallback_(std::move(fallback)) {}
 ImageSource::ImageSource(SDL_Surface* decoded) : id_(nextImageId++), surface_(toRgba(decoded)) {
     failed_ = surface_ == nullptr;
 }
@@ -37,7 +84,21 @@ ImageSource::~ImageSource() {
 
 SDL_Surface* ImageSource::surface() {
     if (surface_ || failed_) return surface_;
-    surface_ = toRgba(IMG_Load(file_.string().c_str()));
+    if (file_.extension() == ".rgba") {
+        std::string why;
+        surface_ = readPixelFile(file_, why);
+        if (!surface_) {
+            Log::once(LogLevel::Warn, "image:" + file_.string(),
+                      fmt::format("cannot read pixel file {}: {}", file_.string(), why));
+            if (fallback_.empty()) {
+                failed_ = true;
+                return nullptr;
+            }
+            file_ = fallback_;  // later re-reads (after dropPixels) go straight to the picture
+            fallback_.clear();
+        }
+    }
+    if (!surface_) surface_ = toRgba(IMG_Load(file_.string().c_str()));
     if (!surface_) {
         failed_ = true;
         Log::once(LogLevel::Warn, "image:" + file_.string(),
@@ -159,8 +220,17 @@ void Assets::indexAtlases() {
         }
         Atlas atlas;
         atlas.name = name;
-        std::string image = j.value("image", name + ".png");
-        atlas.image = std::make_shared<ImageSource>(path.parent_path() / image);
+        fs::path image = path.parent_path() / j.value("image", name + ".png");
+#ifndef __EMSCRIPTEN__
+        // The browser's download carries only the compressed pictures.
+        if (j.contains("pixels") && j["pixels"].is_string()) {
+            fs::path pixels = path.parent_path() / j["pixels"].get<std::string>();
+            if (fs::is_regular_file(pixels, ec)) {
+                atlas.image = std::make_shared<ImageSource>(pixels, image);
+            }
+        }
+#endif
+        if (!atlas.image) atlas.image = std::make_shared<ImageSource>(image);
         if (j.contains("sprites") && j["sprites"].is_object()) {
             for (const auto& [sname, rect] : j["sprites"].items()) {
                 auto sd = std::make_shared<SpriteData>();

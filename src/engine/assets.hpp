@@ -4,6 +4,8 @@
 // source assets. Sprites are found by name across all atlases ("c_1"), or in one atlas
 // ("cards_simple:c_1"), or as a loose picture by path ("Texture/Game/Betting_mark_2" -> assets/<path>.png).
 // Pictures are decoded only when first drawn or hit-tested, so a headless run never touches the PNGs.
+// An atlas may name a ".rgba" pixel file next to its PNG ("pixels"): the same pixels stored plainly,
+// read with one copy instead of a PNG decode; a missing or damaged one falls back to the PNG.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,7 +28,8 @@ using Json = nlohmann::ordered_json;
 // One picture: a file decoded on demand, or bytes decoded at once (downloaded pictures).
 class ImageSource {
 public:
-    explicit ImageSource(std::filesystem::path file);
+    // `fallback` is read when `file` cannot be (a damaged pixel file falls back to its PNG).
+    explicit ImageSource(std::filesystem::path file, std::filesystem::path fallback = {});
     explicit ImageSource(SDL_Surface* decoded);  // takes ownership
     ~ImageSource();
     ImageSource(const ImageSource&) = delete;
@@ -47,6 +50,7 @@ private:
     void keepAlpha();
     std::uint64_t id_;
     std::filesystem::path file_;
+    std::filesystem::path fallback_;
     SDL_Surface* surface_ = nullptr;
     bool failed_ = false;
     int alphaW_ = 0, alphaH_ = 0;

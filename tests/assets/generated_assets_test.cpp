@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -182,6 +183,35 @@ TEST(GeneratedAtlases, EverySheetDecodesAndNoSpriteIsBlankOrOutside) {
         EXPECT_FALSE(st.uniform) << atlas << ":" << name << " is one flat colour";
       }
     }
+  }
+}
+
+// The game reads an atlas's pixel file instead of its PNG; both must hold the very same pixels.
+TEST(GeneratedAtlases, EveryPixelFileHoldsExactlyThePngsPixels) {
+  for (const auto& name : allAtlasNames()) {
+    SCOPED_TRACE(name);
+    std::ifstream in(kAssets / "atlases" / (name + ".json"));
+    nlohmann::json j = nlohmann::json::parse(in);
+    ASSERT_TRUE(j.contains("pixels"));
+    SurfacePtr png = loadRgba(kAssets / "atlases" / j.at("image").get<std::string>());
+    ASSERT_TRUE(png);
+    std::ifstream f(kAssets / "atlases" / j.at("pixels").get<std::string>(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 12u + static_cast<size_t>(png->w) * png->h * 4);
+    EXPECT_EQ(bytes.substr(0, 4), "VPX1");
+    auto u32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+      return v;
+    };
+    EXPECT_EQ(u32(4), static_cast<uint32_t>(png->w));
+    EXPECT_EQ(u32(8), static_cast<uint32_t>(png->h));
+    size_t differing = 0;
+    for (int y = 0; y < png->h; ++y) {
+      const char* row = static_cast<const char*>(png->pixels) + y * png->pitch;
+      if (std::memcmp(row, bytes.data() + 12 + static_cast<size_t>(y) * png->w * 4, png->w * 4) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "rows differ";
   }
 }
 

@@ -155,7 +155,8 @@ void Atlas::write(const std::string& dir) const {
   }
   std::filesystem::create_directories(dir);
   sheet.writePng(dir + "/" + name_ + ".png");
-  nlohmann::ordered_json doc = {{"image", name_ + ".png"}, {"sprites", sprites}};
+  sheet.writePixels(dir + "/" + name_ + ".rgba");
+  nlohmann::ordered_json doc = {{"image", name_ + ".png"}, {"pixels", name_ + ".rgba"}, {"sprites", sprites}};
   std::ofstream out(dir + "/" + name_ + ".json");
   out << doc.dump(1) << "\n";
   if (!out) throw std::runtime_error("cannot write the index of atlas " + name_);

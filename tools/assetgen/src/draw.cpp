@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace velmora::assetgen {
@@ -53,6 +55,40 @@ void Surface::writePng(const std::string& path) const {
   if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error("cannot write " + path);
   }
+}
+
+void Surface::writePixels(const std::string& path) const {
+  // The same straight (not premultiplied) RGBA bytes the PNG holds, rounded as cairo's PNG writer
+  // rounds them, so both files decode to identical pixels; the game reads this one with one copy.
+  cairo_surface_flush(surface_);
+  const uint8_t* src = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<uint8_t> out(12 + static_cast<size_t>(w_) * h_ * 4);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::memcpy(out.data(), "VPX1", 4);
+  put32(4, static_cast<uint32_t>(w_));
+  put32(8, static_cast<uint32_t>(h_));
+  uint8_t* dst = out.data() + 12;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x, dst += 4) {
+      uint32_t p;
+      std::memcpy(&p, src + y * stride + x * 4, 4);
+      const uint32_t a = p >> 24;
+      if (a == 0) {
+        dst[0] = dst[1] = dst[2] = dst[3] = 0;
+        continue;
+      }
+      dst[0] = static_cast<uint8_t>((((p >> 16) & 0xff) * 255 + a / 2) / a);
+      dst[1] = static_cast<uint8_t>((((p >> 8) & 0xff) * 255 + a / 2) / a);
+      dst[2] = static_cast<uint8_t>(((p & 0xff) * 255 + a / 2) / a);
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  if (!f) throw std::runtime_error("cannot write " + path);
 }
 
 namespace {

@@ -43,6 +43,8 @@ class Surface {
   int width() const { return w_; }
   int height() const { return h_; }
   void writePng(const std::string& path) const;
+  // The pixels as a ".rgba" file: "VPX1", width and height (u32 little-endian), then straight RGBA rows.
+  void writePixels(const std::string& path) const;
 
  private:
   cairo_surface_t* surface_ = nullptr;

@@ -12,6 +12,7 @@ void Output::atlas(const Atlas& a) {
   a.write(root_ + "/atlases");
   std::lock_guard lock(mu_);
   files_.push_back("atlases/" + a.name() + ".png");
+  files_.push_back("atlases/" + a.name() + ".rgba");
   files_.push_back("atlases/" + a.name() + ".json");
   for (auto& s : a.sprites()) {
     sprites_.push_back({a.name(), s.name, s.purpose, s.picture.width(), s.picture.height()});
