@@ -27,15 +27,15 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return c;
 }
 // A ".rgba" pixel file: "VPX1", width and height as little-endian u32, then width * height straight
-// RGBA pixels, rows top down. Null (with the reason in `why`) when the file is not exactly that.
-SDL_Surface* readPixelFile(const fs::path& file, std::string& why) {
+// RGBA pixels, rows top down. Opens one and checks its header against its size; null (with the
+// reason in `why`) when the file is not exactly that. The stream is left at the first row.
+SDL_RWops* openPixelFile(const fs::path& file, int& w, int& h, std::string& why) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) {
         why = SDL_GetError();
         return nullptr;
     }
     std::uint8_t head[12];
-    SDL_Surface* s = nullptr;
     const Sint64 size = SDL_RWsize(rw);
     if (SDL_RWread(rw, head, 1, sizeof head) != sizeof head || std::memcmp(head, "VPX1", 4) != 0) {
         why = "not a pixel file";
@@ -44,28 +44,41 @@ SDL_Surface* readPixelFile(const fs::path& file, std::string& why) {
             return static_cast<std::uint32_t>(head[at]) | static_cast<std::uint32_t>(head[at + 1]) << 8 |
                    static_cast<std::uint32_t>(head[at + 2]) << 16 | static_cast<std::uint32_t>(head[at + 3]) << 24;
         };
-        const std::uint32_t w = u32(4), h = u32(8);
-        if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-            why = fmt::format("bad size {}x{}", w, h);
-        } else if (size != static_cast<Sint64>(12 + std::uint64_t{w} * h * 4)) {
-            why = fmt::format("{} bytes for {}x{} pixels", size, w, h);
-        } else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                        SDL_PIXELFORMAT_RGBA32))) {
-            why = SDL_GetError();
+        const std::uint32_t fw = u32(4), fh = u32(8);
+        if (fw == 0 || fh == 0 || fw > 16384 || fh > 16384) {
+            why = fmt::format("bad size {}x{}", fw, fh);
+        } else if (size != static_cast<Sint64>(12 + std::uint64_t{fw} * fh * 4)) {
+            why = fmt::format("{} bytes for {}x{} pixels", size, fw, fh);
         } else {
-            bool ok = true;
-            auto* pixels = static_cast<std::uint8_t*>(s->pixels);
-            const std::size_t row = std::size_t{w} * 4;
-            if (static_cast<std::size_t>(s->pitch) == row) {
-                ok = SDL_RWread(rw, pixels, row, h) == h;
-            } else {
-                for (std::uint32_t y = 0; ok && y < h; ++y) ok = SDL_RWread(rw, pixels + y * s->pitch, row, 1) == 1;
-            }
-            if (!ok) {
-                why = "short read";
-                SDL_FreeSurface(s);
-                s = nullptr;
-            }
+            w = static_cast<int>(fw);
+            h = static_cast<int>(fh);
+            return rw;
+        }
+    }
+    SDL_RWclose(rw);
+    return nullptr;
+}
+
+SDL_Surface* readPixelFile(const fs::path& file, std::string& why) {
+    int w = 0, h = 0;
+    SDL_RWops* rw = openPixelFile(file, w, h, why);
+    if (!rw) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        why = SDL_GetError();
+    } else {
+        bool ok = true;
+        auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        if (static_cast<std::size_t>(s->pitch) == row) {
+            ok = SDL_RWread(rw, pixels, row, static_cast<std::size_t>(h)) == static_cast<std::size_t>(h);
+        } else {
+            for (int y = 0; ok && y < h; ++y) ok = SDL_RWread(rw, pixels + y * s->pitch, row, 1) == 1;
+        }
+        if (!ok) {
+            why = "short read";
+            SDL_FreeSurface(s);
+            s = nullptr;
         }
     }
     SDL_RWclose(rw);
@@ -133,6 +146,57 @@ void ImageSource::dropPixels() {
     keepAlpha();
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+}
+
+SDL_Texture* ImageSource::createTexture(SDL_Renderer* renderer, int& w, int& h) {
+    if (!surface_ && !failed_ && file_.extension() == ".rgba") {
+        if (SDL_Texture* t = streamPixelFile(renderer, w, h)) return t;
+    }
+    SDL_Surface* s = surface();
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    w = s->w;
+    h = s->h;
+    if (t) dropPixels();  // the texture holds them now
+    return t;
+}
+
+SDL_Texture* ImageSource::streamPixelFile(SDL_Renderer* renderer, int& w, int& h) {
+    std::string why;
+    int fw = 0, fh = 0;
+    SDL_RWops* rw = openPixelFile(file_, fw, fh, why);
+    if (!rw) return nullptr;  // surface() reports it and falls back
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, fw, fh);
+    const bool keep = alpha_.empty();
+    if (keep) alpha_.resize(static_cast<std::size_t>(fw) * fh);
+    const std::size_t row = static_cast<std::size_t>(fw) * 4;
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> band(row * kBand);
+    bool ok = t != nullptr;
+    for (int y = 0; ok && y < fh; y += kBand) {
+        const int rows = std::min(kBand, fh - y);
+        ok = SDL_RWread(rw, band.data(), row, static_cast<std::size_t>(rows)) == static_cast<std::size_t>(rows);
+        if (!ok) break;
+        if (keep) {
+            std::uint8_t* a = alpha_.data() + static_cast<std::size_t>(y) * fw;
+            for (std::size_t i = 0, n = static_cast<std::size_t>(rows) * fw; i < n; ++i) a[i] = band[i * 4 + 3];
+        }
+        SDL_Rect area{0, y, fw, rows};
+        ok = SDL_UpdateTexture(t, &area, band.data(), static_cast<int>(row)) == 0;
+    }
+    SDL_RWclose(rw);
+    if (!ok) {
+        if (t) SDL_DestroyTexture(t);
+        if (keep) alpha_.clear();
+        return nullptr;
+    }
+    if (keep) {
+        alphaW_ = fw;
+        alphaH_ = fh;
+    }
+    w = fw;
+    h = fh;
+    return t;
 }
 
 Assets::Assets() : Assets(defaultRoots()) {}

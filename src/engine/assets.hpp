@@ -20,6 +20,8 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace velmora {
 
@@ -45,8 +47,13 @@ public:
     // Frees the decoded pixels once a texture holds them (only for pictures that can be read again from
     // their file); the opacity stays available for hit tests.
     void dropPixels();
+    // A texture of the picture (null when it cannot be read), its size in w and h. A pixel file goes
+    // to the texture in bands of rows, so no whole copy of the pixels sits in memory beside it; the
+    // opacity is kept for hit tests either way.
+    SDL_Texture* createTexture(SDL_Renderer* renderer, int& w, int& h);
 
 private:
+    SDL_Texture* streamPixelFile(SDL_Renderer* renderer, int& w, int& h);
     void keepAlpha();
     std::uint64_t id_;
     std::filesystem::path file_;

@@ -81,6 +81,28 @@ TEST(PixelFiles, ASoundFileIsReadAndAnythingElseFallsBackToThePng) {
             std::ofstream f(dir / "atlases" / "tiny.rgba", std::ios::binary);
             f.write(reinterpret_cast<const char*>(c.file.data()), static_cast<std::streamsize>(c.file.size()));
         }
+        // Straight to a texture (in bands of rows for a pixel file), drawn unblended and read back.
+        {
+            Assets assets({dir});
+            Sprite dot = assets.findSprite("dot");
+            ASSERT_NE(dot, nullptr);
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+            ASSERT_NE(r, nullptr);
+            int w = 0, h = 0;
+            SDL_Texture* t = dot->image->createTexture(r, w, h);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(w, 2);
+            EXPECT_EQ(h, 1);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, t, nullptr, nullptr);
+            EXPECT_EQ(readPixels(target), c.expected);
+            EXPECT_FALSE(dot->image->loaded());  // no decoded copy kept beside the texture
+            EXPECT_FLOAT_EQ(dot->image->alphaAt(1, 0), c.expected[7] / 255.0f);
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(target);
+        }
         Assets assets({dir});
         Sprite dot = assets.findSprite("dot");
         ASSERT_NE(dot, nullptr);

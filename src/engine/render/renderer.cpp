@@ -152,15 +152,8 @@ Renderer::CachedTexture* Renderer::imageTexture(ImageSource& image) {
     auto it = images_.find(image.id());
     if (it == images_.end()) {
         CachedTexture ct;
-        if (SDL_Surface* s = image.surface()) {
-            ct.texture = SDL_CreateTextureFromSurface(r_, s);
-            ct.w = s->w;
-            ct.h = s->h;
-            if (ct.texture) {
-                SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
-                image.dropPixels();  // the texture holds them now
-            }
-        }
+        ct.texture = image.createTexture(r_, ct.w, ct.h);
+        if (ct.texture) SDL_SetTextureBlendMode(ct.texture, SDL_BLENDMODE_BLEND);
         it = images_.emplace(image.id(), ct).first;
     }
     it->second.lastUsed = frame_;
