@@ -104,6 +104,8 @@ function(velmora_web_page target)
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"
     "SHELL:--preload-file ${VELMORA_WEB_ASSETS}@/assets/generated"
+    # The atlases' plain pixel files are for the desktop's start; the page reads the PNGs.
+    "SHELL:--exclude-file *.rgba"
     "SHELL:--preload-file ${fonts}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
     "SHELL:--preload-file ${fonts}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json
