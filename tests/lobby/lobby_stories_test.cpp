@@ -89,7 +89,9 @@ struct Story {
         std::vector<std::string> args = {"--headless", "--lang", "ko", "--data-dir", dir.string(), "--now", now,
                                          "--ads", "fill", "--log", (dir / "log.jsonl").string(), "--script",
                                          file.string()};
-        if (!fromIntro) args.insert(args.end(), {"--scene", "LobyScene"});
+        // The lobby's economy needs no server: without one, no reply can arrive at a moment of the
+        // virtual clock that depends on how busy the machine is.
+        if (!fromIntro) args.insert(args.end(), {"--scene", "LobyScene", "--offline"});
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
     }
