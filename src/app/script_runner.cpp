@@ -84,7 +84,6 @@ Node* firstShown(const std::vector<Node*>& nodes) {
 
 // The object's own text, or the first text below it (a button's label, a money box's figure).
 TextBase* textOf(Node& n) {
-    if (auto* t = n.getComponent<TextBase>()) return t;
     return n.getComponentInChildren<TextBase>(true);
 }
 

@@ -110,4 +110,11 @@ void SoundManager::setSoundOn(std::function<bool()> soundOn) {
 
 void SoundManager::setLog(AudioLog log) { log_ = log ? std::move(log) : AudioLog(writeAudioLog); }
 
+void onClickWithSound(Button& button, std::string sound, std::function<void()> action) {
+    button.onClick([sound = std::move(sound), action = std::move(action)] {
+        if (!sound.empty()) SoundManager::Instance().Play(sound);
+        if (action) action();
+    });
+}
+
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio.hpp"
+#include "engine/ui.hpp"
 
 namespace velmora {
 
@@ -71,5 +72,9 @@ private:
     std::function<bool()> soundOn_;
     AudioLog log_;
 };
+
+// Makes a click on `button` play `sound` (none when empty) and then run `action`: the one way a panel's
+// button sounds and reports.
+void onClickWithSound(Button& button, std::string sound, std::function<void()> action);
 
 }  // namespace velmora

@@ -12,19 +12,13 @@ namespace velmora::lobby_panel {
 bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action) {
     auto* bt = panel.findComponent<Button>(name);
     if (!bt) return false;
-    std::string snd = sound ? sound : "";
-    bt->onClick([snd, action = std::move(action)] {
-        if (!snd.empty()) SoundManager::Instance().Play(snd);
-        if (action) action();
-    });
+    onClickWithSound(*bt, sound ? sound : "", std::move(action));
     return true;
 }
 
 TextBase* textNamed(Component& panel, std::string_view name) {
     Node* n = panel.find(name);
-    if (!n) return nullptr;
-    if (auto* t = n->getComponent<TextBase>()) return t;
-    return n->getComponentInChildren<TextBase>(true);
+    return n ? n->getComponentInChildren<TextBase>(true) : nullptr;
 }
 
 void setText(TextBase* t, const std::string& text) {

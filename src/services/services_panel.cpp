@@ -10,18 +10,13 @@ bool connect(Component& panel, std::string_view name, const char* sound, std::fu
     auto* bt = panel.findComponent<Button>(name);
     if (!bt) return false;
     bt->clearListeners();
-    bt->onClick([sound, action = std::move(action)] {
-        if (sound) SoundManager::Instance().Play(sound);
-        if (action) action();
-    });
+    onClickWithSound(*bt, sound ? sound : "", std::move(action));
     return true;
 }
 
 namespace {
 TextBase* textOf(Node* n) {
-    if (!n) return nullptr;
-    if (auto* t = n->getComponent<TextBase>()) return t;
-    return n->getComponentInChildren<TextBase>(true);
+    return n ? n->getComponentInChildren<TextBase>(true) : nullptr;
 }
 }  // namespace
 
