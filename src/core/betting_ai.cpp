@@ -174,6 +174,73 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
 
 }  // namespace
 
+namespace {
+
+bool sameCard(const Card& a, const Card& b) {
+    return a.number == b.number && a.sortNumber == b.sortNumber && a.pae_type == b.pae_type;
+}
+
+template <std::size_t N>
+bool sameCards(const std::array<Card, N>& a, const std::array<Card, N>& b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!sameCard(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
+    PokerManager& pm = *pokerManager;
+    HandReadingCache& cache = handReadings_.at(static_cast<std::size_t>(who));
+
+    std::array<Card, JOKBO_MAX_CARDS> cards{};
+    std::size_t n = 0;
+    for (const CardPicture* p : pm.getPlayerCardList(who))
+        if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
+    std::array<Card, 2> pocket{};
+    std::size_t np = 0;
+    for (const CardPicture* p : pm.getPlayerPoketCardList(who))
+        if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
+    if (cache.nHeld == n && cache.nPocket == np && sameCards(cache.held, cards, n) && sameCards(cache.pocket, pocket, np))
+        return cache;
+
+    // The seat's hand: its class from the comparison key, and the counts over its cards.
+    const std::span<const Card> held(cards.data(), n);
+    const JokboKey key = JokBo::jokBoKey(held);
+    const CardCounts counts = countCards(held);
+    const HandReading reading = readHand(key, held, counts.counts[0]);
+
+    JOKBO_TYPE jokbo = JokBo::keyClass(key);
+    if (jokbo == JOKBO_TYPE::STRAIGHTFLUSH || jokbo == JOKBO_TYPE::RSTRAIGHTFLUSH) jokbo = JOKBO_TYPE::FOURCARD;
+
+    std::uint32_t facts = 0;
+    int topSort = 0;
+    for (std::size_t i = 0; i < np; ++i) topSort = std::max(topSort, static_cast<int>(pocket[i].sortNumber));
+    if (reading.sameNumber != 0) {
+        for (std::size_t i = 0; i < np; ++i)
+            if (pocket[i].number == reading.sameNumber) facts |= ai::PLAYS;
+    }
+    const bool pocketPair = np == 2 && pocket[0].number == pocket[1].number;
+    if (jokbo == JOKBO_TYPE::TWOPAIR && ((facts & ai::PLAYS) || pocketPair)) facts |= ai::INVOLVED;
+    if (reading.flushSuit >= 0) {
+        for (std::size_t i = 0; i < np; ++i)
+            if (static_cast<int>(pocket[i].pae_type) == reading.flushSuit) facts |= ai::FLUSH_POCKET;
+    }
+    if (np == 2 && pocket[0].pae_type == pocket[1].pae_type) facts |= ai::SUITED;
+    if (counts.counts[1] >= 4 || counts.counts[2] >= 4) facts |= ai::STRONG;
+    else if (counts.counts[1] == 3 || counts.counts[2] == 3) facts |= ai::DRAW3;
+
+    cache.held = cards;
+    cache.pocket = pocket;
+    cache.nHeld = static_cast<std::uint8_t>(n);
+    cache.nPocket = static_cast<std::uint8_t>(np);
+    cache.jokbo = jokbo;
+    cache.top = ai::topCardClass(topSort);
+    cache.counts = counts.counts;
+    cache.facts = facts;
+    return cache;
+}
+
 BettingAI::Inputs BettingAI::gatherInputs(int who) {
     PokerManager& pm = *pokerManager;
     Inputs in;
@@ -186,45 +253,15 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? pm.getPlayerRaceData(who, receive - 1) : 0;
     DEBUG_LOG(textFormat("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
 
-    // The seat's hand: its class from the comparison key, and the counts over its cards.
-    std::array<Card, JOKBO_MAX_CARDS> cards{};
-    std::size_t n = 0;
-    for (const CardPicture* p : pm.getPlayerCardList(who))
-        if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
-    const std::span<const Card> held(cards.data(), n);
-    const JokboKey key = JokBo::jokBoKey(held);
-    const CardCounts counts = countCards(held);
-    in.counts = counts.counts;
-    const HandReading reading = readHand(key, held, counts.counts[0]);
-
+    const HandReadingCache& hand = readSeatHand(who);
+    in.counts = hand.counts;
     ai::Situation& s = in.situation;
-    s.jokbo = JokBo::keyClass(key);
-    if (s.jokbo == JOKBO_TYPE::STRAIGHTFLUSH || s.jokbo == JOKBO_TYPE::RSTRAIGHTFLUSH) s.jokbo = JOKBO_TYPE::FOURCARD;
+    s.jokbo = hand.jokbo;
     s.level = level;
     s.raceCount = raceCount;
+    s.top = hand.top;
 
-    std::array<Card, 2> pocket{};
-    std::size_t np = 0;
-    for (const CardPicture* p : pm.getPlayerPoketCardList(who))
-        if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
-
-    std::uint32_t facts = 0;
-    int topSort = 0;
-    for (std::size_t i = 0; i < np; ++i) topSort = std::max(topSort, static_cast<int>(pocket[i].sortNumber));
-    s.top = ai::topCardClass(topSort);
-    if (reading.sameNumber != 0) {
-        for (std::size_t i = 0; i < np; ++i)
-            if (pocket[i].number == reading.sameNumber) facts |= ai::PLAYS;
-    }
-    const bool pocketPair = np == 2 && pocket[0].number == pocket[1].number;
-    if (s.jokbo == JOKBO_TYPE::TWOPAIR && ((facts & ai::PLAYS) || pocketPair)) facts |= ai::INVOLVED;
-    if (reading.flushSuit >= 0) {
-        for (std::size_t i = 0; i < np; ++i)
-            if (static_cast<int>(pocket[i].pae_type) == reading.flushSuit) facts |= ai::FLUSH_POCKET;
-    }
-    if (np == 2 && pocket[0].pae_type == pocket[1].pae_type) facts |= ai::SUITED;
-    if (counts.counts[1] >= 4 || counts.counts[2] >= 4) facts |= ai::STRONG;
-    else if (counts.counts[1] == 3 || counts.counts[2] == 3) facts |= ai::DRAW3;
+    std::uint32_t facts = hand.facts;
     if (static_cast<int>(in.before) < static_cast<int>(BETTING_TYPE::BBING)) facts |= ai::P;
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
         if (!pm.playerExist(seat)) continue;

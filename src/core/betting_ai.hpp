@@ -9,6 +9,7 @@
 #include <span>
 
 #include "core/card.hpp"
+#include "core/jokbo.hpp"
 #include "core/poker_info.hpp"
 
 namespace velmora {
@@ -172,6 +173,23 @@ public:
     Inputs gatherInputs(int who);
     // The decision by race state for gathered inputs (EMPTY already replaced by DIE).
     BETTING_TYPE decideFor(const Inputs& in) const;
+
+private:
+    // What a seat's cards say about its hand, kept from one of its decisions to the next: a seat's
+    // cards change only when a card is dealt or exchanged, while it decides several times a race.
+    // The reading is taken again whenever the cards differ from the ones it was read from.
+    struct HandReadingCache {
+        std::array<Card, JOKBO_MAX_CARDS> held{};  // the valid cards of the seat's list, in list order
+        std::array<Card, 2> pocket{};
+        std::uint8_t nHeld = 0xFF;   // no reading yet
+        std::uint8_t nPocket = 0;
+        JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;
+        ai::TopCard top = ai::TopCard::NINE_OR_LOWER;
+        std::array<int, 3> counts{0, 0, 0};
+        std::uint32_t facts = 0;  // the facts read off the cards alone
+    };
+    const HandReadingCache& readSeatHand(int who);
+    std::array<HandReadingCache, PokerInfo::PLAYER_COUNT> handReadings_{};
 };
 
 }  // namespace velmora
