@@ -8,8 +8,54 @@ namespace velmora {
 
 namespace {
 
+// The 64-bit Mersenne Twister, number for number the standard library's std::mt19937_64 (the same
+// seeding and the same outputs), with its state refilled in loops the compiler turns into vector
+// code: the refill is where a shuffle-heavy run spends its random-number time.
+class MersenneTwister64 {
+public:
+    explicit MersenneTwister64(std::uint64_t value) { seed(value); }
+
+    void seed(std::uint64_t value) {
+        state_[0] = value;
+        for (std::size_t k = 1; k < N; ++k) state_[k] = 6364136223846793005ULL * (state_[k - 1] ^ (state_[k - 1] >> 62)) + k;
+        next_ = N;
+    }
+
+    std::uint64_t operator()() {
+        if (next_ >= N) refill();
+        std::uint64_t z = state_[next_++];
+        z ^= (z >> 29) & 0x5555555555555555ULL;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+        z ^= z >> 43;
+        return z;
+    }
+
+private:
+    static constexpr std::size_t N = 312, M = 156;
+    static constexpr std::uint64_t UPPER = ~0ULL << 31, LOWER = ~UPPER, MATRIX = 0xB5026F5AA96619E9ULL;
+
+    // One word of the twist: the top bit of `a` and the low bits of `b`, shifted and mixed with the
+    // word m places on. The low bit of the joined word is b's, so the matrix is added by a mask.
+    static std::uint64_t twist(std::uint64_t a, std::uint64_t b, std::uint64_t far) {
+        const std::uint64_t y = (a & UPPER) | (b & LOWER);
+        return far ^ (y >> 1) ^ ((0 - (b & 1)) & MATRIX);
+    }
+
+    void refill() {
+        std::uint64_t* x = state_.data();
+        for (std::size_t k = 0; k < N - M; ++k) x[k] = twist(x[k], x[k + 1], x[k + M]);
+        for (std::size_t k = N - M; k < N - 1; ++k) x[k] = twist(x[k], x[k + 1], x[k + M - N]);
+        x[N - 1] = twist(x[N - 1], x[0], x[M - 1]);
+        next_ = 0;
+    }
+
+    std::array<std::uint64_t, N> state_{};
+    std::size_t next_ = N;
+};
+
 struct SharedRandom {
-    std::mt19937_64 engine{std::random_device{}()};
+    MersenneTwister64 engine{std::random_device{}()};
     WhaTooUtility::DrawFunction draw;
 };
 
@@ -29,7 +75,7 @@ constexpr std::array<std::uint64_t, kSmallRanges> makeThresholds() {
 }
 constexpr std::array<std::uint64_t, kSmallRanges> kThresholds = makeThresholds();
 
-int boundedDraw(std::mt19937_64& engine, int limit) {
+int boundedDraw(MersenneTwister64& engine, int limit) {
     const std::uint64_t range = static_cast<std::uint64_t>(limit);
     const std::uint64_t threshold = range < kSmallRanges ? kThresholds[range] : (0 - range) % range;  // 2^64 mod range
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <stack>
 #include <vector>
@@ -121,6 +122,24 @@ TEST(WhaTooUtilityRandom, StaysInRangeAndRepeatsForOneSeed) {
     {
         ScopedDrawFunction wild([](int) { return -3; });
         EXPECT_EQ(WhaTooUtility::getRandom(4), 0);
+    }
+}
+
+// A seed gives the draws of the standard 64-bit Mersenne Twister, reduced by rejection and
+// remainder, so saved seeds and recorded runs deal the same cards on every build. The run crosses
+// several refills of the generator's state and mixes small and large limits.
+TEST(WhaTooUtilityRandom, ASeedGivesTheStandardSixtyFourBitMersenneTwistersDraws) {
+    for (const std::uint64_t seed : {0ULL, 1ULL, 99ULL, 0x5DEECE66DULL ^ 7ULL, ~0ULL}) {
+        WhaTooUtility::seed(seed);
+        std::mt19937_64 reference(seed);
+        for (int i = 0; i < 2000; ++i) {
+            const int limit = 1 + (i * 37) % 120 + (i % 7 == 0 ? 1'000'000'007 : 0);
+            const auto range = static_cast<std::uint64_t>(limit);
+            const std::uint64_t threshold = (0 - range) % range;
+            std::uint64_t r = reference();
+            while (r < threshold) r = reference();
+            ASSERT_EQ(WhaTooUtility::getRandom(limit), static_cast<int>(r % range)) << "seed " << seed << ", draw " << i;
+        }
     }
 }
 
