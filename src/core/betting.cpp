@@ -82,10 +82,6 @@ void Betting::setBetting(int who, BETTING_TYPE betting, const Money& bettingMone
 
 // ---- PokerManager's betting operations ----
 
-int PokerManager::raceStage() {
-    return std::clamp(static_cast<int>(PokerInfo::receive_count) - 1, 0, PokerInfo::CARD_RECEIVE_COUNT - 1);
-}
-
 Money PokerManager::getCallMoney(int who) const {
     Money need = bet.getCallTotalMoney() - seat(who).getPlayerBettingMoney();
     return need.sign() > 0 ? need : Money();
@@ -98,20 +94,6 @@ Money PokerManager::firstAddPlayMoney(int who, const Money& money) {
     s.game_money -= paid;
     bet.addAnteMoney(paid);
     return paid;
-}
-
-RACE_TYPE PokerManager::getRaceState(int who) const {
-    const PlayerData& s = seat(who);
-    const int stage = raceStage();
-    const int limit = PokerInfo::RACE_LIMIT[static_cast<std::size_t>(stage)];
-    const int count = s.getRaceData(stage);
-    const Money& call = bet.getCallTotalMoney();
-    if (count < limit) {
-        if (bettingAI.isFirstRace) return RACE_TYPE::NOTBET;
-        return call != s.bettingMoney ? RACE_TYPE::NOTBET : RACE_TYPE::ISBET_ISCALL;
-    }
-    if (call > s.bettingMoney && s.state != PLAY_STATUS::PLAYER_ALL_IN) return RACE_TYPE::NOTBET;
-    return RACE_TYPE::ISBET_ISCALL;
 }
 
 void PokerManager::setPlayerBeforeBettingState(int who, BETTING_TYPE state) {

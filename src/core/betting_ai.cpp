@@ -190,16 +190,16 @@ bool sameCards(const std::array<Card, N>& a, const std::array<Card, N>& b, std::
 }  // namespace
 
 const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
-    PokerManager& pm = *pokerManager;
-    HandReadingCache& cache = handReadings_.at(static_cast<std::size_t>(who));
+    const PlayerData& seat = pokerManager->seat(who);
+    HandReadingCache& cache = handReadings_[static_cast<std::size_t>(who)];
 
     std::array<Card, JOKBO_MAX_CARDS> cards{};
     std::size_t n = 0;
-    for (const CardPicture* p : pm.getPlayerCardList(who))
+    for (const CardPicture* p : seat.cards)
         if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
     std::array<Card, 2> pocket{};
     std::size_t np = 0;
-    for (const CardPicture* p : pm.getPlayerPoketCardList(who))
+    for (const CardPicture* p : seat.poketCards)
         if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
     if (cache.nHeld == n && cache.nPocket == np && sameCards(cache.held, cards, n) && sameCards(cache.pocket, pocket, np))
         return cache;
@@ -243,14 +243,15 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
 
 BettingAI::Inputs BettingAI::gatherInputs(int who) {
     PokerManager& pm = *pokerManager;
+    const PlayerData& me = pm.seat(who);
     Inputs in;
-    in.state = pm.getPlayerState(who);
-    in.raceState = pm.getRaceState(who);
-    in.before = pm.getPlayerBeforeBettingState(who);
+    in.state = me.state;
+    in.raceState = pm.raceStateOf(me, PokerManager::raceStage());
+    in.before = me.beforeBettingState;
     const int receive = PokerInfo::receive_count;
     in.stage = receive;
     const int level = getPoketLevel(who);
-    const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? pm.getPlayerRaceData(who, receive - 1) : 0;
+    const int raceCount = receive >= 1 && receive <= PokerInfo::CARD_RECEIVE_COUNT ? me.getRaceData(receive - 1) : 0;
     DEBUG_LOG(textFormat("======== 배팅 AI : 플레이어 - {}, 포켓레벨 - {}, 레이스 횟수 - {}", who, level, raceCount));
 
     const HandReadingCache& hand = readSeatHand(who);
@@ -263,9 +264,9 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
 
     std::uint32_t facts = hand.facts;
     if (static_cast<int>(in.before) < static_cast<int>(BETTING_TYPE::BBING)) facts |= ai::P;
-    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
-        if (!pm.playerExist(seat)) continue;
-        const BETTING_TYPE latest = pm.getPlayerBettingState(seat);
+    for (const PlayerData& seat : pm.player) {
+        if (!seat.exist) continue;
+        const BETTING_TYPE latest = seat.bettingState;
         if (latest == BETTING_TYPE::ALL_IN) facts |= ai::ALLIN;
         if (static_cast<int>(latest) >= static_cast<int>(BETTING_TYPE::DDADANG)) facts |= ai::HARD;
     }

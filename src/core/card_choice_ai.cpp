@@ -91,26 +91,45 @@ int CardChoiceAI::findMatchingStraightCard(const CardList& cardList, const CardP
 CardCounts countCards(std::span<const Card> cards) {
     CardCounts out;
     if (cards.empty()) return out;
-    const std::uint16_t mask = rankMask(cards);
-    std::array<int, 14> byNumber{};
-    std::array<int, 4> bySuit{};
+    std::array<std::uint8_t, 14> byNumber{};
+    std::array<std::uint8_t, 4> bySuit{};
+    std::uint16_t mask = 0;  // rankMask
+    std::uint16_t tops = 0;  // a bit per rank a straight window ends at
+    bool any = false;
     for (const Card& c : cards) {
         if (!c.isValid()) continue;
+        any = true;
         ++byNumber[c.number];
         ++bySuit[static_cast<std::size_t>(c.pae_type)];
+        mask = static_cast<std::uint16_t>(mask | (1u << c.number) | (c.number == 1 ? 1u << 14 : 0u));
+        const int top = c.sortNumber > 5 ? c.sortNumber : c.number;
+        if (top >= 1 && top <= 14) tops = static_cast<std::uint16_t>(tops | (1u << top));
     }
+    if (!any) return out;
+
+    // Every card that occurs as often as any number does counts the same; the first of them in
+    // list order is the one reported.
+    int most = 0;
+    for (std::uint8_t n : byNumber) most = std::max(most, static_cast<int>(n));
+    out.counts[0] = most;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const Card& c = cards[i];
-        if (!c.isValid()) continue;
-        const int same = byNumber[c.number];
-        if (same > out.counts[0]) {
-            out.counts[0] = same;
+        if (cards[i].isValid() && byNumber[cards[i].number] == most) {
             out.sameNumberIndex = static_cast<int>(i);
+            break;
         }
-        out.counts[1] = std::max(out.counts[1], bySuit[static_cast<std::size_t>(c.pae_type)]);
-        const int run = bitCount(static_cast<std::uint16_t>(mask & straightWindow(c))) + 1;
-        out.counts[2] = std::max(out.counts[2], run);
     }
+    out.counts[1] = std::max(std::max(bySuit[0], bySuit[1]), std::max(bySuit[2], bySuit[3]));
+
+    // The window of a straight ending at rank t is the four ranks below it: bits t-4..t-1 of the
+    // mask, which are bits t..t+3 of the mask moved up by four (bit 0 is never set, and a window
+    // that reaches below it reads zeros there). A card whose rank ends no window still counts one.
+    int run = 0;
+    const std::uint32_t shifted = static_cast<std::uint32_t>(mask) << 4;
+    for (std::uint16_t t = tops; t != 0; t = static_cast<std::uint16_t>(t & (t - 1))) {
+        const int top = std::countr_zero(t);
+        run = std::max(run, bitCount(static_cast<std::uint16_t>((shifted >> top) & 0xFu)));
+    }
+    out.counts[2] = run + 1;
     return out;
 }
 

@@ -67,9 +67,10 @@ int HandDriver::nextMarked(int seat) const {
 }
 
 bool HandDriver::isRaceFinish() const {
-    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
-        if (!pm_.playerExist(s) || pm_.getPlayerState(s) != PLAY_STATUS::PLAYER_LIVE) continue;
-        if (pm_.getRaceState(s) != RACE_TYPE::ISBET_ISCALL) return false;
+    const int stage = PokerManager::raceStage();
+    for (const PlayerData& s : pm_.player) {
+        if (!s.exist || s.state != PLAY_STATUS::PLAYER_LIVE) continue;
+        if (pm_.raceStateOf(s, stage) != RACE_TYPE::ISBET_ISCALL) return false;
     }
     return true;
 }

@@ -57,11 +57,6 @@ bool PlayerData::isBankruptcy() {
     return false;
 }
 
-void PlayerData::addCard(CardPicture* card) {
-    cards.push_back(card);
-    receiveCard_count = static_cast<std::int32_t>(cards.size());
-}
-
 void PlayerData::removeCard(CardPicture* card) {
     auto it = std::find(cards.begin(), cards.end(), card);
     if (it == cards.end()) return;
@@ -82,16 +77,6 @@ void PlayerData::removePoketCard(CardPicture* card) {
 void PlayerData::setPlayerBettingMoney(const Money& money) {
     bettingMoney += money;
     totalBettingMoney += money;
-}
-
-void PlayerData::setRaceData(int position, std::int32_t race) {
-    if (position < 0 || position >= RACE_STAGES) return;
-    race_count[static_cast<std::size_t>(position)] = race;
-}
-
-std::int32_t PlayerData::getRaceData(int position) const {
-    if (position < 0 || position >= RACE_STAGES) return 0;
-    return race_count[static_cast<std::size_t>(position)];
 }
 
 }  // namespace velmora

@@ -62,7 +62,10 @@ public:
     bool playerExist() const { return exist; }
     void setPlayerExist(bool value) { exist = value; }
 
-    void addCard(CardPicture* card);
+    void addCard(CardPicture* card) {
+        cards.push_back(card);
+        receiveCard_count = static_cast<std::int32_t>(cards.size());
+    }
     // Removes the card object when the seat holds it (the count follows the list).
     void removeCard(CardPicture* card);
     const CardList& getCardList() const { return cards; }
@@ -102,8 +105,14 @@ public:
     const Money& getPlayerTotalBettingMoney() const { return totalBettingMoney; }
 
     // Race counts by deal stage; positions outside 0..6 are ignored (and read as 0).
-    void setRaceData(int position, std::int32_t race);
-    std::int32_t getRaceData(int position) const;
+    void setRaceData(int position, std::int32_t race) {
+        if (position < 0 || position >= RACE_STAGES) return;
+        race_count[static_cast<std::size_t>(position)] = race;
+    }
+    std::int32_t getRaceData(int position) const {
+        if (position < 0 || position >= RACE_STAGES) return 0;
+        return race_count[static_cast<std::size_t>(position)];
+    }
 
     void setIsAllIn(bool allin) { isAllIn = allin; }
     bool getIsAllIn() const { return isAllIn; }

@@ -5,6 +5,7 @@
 //
 // Seats are numbered 0 (the human player) to 6; a seat number outside that range throws
 // std::out_of_range. The object keeps back-references in its parts, so it is neither copied nor moved.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -148,8 +149,22 @@ public:
     bool isFirstRace() const { return bettingAI.isFirstRace; }
     void initFirstRace() { bettingAI.isFirstRace = true; }
     // The deal stage of the current race: receive_count - 1, kept within 0..6.
-    static int raceStage();
-    RACE_TYPE getRaceState(int who) const;
+    static int raceStage() {
+        return std::clamp(static_cast<int>(PokerInfo::receive_count) - 1, 0, PokerInfo::CARD_RECEIVE_COUNT - 1);
+    }
+    RACE_TYPE getRaceState(int who) const { return raceStateOf(seat(who), raceStage()); }
+    // The race state of one seat at the deal stage `stage` (raceStage()), for a caller that asks
+    // about every seat in turn.
+    RACE_TYPE raceStateOf(const PlayerData& s, int stage) const {
+        const int limit = PokerInfo::RACE_LIMIT[static_cast<std::size_t>(stage)];
+        const Money& call = bet.getCallTotalMoney();
+        if (s.getRaceData(stage) < limit) {
+            if (bettingAI.isFirstRace) return RACE_TYPE::NOTBET;
+            return call != s.bettingMoney ? RACE_TYPE::NOTBET : RACE_TYPE::ISBET_ISCALL;
+        }
+        if (call > s.bettingMoney && s.state != PLAY_STATUS::PLAYER_ALL_IN) return RACE_TYPE::NOTBET;
+        return RACE_TYPE::ISBET_ISCALL;
+    }
     // Stores `state` as the seat's highest action when the seat must still act (NOTBET, judged after
     // the bet was recorded) or when `state` is higher than the one stored.
     void setPlayerBeforeBettingState(int who, BETTING_TYPE state);

@@ -130,6 +130,41 @@ TEST(CardCounts, StraightWindowCountsEachRankOnceAndTurnsTheAceAtTheFive) {
     for (const auto& c : cases) EXPECT_EQ(CardChoiceAI::matchingStraight(c.list, c.sel), c.window);
 }
 
+// On random lists (repeated cards and no-cards among them) the largest counts are the largest of
+// every real card's own three counts, and the reported card is the first to reach the first count.
+TEST(CardCounts, TheLargestCountsAreTheLargestOfEveryCardsOwnCounts) {
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<Card> list;
+        const int n = static_cast<int>(rng() % 10);
+        const int ranks = 2 + static_cast<int>(rng() % 12);  // few ranks now and then, for pairs and runs
+        for (int i = 0; i < n; ++i) {
+            if (rng() % 11 == 0) list.emplace_back();  // no card
+            else list.emplace_back(1 + static_cast<int>(rng() % static_cast<unsigned>(ranks)), static_cast<PAE_TYPE>(rng() % 4));
+        }
+        std::vector<Card> real;
+        for (const Card& c : list)
+            if (c.isValid()) real.push_back(c);
+        std::array<int, 3> expected{0, 0, 0};
+        int first = -1;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].isValid()) continue;
+            const int same = CardChoiceAI::matchingNumber(real, list[i]);
+            if (same > expected[0]) {
+                expected[0] = same;
+                first = static_cast<int>(i);
+            }
+            expected[1] = std::max(expected[1], CardChoiceAI::matchingType(real, list[i]));
+            expected[2] = std::max(expected[2], CardChoiceAI::matchingStraight(real, list[i]));
+        }
+        std::string text;
+        for (const Card& c : list) text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
+        const CardCounts got = countCards(list);
+        ASSERT_EQ(got.counts, expected) << text;
+        ASSERT_EQ(got.sameNumberIndex, first) << text;
+    }
+}
+
 TEST(CardCounts, LargestCountsOverAListAndTheFirstSameNumberCard) {
     // 7 7 7 A A K Q: three sevens first, then the aces.
     const std::vector<Card> list{{7, C}, {7, H}, {7, D}, {1, S}, {1, D}, {13, D}, {12, D}};
