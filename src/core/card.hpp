@@ -13,14 +13,26 @@ namespace velmora {
 // 14 for the ace and otherwise equal to `number`. A default-constructed card is "no card"
 // (number 0) and is never dealt.
 struct Card {
+    // `code` is the card's place in the hand ladder's 64-bit word of cards: rank * 4 + 3 - suit,
+    // rank 0 to 12 for 2 to A, so 0 to 51 for the 52 cards and NO_CODE for anything that is no
+    // playing card. The constructor derives it from number and suit (the fields are set only there).
+    static constexpr std::uint8_t NO_CODE = 63;
+    static constexpr std::uint8_t codeOf(int number, PAE_TYPE suit) {
+        const int s = static_cast<int>(suit);
+        if (number < 1 || number > 13 || s < 0 || s > 3) return NO_CODE;
+        return static_cast<std::uint8_t>((number == 1 ? 12 : number - 2) * 4 + 3 - s);
+    }
+
     std::uint8_t number = 0;
     std::uint8_t sortNumber = 0;
+    std::uint8_t code = NO_CODE;
     PAE_TYPE pae_type = PAE_TYPE::CLOVER;
 
     constexpr Card() = default;
     constexpr Card(int number_, PAE_TYPE pae_type_)
         : number(static_cast<std::uint8_t>(number_)),
           sortNumber(static_cast<std::uint8_t>(number_ == 1 ? 14 : number_)),
+          code(codeOf(number_, pae_type_)),
           pae_type(pae_type_) {}
 
     constexpr bool is_same(int number_, PAE_TYPE pae_type_) const {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <initializer_list>
 #include <cstring>
 #include <stdexcept>
@@ -330,7 +331,7 @@ constexpr unsigned nibbleSum(std::uint64_t counts) {
 struct CardValues {
     const Card* cards;
     const Card& card(std::size_t i) const { return cards[i]; }
-    Card element(std::size_t i) const { return cards[i]; }
+    const Card& element(std::size_t i) const { return cards[i]; }
 };
 struct CardIndexes {
     const Card* cards;
@@ -343,23 +344,31 @@ struct CardObjects {
     CardPicture* element(std::size_t i) const { return pictures[i]; }
 };
 
-// The element of each card bit, left uninitialised (cards carry default values that would
-// otherwise be written to all 64 slots on every evaluation).
-template <class Elem>
-class ElementOfBit {
+// N elements left uninitialised and copied as bytes (cards carry default values that would
+// otherwise be written to every slot on every evaluation, and a card copied field by field costs
+// several instructions where its bytes take one move).
+template <class Elem, std::size_t N>
+class RawSlots {
     static_assert(std::is_trivially_copyable_v<Elem>);
 
 public:
-    void set(unsigned key, const Elem& e) { std::memcpy(bytes_ + key * sizeof(Elem), &e, sizeof(Elem)); }
-    Elem operator[](unsigned key) const {
+    void set(unsigned i, const Elem& e) { std::memcpy(bytes_ + i * sizeof(Elem), &e, sizeof(Elem)); }
+    Elem operator[](unsigned i) const {
         Elem e;
-        std::memcpy(&e, bytes_ + key * sizeof(Elem), sizeof(Elem));
+        std::memcpy(&e, bytes_ + i * sizeof(Elem), sizeof(Elem));
         return e;
+    }
+    void copyTo(unsigned i, Elem* to) const { std::memcpy(to, bytes_ + i * sizeof(Elem), sizeof(Elem)); }
+    void copyFrom(unsigned i, const RawSlots& other, unsigned j) {
+        std::memcpy(bytes_ + i * sizeof(Elem), other.bytes_ + j * sizeof(Elem), sizeof(Elem));
     }
 
 private:
-    alignas(Elem) unsigned char bytes_[64 * sizeof(Elem)];
+    alignas(Elem) unsigned char bytes_[N * sizeof(Elem)];
 };
+// The element of each card bit.
+template <class Elem>
+using ElementOfBit = RawSlots<Elem, 64>;
 
 // The evaluation of `count` cards from `source`: writes the evaluated order to `out` and, when
 // `sortedOut` is not null, the order by rank to it (which may be the source's own storage: it is
@@ -533,7 +542,7 @@ constexpr int kSlotBits = 17;
 struct KeyTables {
     std::uint64_t bucketMultiplier = 0;
     std::uint64_t slotMultiplier = 0;
-    std::array<std::uint32_t, std::size_t{1} << kBucketBits> displacement{};
+    std::array<std::uint16_t, std::size_t{1} << kBucketBits> displacement{};
     std::array<JokboKey, std::size_t{1} << kSlotBits> noFlush{};  // by the rank counts' slot
     std::array<JokboKey, std::size_t{1} << 13> flush{};           // by one suit's ranks; 0 below five
 };
@@ -638,7 +647,7 @@ KeyTables* buildKeyTables() {
             const auto& members = buckets[b];
             if (members.empty()) break;
             bool placed = false;
-            for (std::uint32_t d = 0; d < used.size() && !placed; ++d) {
+            for (std::uint32_t d = 0; d < (std::uint32_t{1} << 16) && !placed; ++d) {
                 placed = true;
                 for (std::size_t k = 0; k < members.size() && placed; ++k) {
                     const std::uint32_t slot = slotBaseOf(*t, hands[members[k]].first) ^ d;
@@ -648,7 +657,7 @@ KeyTables* buildKeyTables() {
                     }
                 }
                 if (placed) {
-                    t->displacement[b] = d;
+                    t->displacement[b] = static_cast<std::uint16_t>(d);
                     for (std::uint32_t m : members) used[slotBaseOf(*t, hands[m].first) ^ d] = 1;
                 }
             }
@@ -670,38 +679,29 @@ const KeyTables& keyTables() {
 }
 
 // What the key needs of a hand, as one sum over the cards: below bit 52 each card's bit of the
-// ladder's word, above it three bits per suit counting that suit's cards. A card's value is the
-// AND of its number's entry (every suit's bit of that rank) and its suit's entry (that suit's bit
-// of every rank), both 0 for what is no number or no suit. Distinct cards never carry, so the sum
-// is the word itself; a card given twice carries, and something that is no card adds nothing, so
-// either leaves fewer bits than cards.
+// ladder's word, above it three bits per suit counting that suit's cards. Distinct cards never
+// carry, so the sum is the word itself; a card given twice carries, and something that is no card
+// adds nothing, so either leaves fewer bits than cards.
 constexpr int kSuitCountShift = 52;
 constexpr std::uint64_t kCardBitsMask = (std::uint64_t{1} << kSuitCountShift) - 1;
-constexpr std::uint64_t kAllSuitCounts = std::uint64_t{0x249} << kSuitCountShift;
 
-struct ScanTable {
-    std::array<std::uint64_t, 256> number{};  // by Card::number
-    std::array<std::uint64_t, 5> suit{};      // by suit, 4 for anything that is no suit
-};
-constexpr ScanTable makeScanTable() {
-    ScanTable t{};
-    for (unsigned number = 1; number <= 13; ++number) {
-        t.number[number] = (std::uint64_t{0xF} << (4 * kRankOfNumber[number])) | kAllSuitCounts;
-    }
-    for (unsigned suit = 0; suit < 4; ++suit) {
-        t.suit[suit] = (kNibbleOnes << (3 - suit)) | (std::uint64_t{1} << (kSuitCountShift + 3 * suit));
+// A card's value by its code (0 for a code that is no card's).
+constexpr std::array<std::uint64_t, 256> makeCardValues() {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned code = 0; code < 52; ++code) {
+        const unsigned suit = 3 - (code & 3);
+        t[code] = (std::uint64_t{1} << code) | (std::uint64_t{1} << (kSuitCountShift + 3 * suit));
     }
     return t;
 }
-constexpr ScanTable kScan = makeScanTable();
+constexpr std::array<std::uint64_t, 256> kCardValue = makeCardValues();
 
 struct KeyScan {
     std::uint64_t sum = 0;
 
     // Adds a card and returns its value.
     std::uint64_t add(const Card& card) {
-        const unsigned suit = std::min(static_cast<unsigned>(card.pae_type), 4u);
-        const std::uint64_t value = kScan.number[card.number] & kScan.suit[suit];
+        const std::uint64_t value = kCardValue[card.code];
         sum += value;
         return value;
     }
@@ -743,8 +743,14 @@ inline KeyParts keyOfScan(const KeyTables& t, std::uint64_t counts, const KeySca
     return KeyParts{t.noFlush[slotBaseOf(t, counts) ^ t.displacement[bucketOf(t, counts)]], 0};
 }
 
+// The sum of the rank counts of at most seven cards: every partial sum of the nibbles stays below
+// 16, so the product's nibble 12 is the sum of nibbles 0 to 12.
+constexpr unsigned countOfCards(std::uint64_t counts) {
+    return static_cast<unsigned>((counts * kNibbleOnes) >> 48) & 0xF;
+}
+
 // Seven cards or fewer, every one a playing card, none twice.
-inline bool distinctHand(std::uint64_t counts, std::size_t n) { return nibbleSum(counts) == n; }
+inline bool distinctHand(std::uint64_t counts, std::size_t n) { return countOfCards(counts) == n; }
 
 // The key of cards the ladder has to take (more than seven, a repeat, something that is no card).
 template <class Source>
@@ -837,9 +843,10 @@ inline bool scanFive(std::span<CardPicture* const> cardList, FiveScan& f) {
     const std::size_t n = cardList.size();
     if (n < 5 || n > 7) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        // Something that is no card has no bit and lands on the unused top bit.
-        const std::uint64_t value = f.scan.add(cardList[i]->card) & kCardBitsMask;
-        f.byBit[std::countr_zero(value | (std::uint64_t{1} << 63))] = cardList[i];
+        // Something that is no card has code NO_CODE, an unused bit.
+        const Card& card = cardList[i]->card;
+        f.scan.add(card);
+        f.byBit[card.code & 63] = cardList[i];
     }
     f.counts = rankCounts(f.scan.all());
     return distinctHand(f.counts, n);
