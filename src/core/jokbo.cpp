@@ -842,30 +842,67 @@ struct FiveScan {
 inline bool scanFive(std::span<CardPicture* const> cardList, FiveScan& f) {
     const std::size_t n = cardList.size();
     if (n < 5 || n > 7) return false;
+    // The sum is kept in a local: held in the structure beside byBit, every card's add would go
+    // through memory after the store before it.
+    KeyScan scan;
     for (std::size_t i = 0; i < n; ++i) {
         // Something that is no card has code NO_CODE, an unused bit.
         const Card& card = cardList[i]->card;
-        f.scan.add(card);
+        scan.add(card);
         f.byBit[card.code & 63] = cardList[i];
     }
-    f.counts = rankCounts(f.scan.all());
+    f.scan = scan;
+    f.counts = rankCounts(scan.all());
     return distinctHand(f.counts, n);
 }
 
-// The key names the rank of each of the five places; of that rank's cards not placed yet the list
-// takes the first in suit order (of the flush's suit only, for a flush), which is the highest bit
-// left in the rank's nibble.
-inline void placeFive(const FiveScan& f, JokboKey key, unsigned flushSuit, CardPicture** five) {
+// How many places before each of the five places of a key hold the same rank, two bits per place,
+// by class: a pair's second card is the second of its rank, a set's third the third, and so on.
+// Only the group classes repeat a rank.
+constexpr std::array<std::uint16_t, 16> kRepeatsOf = [] {
+    std::array<std::uint16_t, 16> t{};
+    auto pack = [](std::initializer_list<unsigned> repeats) {
+        std::uint16_t v = 0;
+        unsigned place = 0;
+        for (unsigned r : repeats) v = static_cast<std::uint16_t>(v | (r << (2 * place++)));
+        return v;
+    };
+    t[static_cast<std::size_t>(JOKBO_TYPE::ONEPAIR)] = pack({0, 1, 0, 0, 0});
+    t[static_cast<std::size_t>(JOKBO_TYPE::TWOPAIR)] = pack({0, 1, 0, 1, 0});
+    t[static_cast<std::size_t>(JOKBO_TYPE::THREEKIND)] = pack({0, 1, 2, 0, 0});
+    t[static_cast<std::size_t>(JOKBO_TYPE::FULLHOUSE)] = pack({0, 1, 2, 0, 1});
+    t[static_cast<std::size_t>(JOKBO_TYPE::FOURCARD)] = pack({0, 1, 2, 3, 0});
+    return t;
+}();
+
+// The bit (0..3) of the k-th highest set bit of a nibble (k = 0..3), by nibble * 4 + k.
+constexpr std::array<std::uint8_t, 64> kNthHighestBit = [] {
+    std::array<std::uint8_t, 64> t{};
+    for (unsigned nibble = 0; nibble < 16; ++nibble) {
+        unsigned k = 0;
+        for (int bit = 3; bit >= 0; --bit) {
+            if ((nibble >> bit) & 1u) t[nibble * 4 + k++] = static_cast<std::uint8_t>(bit);
+        }
+    }
+    return t;
+}();
+
+// The key names the rank of each of the five places; of that rank's cards the list takes them in
+// suit order (of the flush's suit only, for a flush), the highest bits of the rank's nibble first.
+// A place's card is the n-th highest bit of its rank's nibble, n the places before it with the
+// same rank, so the five places are found independently of each other.
+inline void placeFive(CardPicture* const* byBit, std::uint64_t all, JokboKey key, unsigned flushSuit,
+                      CardPicture** five) {
     const JOKBO_TYPE type = JokBo::keyClass(key);
     const bool flush = type == JOKBO_TYPE::FLUSH || type == JOKBO_TYPE::STRAIGHTFLUSH ||
                        type == JOKBO_TYPE::RSTRAIGHTFLUSH;
-    std::uint64_t left = f.scan.all() & (flush ? suitBits(flushSuit) : kCardBitsMask);
+    const std::uint64_t cards = all & (flush ? suitBits(flushSuit) : kCardBitsMask);
+    const unsigned repeats = kRepeatsOf[static_cast<std::size_t>(type) & 15u];
     for (int p = 0; p < 5; ++p) {
         const unsigned shift = 4u * static_cast<unsigned>(JokBo::keyRank(key, p) - 2);
-        const auto nibble = static_cast<std::uint32_t>((left >> shift) & 0xF);
-        const unsigned bit = shift + 31u - static_cast<unsigned>(std::countl_zero(nibble | 1u));
-        five[p] = f.byBit[bit];
-        left &= ~(std::uint64_t{1} << bit);
+        const auto nibble = static_cast<unsigned>((cards >> shift) & 0xF);
+        const unsigned nth = (repeats >> (2 * p)) & 3u;
+        five[p] = byBit[shift + kNthHighestBit[nibble * 4 + nth]];
     }
 }
 
@@ -875,7 +912,7 @@ bool JokBo::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& key
     FiveScan f;
     if (!scanFive(cardList, f)) [[unlikely]] return false;
     const KeyParts parts = keyOfScan(keyTables(), f.counts, f.scan);
-    placeFive(f, parts.key, parts.flushSuit, five);
+    placeFive(f.byBit, f.scan.all(), parts.key, parts.flushSuit, five);
     keyOut = parts.key;
     return true;
 }
@@ -907,11 +944,70 @@ void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
         }
         for (std::size_t i = 0; i < m; ++i) {
             if (!f[i].taken) [[unlikely]] continue;
-            placeFive(f[i], key[i], flushSuit[i], h[i].five.data());
+            placeFive(f[i].byBit, f[i].scan.all(), key[i], flushSuit[i], h[i].five.data());
             h[i].key = key[i];
             h[i].taken = true;
         }
     }
+}
+
+bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
+                                     std::array<CardPicture*, 5>* fives) {
+    constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list
+    if (seats.empty() || seats.size() > 7) return false;
+    const CardList& first = *seats[0];
+    const std::size_t n = first.size();
+    if (n < 5 || n > 7) return false;
+    for (const CardList* seat : seats) {
+        if (seat->size() != n) return false;
+        for (std::size_t k = kOwn; k < n; ++k)
+            if ((*seat)[k] != first[k]) return false;
+    }
+    // One map from card code to object for the whole table: the community cards once, then each
+    // seat's own cards. A code shown by two different objects (which no deal makes) is refused.
+    CardPicture* byBit[64] = {};
+    KeyScan board;
+    for (std::size_t k = kOwn; k < n; ++k) {
+        CardPicture* c = first[k];
+        if (c == nullptr) return false;
+        board.add(c->card);
+        byBit[c->card.code & 63] = c;
+    }
+    const KeyTables& t = keyTables();
+    std::uint64_t all[7];
+    std::uint64_t counts[7];
+    std::uint32_t slot[7];
+    unsigned refused = 0;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        KeyScan scan = board;
+        for (std::size_t k = 0; k < kOwn; ++k) {
+            CardPicture* c = (*seats[i])[k];
+            if (c == nullptr) return false;
+            scan.add(c->card);
+            CardPicture*& mapped = byBit[c->card.code & 63];
+            refused |= static_cast<unsigned>(mapped != nullptr && mapped != c);
+            mapped = c;
+        }
+        all[i] = scan.sum;
+        counts[i] = rankCounts(scan.all());
+        refused |= static_cast<unsigned>(!distinctHand(counts[i], n));
+        slot[i] = bucketOf(t, counts[i]);
+    }
+    if (refused != 0) return false;
+    for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = slotBaseOf(t, counts[i]) ^ t.displacement[slot[i]];
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        KeyScan scan;
+        scan.sum = all[i];
+        JokboKey key = t.noFlush[slot[i]];
+        unsigned flushSuit = 0;
+        if (const std::uint32_t flushFlags = scan.flushFlags(); flushFlags != 0) [[unlikely]] {
+            flushSuit = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
+            key = t.flush[suitRanks(scan.all(), flushSuit)];
+        }
+        keys[i] = key;
+        placeFive(byBit, scan.all(), key, flushSuit, fives[i].data());
+    }
+    return true;
 }
 
 JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {

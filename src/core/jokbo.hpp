@@ -153,6 +153,15 @@ public:
     };
     static void keysAndBestFives(std::span<HandOfFive> hands);
 
+    // The same for the seats of one showdown, whose lists are their two pocket cards followed by
+    // the same community card objects: the community cards are read once. keys[i] and fives[i]
+    // are seats[i]'s. Returns false and writes nothing useful when the seats are not like that
+    // (lists of different lengths or other community objects, fewer than five or more than seven
+    // cards, a card twice in a hand, something that is no card, one card shown by two objects);
+    // the caller then takes keysAndBestFives.
+    static bool keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
+                                          std::array<CardPicture*, 5>* fives);
+
     // The class of a key, and the sortNumber at `position` (0..4) of its evaluated list.
     static constexpr JOKBO_TYPE keyClass(JokboKey key) { return static_cast<JOKBO_TYPE>(key >> 20); }
     static constexpr int keyRank(JokboKey key, int position) {

@@ -60,8 +60,7 @@ Money Money::parseOr(std::string_view text, const Money& fallback) {
 
 std::string Money::str() const { return big_ ? big_->str() : std::to_string(small_); }
 
-std::int64_t Money::toInt64Clamped() const {
-    if (!big_) return small_;
+std::int64_t Money::clampBig() const {
     return big_->sign() > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 

@@ -55,7 +55,7 @@ public:
     bool isZero() const { return !big_ && small_ == 0; }
     int sign() const { return big_ ? big_->sign() : (small_ > 0) - (small_ < 0); }
     // The value clamped into int64_t (for the tables' arithmetic and probabilities).
-    std::int64_t toInt64Clamped() const;
+    std::int64_t toInt64Clamped() const { return big_ ? clampBig() : small_; }
     bool fitsInt64() const { return !big_; }
     double toDouble() const;
 
@@ -123,6 +123,7 @@ private:
     // Amounts that fit in 64 bits (every room's but the VIP room's top stakes) are held as one
     // number; the rest in arbitrary precision. An amount is always held in the smallest form.
     void assign(Int v);
+    std::int64_t clampBig() const;  // the int64 bound on the side of a big amount
     Money& slow(const Money& o, char op);
     static std::strong_ordering compareSlow(const Money& a, const Money& b);
 

@@ -48,35 +48,53 @@ std::vector<int> JokBo::getWinner() {
     // ranking compares those.
     std::array<JokboKey, PokerInfo::PLAYER_COUNT> keys{};
     bool byKeys = true;
-    // Every live seat's hand at once: key and best five straight from the key where it can.
-    std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
+    // Every live seat's hand at once: key and best five straight from the key where it can, the
+    // community cards read once when the seats share them (as every dealt hand does).
+    std::array<const CardList*, PokerInfo::PLAYER_COUNT> lists{};
     std::array<std::uint8_t, PokerInfo::PLAYER_COUNT> seatOf{};
     std::size_t live = 0;
     for (std::size_t who = 0; who < keys.size(); ++who) {
         const PlayerData& s = pm.player[who];
         if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
-        HandOfFive& h = hands[live];
-        for (CardPicture* c : s.cards) {
-            if (c != nullptr && h.count < h.cards.size()) h.cards[h.count++] = c;
-        }
+        lists[live] = &s.cards;
         seatOf[live++] = static_cast<std::uint8_t>(who);
     }
-    keysAndBestFives(std::span<HandOfFive>(hands.data(), live));
-    for (std::size_t i = 0; i < live; ++i) {
-        const HandOfFive& h = hands[i];
-        PlayerData& s = pm.player[seatOf[i]];
-        if (h.taken) {
-            keys[seatOf[i]] = h.key;
-            s.myJokBo = keyClass(h.key);
-            if (s.myJokBoCard.size() == h.five.size()) std::copy(h.five.begin(), h.five.end(), s.myJokBoCard.begin());
-            else s.myJokBoCard.assign(h.five.begin(), h.five.end());
-            continue;
+    std::array<JokboKey, PokerInfo::PLAYER_COUNT> liveKeys;
+    std::array<std::array<CardPicture*, 5>, PokerInfo::PLAYER_COUNT> fives;
+    if (live > 0 && keysAndBestFivesOverBoard(std::span<const CardList* const>(lists.data(), live), liveKeys.data(),
+                                              fives.data())) {
+        for (std::size_t i = 0; i < live; ++i) {
+            PlayerData& s = pm.player[seatOf[i]];
+            keys[seatOf[i]] = liveKeys[i];
+            s.myJokBo = keyClass(liveKeys[i]);
+            if (s.myJokBoCard.size() == 5) std::copy(fives[i].begin(), fives[i].end(), s.myJokBoCard.begin());
+            else s.myJokBoCard.assign(fives[i].begin(), fives[i].end());
         }
-        JokboCheckValue value;
-        keys[seatOf[i]] = evaluateWithKey(std::span<CardPicture* const>(h.cards.data(), h.count), value);
-        s.myJokBo = value.jokBo;
-        if (h.count >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
-        else byKeys = false;
+    } else {
+        std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
+        for (std::size_t i = 0; i < live; ++i) {
+            HandOfFive& h = hands[i];
+            for (CardPicture* c : *lists[i]) {
+                if (c != nullptr && h.count < h.cards.size()) h.cards[h.count++] = c;
+            }
+        }
+        keysAndBestFives(std::span<HandOfFive>(hands.data(), live));
+        for (std::size_t i = 0; i < live; ++i) {
+            const HandOfFive& h = hands[i];
+            PlayerData& s = pm.player[seatOf[i]];
+            if (h.taken) {
+                keys[seatOf[i]] = h.key;
+                s.myJokBo = keyClass(h.key);
+                if (s.myJokBoCard.size() == h.five.size()) std::copy(h.five.begin(), h.five.end(), s.myJokBoCard.begin());
+                else s.myJokBoCard.assign(h.five.begin(), h.five.end());
+                continue;
+            }
+            JokboCheckValue value;
+            keys[seatOf[i]] = evaluateWithKey(std::span<CardPicture* const>(h.cards.data(), h.count), value);
+            s.myJokBo = value.jokBo;
+            if (h.count >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
+            else byKeys = false;
+        }
     }
     pm.rankingAnteMoney = pm.bet.getAnteMoney();
     if (byKeys) setJokBoRankingByKeys(keys);
@@ -202,7 +220,9 @@ void JokBo::setJokBoRanking() {
 void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
     PokerManager& pm = *pokerManager_;
     constexpr std::size_t N = PokerInfo::PLAYER_COUNT;
-    const std::array<JOKBO_TYPE, N> jokBoOf = classesInHand(pm);
+    // A seat's class is its key's (a seat out of the hand has key 0, class EMPTY).
+    std::array<JOKBO_TYPE, N> jokBoOf{};
+    for (std::size_t who = 0; who < N; ++who) jokBoOf[who] = keyClass(keys[who]);
     // The first ordering's sort value of each seat when every bet is below 2^56: class descending,
     // then the bet ascending, then the seat number (what keeps the ordering stable), in one number.
     constexpr std::int64_t kBetLimit = std::int64_t{1} << 56;
@@ -216,40 +236,74 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
                          static_cast<std::uint64_t>(bet) << 3 | who;
     }
     if (plain) {
-        // The same steps as rankSeats over plain numbers, without a branch on the hands. First
-        // ordering: a seat's place is the number of seats with a smaller sort value.
-        std::array<std::uint8_t, N> order{};
+        // The same steps as rankSeats over plain numbers, without a branch on the hands; each place
+        // of the list holds the seat's key and number in one value, key << 3 | seat.
+        std::array<std::uint64_t, N> v{};
+        unsigned ties = 0;
         for (std::size_t i = 0; i < N; ++i) {
-            unsigned place = 0;
-            for (std::size_t j = 0; j < N; ++j) place += static_cast<unsigned>(sortValue[j] < sortValue[i]);
-            order[place] = static_cast<std::uint8_t>(i);
+            for (std::size_t j = i + 1; j < N; ++j) ties |= static_cast<unsigned>(keys[i] != 0 && keys[i] == keys[j]);
         }
-        // Second ordering, the selection pass by key. The classes run in descending blocks and the
-        // key's top bits are the class, so a higher key further on is always of the same class
-        // (and a seat out of the hand has key 0 and class EMPTY, the last block).
-        std::array<JokboKey, N> k{};
-        for (std::size_t i = 0; i < N; ++i) k[i] = keys[order[i]];
-        for (std::size_t p = 0; p + 1 < N; ++p) {
-            std::size_t candidate = p;
-            for (std::size_t q = p + 1; q < N; ++q) candidate = k[q] > k[candidate] ? q : candidate;
-            std::swap(order[p], order[candidate]);
-            std::swap(k[p], k[candidate]);
+        if (ties == 0) {
+            // Every seat in the hand holds a different key (most showdowns): the selection pass
+            // below leaves those seats in descending key order whatever order it starts from, and
+            // it never moves a seat out of the hand (key 0, the last block, kept in the first
+            // ordering), so each seat's place is counted directly.
+            unsigned inHand = 0;
+            for (std::size_t i = 0; i < N; ++i) inHand += static_cast<unsigned>(keys[i] != 0);
+            for (std::size_t i = 0; i < N; ++i) {
+                unsigned above = 0, outBefore = 0;
+                for (std::size_t j = 0; j < N; ++j) {
+                    above += static_cast<unsigned>(keys[j] > keys[i]);
+                    outBefore += static_cast<unsigned>(keys[j] == 0 && sortValue[j] < sortValue[i]);
+                }
+                v[keys[i] == 0 ? inHand + outBefore : above] = std::uint64_t{keys[i]} << 3 | i;
+            }
+        } else {
+            // First ordering: a seat's place is the number of seats with a smaller sort value.
+            for (std::size_t i = 0; i < N; ++i) {
+                unsigned place = 0;
+                for (std::size_t j = 0; j < N; ++j) place += static_cast<unsigned>(sortValue[j] < sortValue[i]);
+                v[place] = std::uint64_t{keys[i]} << 3 | i;
+            }
+            // Second ordering, the selection pass by key: each place in turn takes the first of the
+            // highest keys from there on, swapping with it. The classes run in descending blocks
+            // and the key's top bits are the class, so a higher key further on is always of the
+            // same class. Written out for the seven places so that the values stay in registers:
+            // the first highest is found from the right (a key not below the best so far takes
+            // over) and the swap is a conditional exchange with every later place.
+#pragma GCC unroll 8
+            for (std::size_t p = 0; p + 1 < N; ++p) {
+                std::uint64_t best = v[N - 1];
+                std::size_t at = N - 1;
+#pragma GCC unroll 8
+                for (std::size_t q = N - 1; q-- > p;) {
+                    const bool takes = (v[q] | 7u) >= (best | 7u);
+                    best = takes ? v[q] : best;
+                    at = takes ? q : at;
+                }
+                const std::uint64_t here = v[p];
+                v[p] = best;
+#pragma GCC unroll 8
+                for (std::size_t q = p + 1; q < N; ++q) v[q] = at == q ? here : v[q];
+            }
         }
         // Places: equal keys share one; a seat out of the hand gets none.
         std::array<int, N> ranking{};
         ranking.fill(NO_PLACE);
-        if (k[0] != 0) {
+        if ((v[0] >> 3) != 0) {
             int last = 0;
             ranking[0] = 0;
-            for (std::size_t i = 1; i < N && k[i] != 0; ++i) ranking[i] = k[i] == k[i - 1] ? ranking[i - 1] : ++last;
+            for (std::size_t i = 1; i < N && (v[i] >> 3) != 0; ++i)
+                ranking[i] = (v[i] >> 3) == (v[i - 1] >> 3) ? ranking[i - 1] : ++last;
         }
-        jokboRankingList.resize(N);
+        if (jokboRankingList.size() != N) jokboRankingList.resize(N);
         for (std::size_t i = 0; i < N; ++i) {
             JokboRankingValue& e = jokboRankingList[i];
-            e.who = order[i];
+            const auto who = static_cast<std::uint8_t>(v[i] & 7u);
+            e.who = who;
             e.ranking = ranking[i];
-            e.playerTotalBettingMoney = pm.player[order[i]].totalBettingMoney;
-            e.jokBo = jokBoOf[order[i]];
+            e.playerTotalBettingMoney = pm.player[who].totalBettingMoney;
+            e.jokBo = jokBoOf[who];
             DEBUG_LOG(textFormat("{} 랭킹 : {}, 배팅금액 : {}", e.who, e.ranking, e.playerTotalBettingMoney.str()));
         }
         return;
