@@ -4,40 +4,9 @@
 
 namespace velmora {
 
-void CardPicture::notify(CardPictureView::Change what) {
-    if (view_ != nullptr) view_->onCardPictureChanged(*this, what);
-}
-
 void CardPicture::update_image(std::string_view picture) {
     picture_.assign(picture);
     notify(CardPictureView::Change::IMAGE);
-}
-
-void CardPicture::enable_collider(bool flag) {
-    collider_ = flag;
-    notify(CardPictureView::Change::COLLIDER);
-}
-
-void CardPicture::set_cancel(bool visible) {
-    cancel_ = visible;
-    notify(CardPictureView::Change::CANCEL_MARK);
-}
-
-void CardPicture::set_change(bool visible) {
-    change_ = visible;
-    notify(CardPictureView::Change::CHANGE_MARK);
-}
-
-void CardPicture::set_shadow_card(bool visible) {
-    shadow_ = visible;
-    notify(CardPictureView::Change::SHADOW);
-}
-
-CardPicture* DeckCardsClass::popDeckCard() {
-    if (deckCards.empty()) return nullptr;
-    CardPicture* top = deckCards.back();
-    deckCards.pop_back();
-    return top;
 }
 
 CardPicture* DeckCardsClass::getDeckCard(int index) const {

@@ -87,16 +87,28 @@ public:
     bool isSame_image(std::string_view picture) const { return picture_ == picture; }
     const std::string& pictureName() const { return picture_; }
 
-    void enable_collider(bool flag);
+    void enable_collider(bool flag) {
+        collider_ = flag;
+        notify(CardPictureView::Change::COLLIDER);
+    }
     bool colliderEnabled() const { return collider_; }
 
-    void set_cancel(bool visible);
-    void set_change(bool visible);
+    void set_cancel(bool visible) {
+        cancel_ = visible;
+        notify(CardPictureView::Change::CANCEL_MARK);
+    }
+    void set_change(bool visible) {
+        change_ = visible;
+        notify(CardPictureView::Change::CHANGE_MARK);
+    }
     bool cancelShown() const { return cancel_; }
     bool changeShown() const { return change_; }
 
     // Dims the card to grey when true; untinted white when false.
-    void set_shadow_card(bool visible);
+    void set_shadow_card(bool visible) {
+        shadow_ = visible;
+        notify(CardPictureView::Change::SHADOW);
+    }
     bool shadowShown() const { return shadow_; }
     CardTint tint() const { return shadow_ ? SHADOW_TINT : PLAIN_TINT; }
 
@@ -109,7 +121,9 @@ public:
     CardPictureView* view() const { return view_; }
 
 private:
-    void notify(CardPictureView::Change what);
+    void notify(CardPictureView::Change what) {
+        if (view_ != nullptr) view_->onCardPictureChanged(*this, what);
+    }
 
     std::string picture_;
     bool collider_ = false;
@@ -131,7 +145,12 @@ public:
     void initDeckCard() { deckCards.clear(); }
     void addDeckCard(CardPicture* card) { deckCards.push_back(card); }
     // Removes and returns the top card object; null when the deck is empty.
-    CardPicture* popDeckCard();
+    CardPicture* popDeckCard() {
+        if (deckCards.empty()) return nullptr;
+        CardPicture* top = deckCards.back();
+        deckCards.pop_back();
+        return top;
+    }
     int getDeckCardCount() const { return static_cast<int>(deckCards.size()); }
     // The card object at `index` counted from the bottom; null for an index outside the deck.
     CardPicture* getDeckCard(int index) const;

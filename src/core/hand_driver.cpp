@@ -126,15 +126,13 @@ Money HandDriver::seatMoney(int seat) {
 }
 
 void HandDriver::makeDeck() {
-    // The deck is built through a stack from the hand's list, so the list's first card ends on top.
-    std::vector<Card> stack;
-    stack.reserve(pm_.cards.size());
-    pm_.fill_to(stack);
+    // The deck is built as if through a stack filled from the hand's list: the objects take the
+    // list from its last card back, so the list's first card ends on top.
+    const std::vector<Card>& list = pm_.cards;
     deck_.initDeckCard();
-    for (std::size_t i = 0; i < cardObjects_.size() && !stack.empty(); ++i) {
+    for (std::size_t i = 0; i < cardObjects_.size() && i < list.size(); ++i) {
         CardPicture& obj = cardObjects_[i];
-        obj.update_card(stack.back());
-        stack.pop_back();
+        obj.update_card(list[list.size() - 1 - i]);
         obj.enable_collider(false);
         obj.set_shadow_card(false);
         obj.set_cancel(false);

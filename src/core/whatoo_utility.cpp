@@ -98,6 +98,18 @@ int WhaTooUtility::getRandom(int limit) {
     return boundedDraw(s.engine, limit);
 }
 
+void WhaTooUtility::getRandomDescending(int from, std::span<int> out) {
+    SharedRandom& s = shared();
+    if (s.draw) {
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = getRandom(from - static_cast<int>(i));
+        return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int limit = from - static_cast<int>(i);
+        out[i] = limit < 1 ? 0 : boundedDraw(s.engine, limit);
+    }
+}
+
 void WhaTooUtility::seed(std::uint64_t value) {
     SharedRandom& s = shared();
     s.engine.seed(value);

@@ -4,8 +4,11 @@
 // getRandom draws from one generator created once per run (seeded from the OS) and shared by every
 // caller. Tests and the simulator make it reproducible with seed() or replace it outright with
 // setDrawFunction(). Everything here runs on the game's main thread; the generator is not locked.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,13 +32,21 @@ public:
         const int passes = getRandom(3) + 2;
         for (int pass = 0; pass < passes; ++pass) {
             int n = static_cast<int>(list.size());
+            // The pass's draws (getRandom(n), getRandom(n - 1), ...) are taken a batch at a time.
+            std::array<int, 64> draws;
             while (n > 1) {
-                const int k = getRandom(n);
-                --n;
-                swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+                const int batch = std::min(n - 1, static_cast<int>(draws.size()));
+                getRandomDescending(n, std::span<int>(draws.data(), static_cast<std::size_t>(batch)));
+                for (int i = 0; i < batch; ++i) {
+                    --n;
+                    swap(list[static_cast<std::size_t>(draws[static_cast<std::size_t>(i)])], list[static_cast<std::size_t>(n)]);
+                }
             }
         }
     }
+    // Fills `out` with getRandom(from), getRandom(from - 1), ... in that order: the numbers the
+    // same calls one by one would give. `from` - out.size() must be 0 or more.
+    static void getRandomDescending(int from, std::span<int> out);
 
     // Re-seeds the shared generator (and drops any draw function), for reproducible runs.
     static void seed(std::uint64_t value);
