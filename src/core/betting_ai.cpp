@@ -264,12 +264,17 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
 
     std::uint32_t facts = hand.facts;
     if (static_cast<int>(in.before) < static_cast<int>(BETTING_TYPE::BBING)) facts |= ai::P;
+    // Every occupied seat's latest action, without a branch per seat (the actions vary too much
+    // from decision to decision for branches to be guessed right).
+    unsigned allIn = 0, hard = 0;
     for (const PlayerData& seat : pm.player) {
-        if (!seat.exist) continue;
-        const BETTING_TYPE latest = seat.bettingState;
-        if (latest == BETTING_TYPE::ALL_IN) facts |= ai::ALLIN;
-        if (static_cast<int>(latest) >= static_cast<int>(BETTING_TYPE::DDADANG)) facts |= ai::HARD;
+        const unsigned occupied = seat.exist ? 1u : 0u;
+        const int latest = static_cast<int>(seat.bettingState);
+        allIn |= occupied & (latest == static_cast<int>(BETTING_TYPE::ALL_IN) ? 1u : 0u);
+        hard |= occupied & (latest >= static_cast<int>(BETTING_TYPE::DDADANG) ? 1u : 0u);
     }
+    if (allIn != 0) facts |= ai::ALLIN;
+    if (hard != 0) facts |= ai::HARD;
     s.facts = facts;
 
     DEBUG_LOG(textFormat("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(s.jokbo), in.counts[0],

@@ -421,39 +421,29 @@ std::optional<HandDriver::ActionResult> HandDriver::act(int seat, BETTING_TYPE k
 BETTING_TYPE HandDriver::aiPolicy(HandDriver& driver, int seat) { return driver.pokerManager().getBettingAI(seat); }
 
 HandDriver::HandSummary HandDriver::playHand(const Policy& policy, const std::function<void(const HandStep&)>& observer) {
-    HandSummary out;
-    for (;;) {
-        const HandStep& step = next();
+    return playHandWith(policy, [&observer](const HandStep& step) {
         if (observer) observer(step);
-        switch (step.kind) {
-            case HandStep::ASK_ACTION: {
-                const int seat = step.seat;
-                BETTING_TYPE kind = policy(*this, seat);
-                ++out.actions;
-                if (!isLegal(seat, kind)) {
-                    ++out.refused;
-                    kind = BETTING_TYPE::DIE;
-                }
-                act(seat, kind);
-                break;
-            }
-            case HandStep::OPEN_CARDS:
-                out.cardsOpened = true;
-                break;
-            case HandStep::RESULT:
-                out.pot = step.amount;
-                out.humanBefore = beforePlayerMoney_;
-                out.winners = step.winners;
-                out.payout = step.payout;
-                out.allDie = step.allDie;
-                out.humanAfter = pm_.playerExist(0) ? pm_.getPlayerMoney(0) : Money();
-                break;
-            case HandStep::HAND_END:
-                out.humanLeft = step.humanLeft;
-                return out;
-            default:
-                break;
-        }
+    });
+}
+
+void HandDriver::summarize(const HandStep& step, HandSummary& out) const {
+    switch (step.kind) {
+        case HandStep::OPEN_CARDS:
+            out.cardsOpened = true;
+            break;
+        case HandStep::RESULT:
+            out.pot = step.amount;
+            out.humanBefore = beforePlayerMoney_;
+            out.winners = step.winners;
+            out.payout = step.payout;
+            out.allDie = step.allDie;
+            out.humanAfter = pm_.playerExist(0) ? pm_.getPlayerMoney(0) : Money();
+            break;
+        case HandStep::HAND_END:
+            out.humanLeft = step.humanLeft;
+            break;
+        default:
+            break;
     }
 }
 

@@ -170,6 +170,11 @@ public:
     // Runs next() until HAND_END, answering every ASK_ACTION with the policy (an illegal choice is
     // played as DIE and counted in `refused`). Starts a new hand if none is in progress.
     HandSummary playHand(const Policy& policy, const std::function<void(const HandStep&)>& observer = {});
+    // The same with any callables: `policy(driver, seat)` answers each ASK_ACTION and
+    // `observer(step)` sees every step. A caller that plays many hands passes its lambdas here, so
+    // that no std::function stands between the driver and them.
+    template <class PolicyFn, class ObserverFn>
+    HandSummary playHandWith(PolicyFn&& policy, ObserverFn&& observer);
     // The opponents' policy: getBettingAI for every seat.
     static BETTING_TYPE aiPolicy(HandDriver& driver, int seat);
 
@@ -206,6 +211,9 @@ private:
     void passTurn();
     void afterRace();
 
+    // What playHand records from the steps other than ASK_ACTION.
+    void summarize(const HandStep& step, HandSummary& out) const;
+
     PokerManager& pm_;
     Config config_;
     int room_ = 0;
@@ -225,5 +233,27 @@ private:
     DeckCardsClass deck_;
     std::array<CardPicture, 52> cardObjects_{};
 };
+
+template <class PolicyFn, class ObserverFn>
+HandDriver::HandSummary HandDriver::playHandWith(PolicyFn&& policy, ObserverFn&& observer) {
+    HandSummary out;
+    for (;;) {
+        const HandStep& step = next();
+        observer(step);
+        if (step.kind == HandStep::ASK_ACTION) {
+            const int seat = step.seat;
+            BETTING_TYPE kind = policy(*this, seat);
+            ++out.actions;
+            if (!isLegal(seat, kind)) {
+                ++out.refused;
+                kind = BETTING_TYPE::DIE;
+            }
+            act(seat, kind);
+            continue;
+        }
+        summarize(step, out);
+        if (step.kind == HandStep::HAND_END) return out;
+    }
+}
 
 }  // namespace velmora

@@ -42,9 +42,7 @@ void PokerManager::initPokerData() {
 
 bool PokerManager::isPlayerAllDie() const {
     int inHand = 0;
-    for (const PlayerData& s : player) {
-        if (s.exist && s.state != PLAY_STATUS::PLAYER_DIE) ++inHand;
-    }
+    for (const PlayerData& s : player) inHand += (s.exist && s.state != PLAY_STATUS::PLAYER_DIE) ? 1 : 0;
     return inHand < 2;
 }
 

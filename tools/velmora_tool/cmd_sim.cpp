@@ -77,7 +77,7 @@ int runSim(const std::vector<std::string>& args) {
     constexpr std::size_t kStages = PokerInfo::CARD_RECEIVE_COUNT + 1;
     constexpr std::size_t kKinds = static_cast<std::size_t>(BETTING_TYPE::ALL_IN) + 1;
     std::array<std::array<std::int64_t, kKinds>, kStages> chosen{};
-    HandDriver::Policy policy = [&](HandDriver& d, int seat) {
+    auto policy = [&](HandDriver& d, int seat) {
         BETTING_TYPE kind;
         if (seat == 0 && humanCalls) kind = d.pokerManager().getCallMoney(0).sign() == 0 ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
         else kind = d.pokerManager().getBettingAI(seat);
@@ -89,12 +89,12 @@ int runSim(const std::vector<std::string>& args) {
 
     std::int64_t wins = 0, opened = 0, allFolded = 0, resets = 0, refused = 0, leavers = 0, actions = 0;
     Money net, potSum;
-    std::function<void(const HandStep&)> observer = [&](const HandStep& step) {
+    auto observer = [&](const HandStep& step) {
         if (step.kind == HandStep::LEAVE && step.seat != 0) ++leavers;
     };
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t h = 0; h < *hands; ++h) {
-        const HandDriver::HandSummary s = driver.playHand(policy, observer);
+        const HandDriver::HandSummary s = driver.playHandWith(policy, observer);
         for (int w : s.winners)
             if (w == 0) ++wins;
         opened += s.cardsOpened ? 1 : 0;
