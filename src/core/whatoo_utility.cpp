@@ -66,18 +66,40 @@ SharedRandom& shared() {
 
 // Unbiased draw in [0, limit) by rejection on the 64-bit engine (the same sequence on every
 // platform for one seed, unlike std::uniform_int_distribution).
-// 2^64 mod range for the small ranges the shuffle draws from, so a draw takes one division.
+// For the small ranges the shuffle draws from, 2^64 mod range and the reciprocal that gives the
+// remainder by multiplication (exactly r % range for every 64-bit r: M = ceil(2^128 / range), and
+// the remainder is the high part of (M * r mod 2^128) * range), so a draw takes no division.
 constexpr std::size_t kSmallRanges = 64;
-constexpr std::array<std::uint64_t, kSmallRanges> makeThresholds() {
-    std::array<std::uint64_t, kSmallRanges> t{};
-    for (std::uint64_t range = 1; range < kSmallRanges; ++range) t[range] = (0 - range) % range;
+using u128 = unsigned __int128;
+struct SmallRange {
+    std::uint64_t threshold = 0;  // 2^64 mod range
+    u128 reciprocal = 0;
+};
+constexpr std::array<SmallRange, kSmallRanges> makeSmallRanges() {
+    std::array<SmallRange, kSmallRanges> t{};
+    for (std::uint64_t range = 1; range < kSmallRanges; ++range)
+        t[range] = SmallRange{(0 - range) % range, ~u128{0} / range + 1};
     return t;
 }
-constexpr std::array<std::uint64_t, kSmallRanges> kThresholds = makeThresholds();
+constexpr std::array<SmallRange, kSmallRanges> kSmallRangeTable = makeSmallRanges();
+
+std::uint64_t remainderBy(std::uint64_t r, u128 reciprocal, std::uint64_t range) {
+    const u128 low = reciprocal * r;
+    const u128 bottom = (static_cast<u128>(static_cast<std::uint64_t>(low)) * range) >> 64;
+    const u128 top = static_cast<u128>(static_cast<std::uint64_t>(low >> 64)) * range;
+    return static_cast<std::uint64_t>((bottom + top) >> 64);
+}
 
 int boundedDraw(MersenneTwister64& engine, int limit) {
     const std::uint64_t range = static_cast<std::uint64_t>(limit);
-    const std::uint64_t threshold = range < kSmallRanges ? kThresholds[range] : (0 - range) % range;  // 2^64 mod range
+    if (range < kSmallRanges) {
+        const SmallRange& small = kSmallRangeTable[range];
+        for (;;) {
+            const std::uint64_t r = engine();
+            if (r >= small.threshold) return static_cast<int>(remainderBy(r, small.reciprocal, range));
+        }
+    }
+    const std::uint64_t threshold = (0 - range) % range;  // 2^64 mod range
     for (;;) {
         const std::uint64_t r = engine();
         if (r >= threshold) return static_cast<int>(r % range);
