@@ -541,17 +541,18 @@ constexpr int kSlotBits = 17;
 
 struct KeyTables {
     std::uint64_t bucketMultiplier = 0;
-    std::uint64_t slotMultiplier = 0;
     std::array<std::uint16_t, std::size_t{1} << kBucketBits> displacement{};
     std::array<JokboKey, std::size_t{1} << kSlotBits> noFlush{};  // by the rank counts' slot
     std::array<JokboKey, std::size_t{1} << 13> flush{};           // by one suit's ranks; 0 below five
 };
 
+// Bucket and slot come from one product: its top bits are the bucket, the bits below them the slot.
 inline std::uint32_t bucketOf(const KeyTables& t, std::uint64_t counts) {
     return static_cast<std::uint32_t>((counts * t.bucketMultiplier) >> (64 - kBucketBits));
 }
 inline std::uint32_t slotBaseOf(const KeyTables& t, std::uint64_t counts) {
-    return static_cast<std::uint32_t>((counts * t.slotMultiplier) >> (64 - kSlotBits));
+    return static_cast<std::uint32_t>((counts * t.bucketMultiplier) >> (64 - kBucketBits - kSlotBits)) &
+           ((std::uint32_t{1} << kSlotBits) - 1);
 }
 
 constexpr JokboKey packKey(JOKBO_TYPE type, std::initializer_list<int> sortNumbers) {
@@ -618,9 +619,9 @@ KeyTables* buildKeyTables() {
     };
     visit(visit, 0, 7);
 
-    // The perfect hash: a bucket and a slot from two multiplications; each bucket gets the
+    // The perfect hash: a bucket and a slot from one multiplication; each bucket gets the
     // displacement (XORed into its slots) that puts all its hands into free slots, the largest
-    // buckets first. The multipliers are tried from a fixed sequence, so the tables are the same on
+    // buckets first. The multiplier is tried from a fixed sequence, so the tables are the same on
     // every run.
     std::uint64_t seed = 0x243F6A8885A308D3ull;
     auto nextMultiplier = [&seed] {
@@ -630,11 +631,10 @@ KeyTables* buildKeyTables() {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return (z ^ (z >> 31)) | 1u;
     };
-    std::vector<std::vector<std::uint32_t>> buckets(t->displacement.size());
+    std::vector<std::vector<std::uint32_t>> buckets(std::size_t{1} << kBucketBits);
     std::vector<std::uint8_t> used(t->noFlush.size());
     for (int attempt = 0; attempt < 64; ++attempt) {
         t->bucketMultiplier = nextMultiplier();
-        t->slotMultiplier = nextMultiplier();
         for (auto& b : buckets) b.clear();
         for (std::uint32_t i = 0; i < hands.size(); ++i) buckets[bucketOf(*t, hands[i].first)].push_back(i);
         std::vector<std::uint32_t> order(buckets.size());
