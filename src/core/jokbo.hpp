@@ -162,6 +162,15 @@ public:
     static bool keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
                                           std::array<CardPicture*, 5>* fives);
 
+    // The evaluations (class and whole list, as evaluate() gives them) of the seats of one table,
+    // whose lists are their two pocket cards followed by the same community card objects: the
+    // community cards are read once and each list is written from its key. out[i] is seats[i]'s.
+    // Returns false and writes nothing useful when the seats are not like that (lists of different
+    // lengths or other community objects, fewer than two or more than seven cards, a card twice in
+    // a hand, something that is no card, one card shown by two objects); the caller then evaluates
+    // each seat.
+    static bool evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out);
+
     // The class of a key, and the sortNumber at `position` (0..4) of its evaluated list.
     static constexpr JOKBO_TYPE keyClass(JokboKey key) { return static_cast<JOKBO_TYPE>(key >> 20); }
     static constexpr int keyRank(JokboKey key, int position) {

@@ -27,12 +27,25 @@ void storeSeatHand(PokerManager& pm, int who) {
 void JokBo::jokBoCheckAll() {
     DEBUG_LOG("############# 전체 족보 계산 #############");
     if (pokerManager_ == nullptr) return;
+    PokerManager& pm = *pokerManager_;
+    std::array<const CardList*, PokerInfo::PLAYER_COUNT> lists{};
+    std::array<int, PokerInfo::PLAYER_COUNT> seatOf{};
+    std::size_t live = 0;
     for (int who = 0; who < PokerInfo::PLAYER_COUNT; ++who) {
-        if (!pokerManager_->playerExist(who) || pokerManager_->getPlayerState(who) == PLAY_STATUS::PLAYER_DIE) {
-            continue;
-        }
-        storeSeatHand(*pokerManager_, who);
+        if (!pm.playerExist(who) || pm.getPlayerState(who) == PLAY_STATUS::PLAYER_DIE) continue;
+        lists[live] = &pm.getPlayerCardList(who);
+        seatOf[live++] = who;
     }
+    // The seats share their community cards (as every dealt hand does): all at once.
+    std::array<JokboCheckValue, PokerInfo::PLAYER_COUNT> values;
+    if (live > 0 && evaluateOverBoard(std::span<const CardList* const>(lists.data(), live), values.data())) {
+        for (std::size_t i = 0; i < live; ++i) {
+            pm.setPlayerJokBo(seatOf[i], values[i].jokBo);
+            pm.setPlayerJokBoCard(seatOf[i], values[i].jokBoCardList);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < live; ++i) storeSeatHand(pm, seatOf[i]);
 }
 
 void JokBo::userJokBoCheck(int who) {
