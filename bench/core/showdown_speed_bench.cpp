@@ -1,6 +1,7 @@
 // The hand ladder side by side on the same pre-generated random deals, more than any cache holds:
 // the comparison key of a seven-card hand (one at a time and in batches), jokBoCheck with its
-// ordered list, and the showdown of seven seats (who wins), by keys and through getWinner.
+// ordered list, the seven hands of a deal evaluated together over their shared community cards,
+// and the showdown of seven seats (who wins), by keys and through getWinner.
 //
 // A deal is five community cards and seven pairs of pocket cards, stored as 19 card codes; hand s
 // of a deal is the community cards with pocket pair s. Every benchmark walks the deals in order,
@@ -159,6 +160,35 @@ void BM_SpeedShowdownByKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SpeedShowdownByKeys);
+
+// The seven hands of a deal as the showdown evaluates them, in one batch: the seats' lists are their
+// two pocket objects followed by the same five community objects, so the community cards are read
+// once; each hand gets its key and its best five objects. Time per hand.
+void BM_SpeedKeysOverBoard(benchmark::State& state) {
+    const Deals& d = deals();
+    std::array<CardPicture, 19> objects;
+    std::array<CardList, 7> lists;
+    std::array<const CardList*, 7> seats{};
+    for (std::size_t s = 0; s < 7; ++s) {
+        lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
+        seats[s] = &lists[s];
+    }
+    std::array<JokboKey, 7> keys{};
+    std::array<std::array<CardPicture*, 5>, 7> fives{};
+    std::size_t deal = 0;
+    for (auto _ : state) {
+        const std::uint8_t* c = d.deal(deal);
+        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
+        benchmark::DoNotOptimize(JokBo::keysAndBestFivesOverBoard(seats, keys.data(), fives.data()));
+        benchmark::DoNotOptimize(keys.data());
+        benchmark::DoNotOptimize(fives.data());
+        if (++deal == kDeals) deal = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * 7);
+    state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpeedKeysOverBoard);
 
 // The table's showdown: seven live seats in a PokerManager whose 19 card objects show the deal;
 // getWinner evaluates them, stores each seat's class and five cards and builds the ranking list.
