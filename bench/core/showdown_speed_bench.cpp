@@ -64,14 +64,16 @@ const Deals& deals() {
     return d;
 }
 
-// Hand i of the whole run: deal i / 7, seat i % 7.
+// Hand i of the whole run: deal i / 7, seat i % 7. Stepped by selects rather than branches, so that
+// walking the hands costs no mispredicted branch every seventh hand (which would also stop the
+// processor from working on the next hand while one is still under way).
 struct HandCursor {
     std::size_t deal = 0, seat = 0;
     void next() {
-        if (++seat == 7) {
-            seat = 0;
-            if (++deal == kDeals) deal = 0;
-        }
+        const bool lastSeat = seat == 6;
+        seat = lastSeat ? 0 : seat + 1;
+        deal += static_cast<std::size_t>(lastSeat);
+        deal = deal == kDeals ? 0 : deal;
     }
 };
 

@@ -787,6 +787,80 @@ JokboKey keyOfAny(const Source& source, std::size_t n) {
     }
 }
 
+// How each class picks its leading cards from the key (see listFromKey).
+constexpr std::uint32_t kLeadFirst = 1, kLeadThird = 2, kLeadRun = 4, kLeadAll = 8, kLeadSuit = 16, kLeadTop = 32,
+                        kFollowFourth = 64;
+constexpr std::array<std::uint32_t, 16> kLeadOf = [] {
+    std::array<std::uint32_t, 16> t{};
+    auto at = [&t](JOKBO_TYPE type) -> std::uint32_t& { return t[static_cast<std::size_t>(type)]; };
+    at(JOKBO_TYPE::ONEPAIR) = kLeadFirst;
+    at(JOKBO_TYPE::TWOPAIR) = kLeadFirst | kLeadThird;
+    at(JOKBO_TYPE::THREEKIND) = kLeadFirst;
+    at(JOKBO_TYPE::STRAIGHT) = kLeadRun | kLeadTop;
+    at(JOKBO_TYPE::MOUNTAIN) = kLeadRun | kLeadTop;
+    at(JOKBO_TYPE::FLUSH) = kLeadAll | kLeadSuit;
+    at(JOKBO_TYPE::FULLHOUSE) = kLeadFirst | kFollowFourth;
+    at(JOKBO_TYPE::FOURCARD) = kLeadFirst;
+    at(JOKBO_TYPE::STRAIGHTFLUSH) = kLeadRun | kLeadSuit;
+    at(JOKBO_TYPE::RSTRAIGHTFLUSH) = kLeadRun | kLeadSuit;
+    return t;
+}();
+
+// The rank nibbles of a key's sortNumber (2..14) in the ladder's word; none for 0 (a place a hand
+// of fewer than five cards leaves empty).
+constexpr std::uint64_t nibbleOfSort(int sortNumber) {
+    return (std::uint64_t{0xF} << (4 * sortNumber)) >> 8;
+}
+
+// The evaluated list of n distinct cards (n <= 7) from their key, the suit of their flush (when the
+// key is one) and their bit word: the leading cards, the following ones (a full house's pair or
+// lower set), then the rest, each part from its highest card down, which is the order the ladder
+// writes. Which cards lead is read off the key's five ranks: the ranks at places 0 and 2 (the
+// groups), the run's five ranks, or every card of the flush's suit; of those only the suit's (a
+// flush of either kind) or only the first of each rank (a straight). The list is written in two
+// passes without a branch on the cards: first the cards by rank (from the lowest bit up, so from
+// the end of the sorted order), each marked in one of three bands of a word by its sorted place
+// (leading cards in the lowest band, following ones in the next, the rest above); then the marks
+// from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after 5-4-3-2.
+template <class Elem, class Map>
+void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, std::size_t n, const Map& byBit, Elem* out) {
+    const JOKBO_TYPE type = JokBo::keyClass(key);
+    const std::uint32_t how = kLeadOf[static_cast<std::size_t>(type) & 15u];
+    auto when = [how](std::uint32_t flag) { return std::uint64_t{0} - static_cast<std::uint64_t>((how & flag) != 0); };
+    const std::uint64_t n0 = nibbleOfSort(JokBo::keyRank(key, 0));
+    const std::uint64_t n2 = nibbleOfSort(JokBo::keyRank(key, 2));
+    const std::uint64_t n3 = nibbleOfSort(JokBo::keyRank(key, 3));
+    const std::uint64_t run = n0 | nibbleOfSort(JokBo::keyRank(key, 1)) | n2 | n3 | nibbleOfSort(JokBo::keyRank(key, 4));
+    std::uint64_t lead = all & ((n0 & when(kLeadFirst)) | (n2 & when(kLeadThird)) | (run & when(kLeadRun)) |
+                                when(kLeadAll));
+    lead &= suitBits(flushSuit) | ~when(kLeadSuit);
+    const std::uint64_t top = when(kLeadTop);
+    lead = (topBitPerNibble(lead) & top) | (lead & ~top);
+    const std::uint64_t second = all & n3 & when(kFollowFourth);
+    const bool wheel = (how & kLeadRun) != 0 && JokBo::keyRank(key, 0) == 5;
+
+    RawSlots<Elem, 8> sorted;
+    std::uint64_t bands = 0;
+    std::uint64_t left = all;
+    const std::uint64_t wheelAce = wheel ? lead & kAceNibble : 0;
+    for (std::size_t k = n; k-- > 0;) {
+        const unsigned bit = lowestBitIndex(left);
+        left &= left - 1;
+        sorted.set(static_cast<unsigned>(k), byBit[bit]);
+        const auto inLead = static_cast<unsigned>((lead >> bit) & 1u);
+        const auto inSecond = static_cast<unsigned>((second >> bit) & 1u);
+        const auto isWheelAce = static_cast<unsigned>((wheelAce >> bit) & 1u);
+        const unsigned band = 2u - 2u * inLead - inSecond;
+        const unsigned place = static_cast<unsigned>(k) | (7u * isWheelAce);
+        bands |= std::uint64_t{1} << (8u * band + place);
+    }
+    if (wheel) sorted.set(7, byBit[lowestBitIndex(wheelAce)]);  // place 7 is no sorted place (n <= 7)
+    for (std::size_t k = 0; k < n; ++k) {
+        sorted.copyTo(lowestBitIndex(bands) & 7u, out + k);
+        bands &= bands - 1;
+    }
+}
+
 template <class Source, class Elem>
 JOKBO_TYPE evaluateAny(const Source& source, std::size_t n, Elem* out, Elem* sortedOut, JokboKey* keyOut = nullptr) {
     JOKBO_TYPE type;
@@ -965,13 +1039,15 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     }
     // One map from card code to object for the whole table: the community cards once, then each
     // seat's own cards. A code shown by two different objects (which no deal makes) is refused.
-    CardPicture* byBit[64] = {};
+    CardPicture* byBit[64];  // only the slots in `mapped` are ever read
+    std::uint64_t mapped = 0;
     KeyScan board;
     for (std::size_t k = kOwn; k < n; ++k) {
         CardPicture* c = first[k];
         if (c == nullptr) return false;
         board.add(c->card);
         byBit[c->card.code & 63] = c;
+        mapped |= std::uint64_t{1} << (c->card.code & 63);
     }
     const KeyTables& t = keyTables();
     std::uint64_t all[7];
@@ -984,9 +1060,10 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
             CardPicture* c = (*seats[i])[k];
             if (c == nullptr) return false;
             scan.add(c->card);
-            CardPicture*& mapped = byBit[c->card.code & 63];
-            refused |= static_cast<unsigned>(mapped != nullptr && mapped != c);
-            mapped = c;
+            const unsigned code = c->card.code & 63u;
+            refused |= static_cast<unsigned>(((mapped >> code) & 1u) != 0 && byBit[code] != c);
+            byBit[code] = c;
+            mapped |= std::uint64_t{1} << code;
         }
         all[i] = scan.sum;
         counts[i] = rankCounts(scan.all());
@@ -1010,84 +1087,6 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     return true;
 }
 
-namespace {
-
-// How each class picks its leading cards from the key (see listFromKey).
-constexpr std::uint32_t kLeadFirst = 1, kLeadThird = 2, kLeadRun = 4, kLeadAll = 8, kLeadSuit = 16, kLeadTop = 32,
-                        kFollowFourth = 64;
-constexpr std::array<std::uint32_t, 16> kLeadOf = [] {
-    std::array<std::uint32_t, 16> t{};
-    auto at = [&t](JOKBO_TYPE type) -> std::uint32_t& { return t[static_cast<std::size_t>(type)]; };
-    at(JOKBO_TYPE::ONEPAIR) = kLeadFirst;
-    at(JOKBO_TYPE::TWOPAIR) = kLeadFirst | kLeadThird;
-    at(JOKBO_TYPE::THREEKIND) = kLeadFirst;
-    at(JOKBO_TYPE::STRAIGHT) = kLeadRun | kLeadTop;
-    at(JOKBO_TYPE::MOUNTAIN) = kLeadRun | kLeadTop;
-    at(JOKBO_TYPE::FLUSH) = kLeadAll | kLeadSuit;
-    at(JOKBO_TYPE::FULLHOUSE) = kLeadFirst | kFollowFourth;
-    at(JOKBO_TYPE::FOURCARD) = kLeadFirst;
-    at(JOKBO_TYPE::STRAIGHTFLUSH) = kLeadRun | kLeadSuit;
-    at(JOKBO_TYPE::RSTRAIGHTFLUSH) = kLeadRun | kLeadSuit;
-    return t;
-}();
-
-// The rank nibbles of a key's sortNumber (2..14) in the ladder's word; none for 0 (a place a hand
-// of fewer than five cards leaves empty).
-constexpr std::uint64_t nibbleOfSort(int sortNumber) {
-    return (std::uint64_t{0xF} << (4 * sortNumber)) >> 8;
-}
-
-// The evaluated list of n distinct cards (n <= 7) from their key, the suit of their flush (when the
-// key is one) and their bit word: the leading cards, the following ones (a full house's pair or
-// lower set), then the rest, each part from its highest card down, which is the order the ladder
-// writes. Which cards lead is read off the key's five ranks: the ranks at places 0 and 2 (the
-// groups), the run's five ranks, or every card of the flush's suit; of those only the suit's (a
-// flush of either kind) or only the first of each rank (a straight). The list is written in two
-// passes without a branch on the cards: first the cards by rank (from the lowest bit up, so from
-// the end of the sorted order), each marked in one of three bands of a word by its sorted place
-// (leading cards in the lowest band, following ones in the next, the rest above); then the marks
-// from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after 5-4-3-2.
-template <class Elem>
-void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, std::size_t n, const Elem* byBit, Elem* out) {
-    const JOKBO_TYPE type = JokBo::keyClass(key);
-    const std::uint32_t how = kLeadOf[static_cast<std::size_t>(type) & 15u];
-    auto when = [how](std::uint32_t flag) { return std::uint64_t{0} - static_cast<std::uint64_t>((how & flag) != 0); };
-    const std::uint64_t n0 = nibbleOfSort(JokBo::keyRank(key, 0));
-    const std::uint64_t n2 = nibbleOfSort(JokBo::keyRank(key, 2));
-    const std::uint64_t n3 = nibbleOfSort(JokBo::keyRank(key, 3));
-    const std::uint64_t run = n0 | nibbleOfSort(JokBo::keyRank(key, 1)) | n2 | n3 | nibbleOfSort(JokBo::keyRank(key, 4));
-    std::uint64_t lead = all & ((n0 & when(kLeadFirst)) | (n2 & when(kLeadThird)) | (run & when(kLeadRun)) |
-                                when(kLeadAll));
-    lead &= suitBits(flushSuit) | ~when(kLeadSuit);
-    const std::uint64_t top = when(kLeadTop);
-    lead = (topBitPerNibble(lead) & top) | (lead & ~top);
-    const std::uint64_t second = all & n3 & when(kFollowFourth);
-    const bool wheel = (how & kLeadRun) != 0 && JokBo::keyRank(key, 0) == 5;
-
-    Elem sorted[8];
-    std::uint64_t bands = 0;
-    std::uint64_t left = all;
-    const std::uint64_t wheelAce = wheel ? lead & kAceNibble : 0;
-    for (std::size_t k = n; k-- > 0;) {
-        const unsigned bit = lowestBitIndex(left);
-        left &= left - 1;
-        sorted[k] = byBit[bit];
-        const auto inLead = static_cast<unsigned>((lead >> bit) & 1u);
-        const auto inSecond = static_cast<unsigned>((second >> bit) & 1u);
-        const auto isWheelAce = static_cast<unsigned>((wheelAce >> bit) & 1u);
-        const unsigned band = 2u - 2u * inLead - inSecond;
-        const unsigned place = static_cast<unsigned>(k) | (7u * isWheelAce);
-        bands |= std::uint64_t{1} << (8u * band + place);
-    }
-    if (wheel) sorted[7] = byBit[lowestBitIndex(wheelAce)];  // place 7 is no sorted place (n <= 7)
-    for (std::size_t k = 0; k < n; ++k) {
-        out[k] = sorted[lowestBitIndex(bands) & 7u];
-        bands &= bands - 1;
-    }
-}
-
-}  // namespace
-
 bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
     constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list
     if (seats.empty() || seats.size() > 7) return false;
@@ -1100,13 +1099,15 @@ bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheck
             if ((*seat)[k] != first[k]) return false;
     }
     // One map from card code to object for the whole table, as in keysAndBestFivesOverBoard.
-    CardPicture* byBit[64] = {};
+    CardPicture* byBit[64];  // only the slots in `mapped` are ever read
+    std::uint64_t mapped = 0;
     KeyScan board;
     for (std::size_t k = kOwn; k < n; ++k) {
         CardPicture* c = first[k];
         if (c == nullptr) return false;
         board.add(c->card);
         byBit[c->card.code & 63] = c;
+        mapped |= std::uint64_t{1} << (c->card.code & 63);
     }
     const KeyTables& t = keyTables();
     std::uint64_t sums[7];
@@ -1118,9 +1119,10 @@ bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheck
             CardPicture* c = (*seats[i])[k];
             if (c == nullptr) return false;
             scan.add(c->card);
-            CardPicture*& mapped = byBit[c->card.code & 63];
-            refused |= static_cast<unsigned>(mapped != nullptr && mapped != c);
-            mapped = c;
+            const unsigned code = c->card.code & 63u;
+            refused |= static_cast<unsigned>(((mapped >> code) & 1u) != 0 && byBit[code] != c);
+            byBit[code] = c;
+            mapped |= std::uint64_t{1} << code;
         }
         sums[i] = scan.sum;
         counts[i] = rankCounts(scan.all());
