@@ -177,7 +177,7 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
 namespace {
 
 bool sameCard(const Card& a, const Card& b) {
-    return a.number == b.number && a.sortNumber == b.sortNumber && a.pae_type == b.pae_type;
+    return a.number == b.number && a.sortNumber == b.sortNumber && a.code == b.code && a.pae_type == b.pae_type;
 }
 
 template <std::size_t N>
