@@ -288,13 +288,14 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
             }
         }
         // Places: equal keys share one; a seat out of the hand gets none.
+        // The keys run in descending order, so a new place starts wherever the key changes.
         std::array<int, N> ranking{};
-        ranking.fill(NO_PLACE);
-        if ((v[0] >> 3) != 0) {
-            int last = 0;
-            ranking[0] = 0;
-            for (std::size_t i = 1; i < N && (v[i] >> 3) != 0; ++i)
-                ranking[i] = (v[i] >> 3) == (v[i - 1] >> 3) ? ranking[i - 1] : ++last;
+        int last = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint64_t key = v[i] >> 3;
+            const std::uint64_t before = i == 0 ? key : v[i - 1] >> 3;
+            last += static_cast<int>(key != before);
+            ranking[i] = key != 0 ? last : NO_PLACE;
         }
         if (jokboRankingList.size() != N) jokboRankingList.resize(N);
         for (std::size_t i = 0; i < N; ++i) {
