@@ -754,7 +754,7 @@ inline bool distinctHand(std::uint64_t counts, std::size_t n) { return countOfCa
 
 // The key of cards the ladder has to take (more than seven, a repeat, something that is no card).
 template <class Source>
-[[gnu::noinline]] JokboKey keyByLadder(const Source& source, std::size_t n) {
+[[gnu::noinline]] JokboKey keyByLadder(Source source, std::size_t n) {  // by value: one pointer, in a register
     if (n > JOKBO_MAX_CARDS) throw std::length_error("jokBoKey: more cards than a hand can hold");
     Card cards[JOKBO_MAX_CARDS];
     for (std::size_t i = 0; i < n; ++i) cards[i] = source.card(i);
