@@ -1025,56 +1025,75 @@ void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
     }
 }
 
+namespace {
+
+// The seats of one table whose lists are their two pocket cards followed by the same community
+// card objects, summed with the community cards read once: each seat's sum and rank counts, and
+// one map from card code to object for the whole table (the community cards once, then each seat's
+// own cards). False for seats that are not like that (lists of different lengths or other community
+// objects, fewer than `fewest` or more than seven cards, a card twice in a hand, something that is
+// no card, one code shown by two different objects, which no deal makes).
+struct SeatsOverBoard {
+    CardPicture* byBit[64];  // only the slots of the seats' cards are ever read
+    std::uint64_t sums[7];
+    std::uint64_t counts[7];
+    std::size_t cards = 0;   // in every seat's hand
+
+    [[gnu::always_inline]] bool scan(std::span<const CardList* const> seats, std::size_t fewest) {
+        constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list
+        if (seats.empty() || seats.size() > 7) return false;
+        const CardList& first = *seats[0];
+        const std::size_t n = first.size();
+        if (n < fewest || n < kOwn || n > 7) return false;
+        for (const CardList* seat : seats) {
+            if (seat->size() != n) return false;
+            for (std::size_t k = kOwn; k < n; ++k)
+                if ((*seat)[k] != first[k]) return false;
+        }
+        std::uint64_t mapped = 0;  // the codes byBit holds
+        KeyScan board;
+        for (std::size_t k = kOwn; k < n; ++k) {
+            CardPicture* c = first[k];
+            if (c == nullptr) return false;
+            board.add(c->card);
+            byBit[c->card.code & 63] = c;
+            mapped |= std::uint64_t{1} << (c->card.code & 63);
+        }
+        unsigned refused = 0;
+        for (std::size_t i = 0; i < seats.size(); ++i) {
+            KeyScan scan = board;
+            for (std::size_t k = 0; k < kOwn; ++k) {
+                CardPicture* c = (*seats[i])[k];
+                if (c == nullptr) return false;
+                scan.add(c->card);
+                const unsigned code = c->card.code & 63u;
+                refused |= static_cast<unsigned>(((mapped >> code) & 1u) != 0 && byBit[code] != c);
+                byBit[code] = c;
+                mapped |= std::uint64_t{1} << code;
+            }
+            sums[i] = scan.sum;
+            counts[i] = rankCounts(scan.all());
+            refused |= static_cast<unsigned>(!distinctHand(counts[i], n));
+        }
+        cards = n;
+        return refused == 0;
+    }
+};
+
+}  // namespace
+
 bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
                                      std::array<CardPicture*, 5>* fives) {
-    constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list
-    if (seats.empty() || seats.size() > 7) return false;
-    const CardList& first = *seats[0];
-    const std::size_t n = first.size();
-    if (n < 5 || n > 7) return false;
-    for (const CardList* seat : seats) {
-        if (seat->size() != n) return false;
-        for (std::size_t k = kOwn; k < n; ++k)
-            if ((*seat)[k] != first[k]) return false;
-    }
-    // One map from card code to object for the whole table: the community cards once, then each
-    // seat's own cards. A code shown by two different objects (which no deal makes) is refused.
-    CardPicture* byBit[64];  // only the slots in `mapped` are ever read
-    std::uint64_t mapped = 0;
-    KeyScan board;
-    for (std::size_t k = kOwn; k < n; ++k) {
-        CardPicture* c = first[k];
-        if (c == nullptr) return false;
-        board.add(c->card);
-        byBit[c->card.code & 63] = c;
-        mapped |= std::uint64_t{1} << (c->card.code & 63);
-    }
+    SeatsOverBoard s;
+    if (!s.scan(seats, 5)) return false;
     const KeyTables& t = keyTables();
-    std::uint64_t all[7];
-    std::uint64_t counts[7];
+    // Every seat's look-ups at once: the displacements, then the slots.
     std::uint32_t slot[7];
-    unsigned refused = 0;
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        KeyScan scan = board;
-        for (std::size_t k = 0; k < kOwn; ++k) {
-            CardPicture* c = (*seats[i])[k];
-            if (c == nullptr) return false;
-            scan.add(c->card);
-            const unsigned code = c->card.code & 63u;
-            refused |= static_cast<unsigned>(((mapped >> code) & 1u) != 0 && byBit[code] != c);
-            byBit[code] = c;
-            mapped |= std::uint64_t{1} << code;
-        }
-        all[i] = scan.sum;
-        counts[i] = rankCounts(scan.all());
-        refused |= static_cast<unsigned>(!distinctHand(counts[i], n));
-        slot[i] = bucketOf(t, counts[i]);
-    }
-    if (refused != 0) return false;
-    for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = slotBaseOf(t, counts[i]) ^ t.displacement[slot[i]];
+    for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = bucketOf(t, s.counts[i]);
+    for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = slotBaseOf(t, s.counts[i]) ^ t.displacement[slot[i]];
     for (std::size_t i = 0; i < seats.size(); ++i) {
         KeyScan scan;
-        scan.sum = all[i];
+        scan.sum = s.sums[i];
         JokboKey key = t.noFlush[slot[i]];
         unsigned flushSuit = 0;
         if (const std::uint32_t flushFlags = scan.flushFlags(); flushFlags != 0) [[unlikely]] {
@@ -1082,64 +1101,27 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
             key = t.flush[suitRanks(scan.all(), flushSuit)];
         }
         keys[i] = key;
-        placeFive(byBit, scan.all(), key, flushSuit, fives[i].data());
+        placeFive(s.byBit, scan.all(), key, flushSuit, fives[i].data());
     }
     return true;
 }
 
 bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
-    constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list
-    if (seats.empty() || seats.size() > 7) return false;
-    const CardList& first = *seats[0];
-    const std::size_t n = first.size();
-    if (n < kOwn || n > 7) return false;
-    for (const CardList* seat : seats) {
-        if (seat->size() != n) return false;
-        for (std::size_t k = kOwn; k < n; ++k)
-            if ((*seat)[k] != first[k]) return false;
-    }
-    // One map from card code to object for the whole table, as in keysAndBestFivesOverBoard.
-    CardPicture* byBit[64];  // only the slots in `mapped` are ever read
-    std::uint64_t mapped = 0;
-    KeyScan board;
-    for (std::size_t k = kOwn; k < n; ++k) {
-        CardPicture* c = first[k];
-        if (c == nullptr) return false;
-        board.add(c->card);
-        byBit[c->card.code & 63] = c;
-        mapped |= std::uint64_t{1} << (c->card.code & 63);
-    }
+    SeatsOverBoard s;
+    if (!s.scan(seats, 2)) return false;
     const KeyTables& t = keyTables();
-    std::uint64_t sums[7];
-    std::uint64_t counts[7];
-    unsigned refused = 0;
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        KeyScan scan = board;
-        for (std::size_t k = 0; k < kOwn; ++k) {
-            CardPicture* c = (*seats[i])[k];
-            if (c == nullptr) return false;
-            scan.add(c->card);
-            const unsigned code = c->card.code & 63u;
-            refused |= static_cast<unsigned>(((mapped >> code) & 1u) != 0 && byBit[code] != c);
-            byBit[code] = c;
-            mapped |= std::uint64_t{1} << code;
-        }
-        sums[i] = scan.sum;
-        counts[i] = rankCounts(scan.all());
-        refused |= static_cast<unsigned>(!distinctHand(counts[i], n));
-    }
-    if (refused != 0) return false;
     // Every seat's key first, so that their table look-ups are under way together, then the lists.
     KeyParts parts[7];
     for (std::size_t i = 0; i < seats.size(); ++i) {
         KeyScan scan;
-        scan.sum = sums[i];
-        parts[i] = keyOfScan(t, counts[i], scan);
+        scan.sum = s.sums[i];
+        parts[i] = keyOfScan(t, s.counts[i], scan);
     }
     for (std::size_t i = 0; i < seats.size(); ++i) {
         out[i].jokBo = keyClass(parts[i].key);
-        listFromKey(parts[i].key, parts[i].flushSuit, sums[i] & kCardBitsMask, n, byBit, out[i].jokBoCardList.data());
-        out[i].jokBoCardList.setSizeUnchecked(n);
+        listFromKey(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.cards, s.byBit,
+                    out[i].jokBoCardList.data());
+        out[i].jokBoCardList.setSizeUnchecked(s.cards);
     }
     return true;
 }
