@@ -67,8 +67,9 @@ std::vector<int> JokBo::getWinner() {
             PlayerData& s = pm.player[seatOf[i]];
             keys[seatOf[i]] = liveKeys[i];
             s.myJokBo = keyClass(liveKeys[i]);
-            if (s.myJokBoCard.size() == 5) std::copy(fives[i].begin(), fives[i].end(), s.myJokBoCard.begin());
-            else s.myJokBoCard.assign(fives[i].begin(), fives[i].end());
+            if (s.myJokBoCard.size() != 5) s.myJokBoCard.resize(5);
+            CardPicture** stored = s.myJokBoCard.data();  // five pointers, copied one by one (no call)
+            for (std::size_t k = 0; k < 5; ++k) stored[k] = fives[i][k];
         }
     } else {
         std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
@@ -251,12 +252,14 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
             unsigned inHand = 0;
             for (std::size_t i = 0; i < N; ++i) inHand += static_cast<unsigned>(keys[i] != 0);
             for (std::size_t i = 0; i < N; ++i) {
-                unsigned above = 0, outBefore = 0;
-                for (std::size_t j = 0; j < N; ++j) {
-                    above += static_cast<unsigned>(keys[j] > keys[i]);
-                    outBefore += static_cast<unsigned>(keys[j] == 0 && sortValue[j] < sortValue[i]);
+                unsigned above = 0;
+                for (std::size_t j = 0; j < N; ++j) above += static_cast<unsigned>(keys[j] > keys[i]);
+                if (keys[i] == 0) {  // out of the hand: after the seats in it, in the first ordering
+                    above = inHand;
+                    for (std::size_t j = 0; j < N; ++j)
+                        above += static_cast<unsigned>(keys[j] == 0 && sortValue[j] < sortValue[i]);
                 }
-                v[keys[i] == 0 ? inHand + outBefore : above] = std::uint64_t{keys[i]} << 3 | i;
+                v[above] = std::uint64_t{keys[i]} << 3 | i;
             }
         } else {
             // First ordering: a seat's place is the number of seats with a smaller sort value.
