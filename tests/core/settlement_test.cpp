@@ -406,6 +406,52 @@ TEST_P(RandomHands, RankingByKeysIsTheRankingByTheStoredCards) {
     EXPECT_GT(ties, 50);  // shared boards make equal hands common enough to test the places
 }
 
+// The showdown reads the community cards once when the seats share their objects, as on the table;
+// seats holding their own objects for the same cards take the per-seat path. Both must give the
+// same ranking list and the same stored classes and five cards.
+TEST_P(RandomHands, SeatsWithTheirOwnCardObjectsRankTheSame) {
+    std::mt19937_64 rng(0xB0A2D);
+    std::vector<CardPicture> own(7 * 7);
+    for (int hand = 0; hand < 500; ++hand) {
+        SCOPED_TRACE("hand " + std::to_string(hand));
+        play(rng);
+        const std::vector<int> shared = pm.getWinner();
+        const auto sharedList = pm.jokBo.jokboRankingList;
+        std::array<std::vector<Card>, 7> sharedFive;
+        for (int who = 0; who < 7; ++who)
+            for (const CardPicture* c : pm.getPlayerJokBoCard(who)) sharedFive[who].push_back(c->card);
+
+        // Every seat's cards copied into objects of its own.
+        for (int who = 0; who < 7; ++who) {
+            CardList& list = pm.getPlayerCardList(who);
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                CardPicture& copy = own[static_cast<std::size_t>(7 * who) + k];
+                copy.update_card(list[k]->card);
+                list[k] = &copy;
+            }
+        }
+        EXPECT_EQ(pm.getWinner(), shared);
+        const auto& ownList = pm.jokBo.jokboRankingList;
+        ASSERT_EQ(ownList.size(), sharedList.size());
+        for (std::size_t i = 0; i < ownList.size(); ++i) {
+            EXPECT_EQ(ownList[i].who, sharedList[i].who) << "entry " << i;
+            EXPECT_EQ(ownList[i].ranking, sharedList[i].ranking) << "entry " << i;
+            EXPECT_EQ(ownList[i].jokBo, sharedList[i].jokBo) << "entry " << i;
+        }
+        for (int who = 0; who < 7; ++who) {
+            std::vector<Card> five;
+            for (const CardPicture* c : pm.getPlayerJokBoCard(who)) {
+                five.push_back(c->card);
+                if (!pm.getPlayerCardList(who).empty())  // the stored objects are the seat's own
+                    EXPECT_TRUE(std::find(pm.getPlayerCardList(who).begin(), pm.getPlayerCardList(who).end(), c) !=
+                                pm.getPlayerCardList(who).end()) << "seat " << who;
+            }
+            EXPECT_EQ(five, sharedFive[who]) << "seat " << who;
+        }
+        pm.resultMoneyProcessNew();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MoneyScales, RandomHands, ::testing::Values("1", "100000000000000000000"));
 
 }  // namespace
