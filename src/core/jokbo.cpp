@@ -359,9 +359,6 @@ public:
         return e;
     }
     void copyTo(unsigned i, Elem* to) const { std::memcpy(to, bytes_ + i * sizeof(Elem), sizeof(Elem)); }
-    void copyFrom(unsigned i, const RawSlots& other, unsigned j) {
-        std::memcpy(bytes_ + i * sizeof(Elem), other.bytes_ + j * sizeof(Elem), sizeof(Elem));
-    }
 
 private:
     alignas(Elem) unsigned char bytes_[N * sizeof(Elem)];
