@@ -730,14 +730,21 @@ struct KeyParts {
     unsigned flushSuit;  // the suit of five or more cards, when there is one
 };
 
-// The key of seven distinct cards or fewer from their rank counts and suit counts.
-inline KeyParts keyOfScan(const KeyTables& t, std::uint64_t counts, const KeyScan& scan) {
+// The key of seven distinct cards or fewer whose rank counts have the slot `slot`: the slot's key,
+// or with five cards or more of one suit that suit's flush key. Callers that key several hands
+// look all their slots up first, so the slots' loads are under way together.
+inline KeyParts keyOfSlot(const KeyTables& t, std::uint32_t slot, const KeyScan& scan) {
     const std::uint32_t flushFlags = scan.flushFlags();
     if (flushFlags != 0) [[unlikely]] {
         const unsigned suit = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
         return KeyParts{t.flush[suitRanks(scan.all(), suit)], suit};
     }
-    return KeyParts{t.noFlush[slotBaseOf(t, counts) ^ t.displacement[bucketOf(t, counts)]], 0};
+    return KeyParts{t.noFlush[slot], 0};
+}
+
+// The key of seven distinct cards or fewer from their rank counts and suit counts.
+inline KeyParts keyOfScan(const KeyTables& t, std::uint64_t counts, const KeyScan& scan) {
+    return keyOfSlot(t, slotBaseOf(t, counts) ^ t.displacement[bucketOf(t, counts)], scan);
 }
 
 // The sum of the rank counts of at most seven cards: every partial sum of the nibbles stays below
@@ -1002,21 +1009,12 @@ void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
         }
         // The displacements of every hand, then their slots: the loads of all hands are in flight together.
         for (std::size_t i = 0; i < m; ++i) slot[i] = slotBaseOf(t, f[i].counts) ^ t.displacement[slot[i]];
-        JokboKey key[kAtOnce];
-        unsigned flushSuit[kAtOnce];
-        for (std::size_t i = 0; i < m; ++i) {
-            key[i] = t.noFlush[slot[i]];
-            flushSuit[i] = 0;
-            const std::uint32_t flushFlags = f[i].scan.flushFlags();
-            if (flushFlags != 0) [[unlikely]] {
-                flushSuit[i] = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
-                key[i] = t.flush[suitRanks(f[i].scan.all(), flushSuit[i])];
-            }
-        }
+        KeyParts parts[kAtOnce];
+        for (std::size_t i = 0; i < m; ++i) parts[i] = keyOfSlot(t, slot[i], f[i].scan);
         for (std::size_t i = 0; i < m; ++i) {
             if (!f[i].taken) [[unlikely]] continue;
-            placeFive(f[i].byBit, f[i].scan.all(), key[i], flushSuit[i], h[i].five.data());
-            h[i].key = key[i];
+            placeFive(f[i].byBit, f[i].scan.all(), parts[i].key, parts[i].flushSuit, h[i].five.data());
+            h[i].key = parts[i].key;
             h[i].taken = true;
         }
     }
@@ -1091,14 +1089,9 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     for (std::size_t i = 0; i < seats.size(); ++i) {
         KeyScan scan;
         scan.sum = s.sums[i];
-        JokboKey key = t.noFlush[slot[i]];
-        unsigned flushSuit = 0;
-        if (const std::uint32_t flushFlags = scan.flushFlags(); flushFlags != 0) [[unlikely]] {
-            flushSuit = static_cast<unsigned>(std::countr_zero(flushFlags)) / 3u;
-            key = t.flush[suitRanks(scan.all(), flushSuit)];
-        }
-        keys[i] = key;
-        placeFive(s.byBit, scan.all(), key, flushSuit, fives[i].data());
+        const KeyParts parts = keyOfSlot(t, slot[i], scan);
+        keys[i] = parts.key;
+        placeFive(s.byBit, scan.all(), parts.key, parts.flushSuit, fives[i].data());
     }
     return true;
 }
