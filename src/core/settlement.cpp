@@ -33,6 +33,14 @@ int compareHandCards(const CardList& a, const CardList& b) {
     return 0;
 }
 
+// Stores a seat's best five objects as its evaluated cards, in the list's own storage when it
+// already holds five (five pointers copied one by one, with no library call).
+[[gnu::always_inline]] inline void storeBestFive(PlayerData& s, const std::array<CardPicture*, 5>& five) {
+    if (s.myJokBoCard.size() != five.size()) s.myJokBoCard.resize(five.size());
+    CardPicture** stored = s.myJokBoCard.data();
+    for (std::size_t k = 0; k < five.size(); ++k) stored[k] = five[k];
+}
+
 [[maybe_unused]] const std::string& separatorLine() {
     static const std::string line(99, '=');
     return line;
@@ -67,9 +75,7 @@ std::vector<int> JokBo::getWinner() {
             PlayerData& s = pm.player[seatOf[i]];
             keys[seatOf[i]] = liveKeys[i];
             s.myJokBo = keyClass(liveKeys[i]);
-            if (s.myJokBoCard.size() != 5) s.myJokBoCard.resize(5);
-            CardPicture** stored = s.myJokBoCard.data();  // five pointers, copied one by one (no call)
-            for (std::size_t k = 0; k < 5; ++k) stored[k] = fives[i][k];
+            storeBestFive(s, fives[i]);
         }
     } else {
         std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
@@ -86,8 +92,7 @@ std::vector<int> JokBo::getWinner() {
             if (h.taken) {
                 keys[seatOf[i]] = h.key;
                 s.myJokBo = keyClass(h.key);
-                if (s.myJokBoCard.size() == h.five.size()) std::copy(h.five.begin(), h.five.end(), s.myJokBoCard.begin());
-                else s.myJokBoCard.assign(h.five.begin(), h.five.end());
+                storeBestFive(s, h.five);
                 continue;
             }
             JokboCheckValue value;
@@ -245,10 +250,10 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
             for (std::size_t j = i + 1; j < N; ++j) ties |= static_cast<unsigned>(keys[i] != 0 && keys[i] == keys[j]);
         }
         if (ties == 0) {
-            // Every seat in the hand holds a different key (most showdowns): the selection pass
-            // below leaves those seats in descending key order whatever order it starts from, and
-            // it never moves a seat out of the hand (key 0, the last block, kept in the first
-            // ordering), so each seat's place is counted directly.
+            // Every seat in the hand holds a different key (most showdowns): the selection pass of
+            // the other branch leaves those seats in descending key order whatever order it starts
+            // from, and it never moves a seat out of the hand (key 0, the last block, kept in the
+            // first ordering), so each seat's place is counted directly.
             unsigned inHand = 0;
             for (std::size_t i = 0; i < N; ++i) inHand += static_cast<unsigned>(keys[i] != 0);
             for (std::size_t i = 0; i < N; ++i) {
@@ -290,8 +295,8 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
                 for (std::size_t q = p + 1; q < N; ++q) v[q] = at == q ? here : v[q];
             }
         }
-        // Places: equal keys share one; a seat out of the hand gets none.
-        // The keys run in descending order, so a new place starts wherever the key changes.
+        // Places: equal keys share one and a seat out of the hand gets none. The keys now run in
+        // descending order, so a new place starts wherever the key changes.
         std::array<int, N> ranking{};
         int last = 0;
         for (std::size_t i = 0; i < N; ++i) {
