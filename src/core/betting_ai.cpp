@@ -176,15 +176,10 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
 
 namespace {
 
-bool sameCard(const Card& a, const Card& b) {
-    return a.number == b.number && a.sortNumber == b.sortNumber && a.code == b.code && a.pae_type == b.pae_type;
-}
-
+// A card's sortNumber and code follow from its number and suit, so equal cards read the same.
 template <std::size_t N>
 bool sameCards(const std::array<Card, N>& a, const std::array<Card, N>& b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (!sameCard(a[i], b[i])) return false;
-    return true;
+    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
 }
 
 }  // namespace
