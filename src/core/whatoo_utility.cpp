@@ -90,7 +90,7 @@ std::uint64_t remainderBy(std::uint64_t r, u128 reciprocal, std::uint64_t range)
     return static_cast<std::uint64_t>((bottom + top) >> 64);
 }
 
-int boundedDraw(MersenneTwister64& engine, int limit) {
+inline int boundedDraw(MersenneTwister64& engine, int limit) {
     const std::uint64_t range = static_cast<std::uint64_t>(limit);
     if (range < kSmallRanges) {
         const SmallRange& small = kSmallRangeTable[range];
@@ -126,21 +126,11 @@ void WhaTooUtility::getRandomDescending(int from, std::span<int> out) {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = getRandom(from - static_cast<int>(i));
         return;
     }
-    // The small ranges' draws in one loop, with the generator's own step in line.
+    // The draws in one loop, with the generator's own step in line.
     MersenneTwister64& engine = s.engine;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const int limit = from - static_cast<int>(i);
-        if (limit < 1) {
-            out[i] = 0;
-        } else if (static_cast<std::size_t>(limit) >= kSmallRanges) {
-            out[i] = boundedDraw(engine, limit);
-        } else {
-            const auto range = static_cast<std::uint64_t>(limit);
-            const SmallRange& small = kSmallRangeTable[range];
-            std::uint64_t r = engine();
-            while (r < small.threshold) r = engine();
-            out[i] = static_cast<int>(remainderBy(r, small.reciprocal, range));
-        }
+        out[i] = limit < 1 ? 0 : boundedDraw(engine, limit);
     }
 }
 
