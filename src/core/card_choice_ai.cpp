@@ -88,7 +88,11 @@ int CardChoiceAI::findMatchingStraightCard(const CardList& cardList, const CardP
     return matchingStraight(cards, selCard->card);
 }
 
-CardCounts countCards(std::span<const Card> cards) {
+namespace {
+
+// The counts card by card: for lists the nibble counts below cannot hold (a rank five times or
+// more, which only repeated cards make, or more than fifteen cards).
+CardCounts countCardsOneByOne(std::span<const Card> cards) {
     CardCounts out;
     if (cards.empty()) return out;
     std::array<std::uint8_t, 14> byNumber{};
@@ -130,6 +134,68 @@ CardCounts countCards(std::span<const Card> cards) {
         run = std::max(run, bitCount(static_cast<std::uint16_t>((shifted >> top) & 0xFu)));
     }
     out.counts[2] = run + 1;
+    return out;
+}
+
+// Per card code: one count in its rank's nibble (rank * 4 is the code without its suit bits) and
+// one in its suit's byte; nothing for NO_CODE, which every card that is no playing card has.
+struct CountOfCard {
+    std::uint64_t rank;
+    std::uint32_t suit;
+};
+constexpr std::array<CountOfCard, 64> COUNT_OF_CODE = [] {
+    std::array<CountOfCard, 64> t{};
+    for (unsigned code = 0; code < 52; ++code) {
+        t[code].rank = std::uint64_t{1} << (code & ~3u);
+        t[code].suit = std::uint32_t{1} << (8 * (3 - (code & 3u)));
+    }
+    return t;
+}();
+
+constexpr std::uint64_t NIBBLE_ONES = 0x1111111111111111ull;
+
+// The largest nibble of `x` when none is above four.
+constexpr int largestNibble(std::uint64_t x) {
+    int m = (x & NIBBLE_ONES) != 0 ? 1 : 0;
+    m = (x & (NIBBLE_ONES << 1)) != 0 ? 2 : m;
+    m = (x & (x >> 1) & NIBBLE_ONES) != 0 ? 3 : m;
+    return (x & (NIBBLE_ONES << 2)) != 0 ? 4 : m;
+}
+
+}  // namespace
+
+// The same counts from one sum over the cards: the cards of each rank in its nibble (rank 0..12 for
+// 2..A) and of each suit in its byte. Ranks present, moved so that nibble n stands for number n (the
+// ace at 1 and at 14), give every straight window at once: nibble t of the sum of that word moved up
+// by one to four nibbles counts the ranks t-4..t-1.
+CardCounts countCards(std::span<const Card> cards) {
+    if (cards.size() > 15) return countCardsOneByOne(cards);
+    std::uint64_t ranks = 0;
+    std::uint32_t suits = 0;
+    for (const Card& c : cards) {
+        const CountOfCard& v = COUNT_OF_CODE[c.code & 63u];
+        ranks += v.rank;
+        suits += v.suit;
+    }
+    CardCounts out;
+    if (suits == 0) return out;  // no playing card at all
+    if ((((ranks & (NIBBLE_ONES * 7)) + NIBBLE_ONES * 3) | ranks) & (NIBBLE_ONES << 3)) return countCardsOneByOne(cards);
+
+    const int most = largestNibble(ranks);
+    out.counts[0] = most;
+    // The first card whose rank is as frequent as any; a no-card reads nibble 15, which is empty.
+    unsigned reaching = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        reaching |= static_cast<unsigned>(static_cast<int>((ranks >> (cards[i].code & 60u)) & 0xFu) == most) << i;
+    out.sameNumberIndex = std::countr_zero(reaching);
+    const auto suitCount = [suits](unsigned s) { return static_cast<int>((suits >> (8 * s)) & 0xFFu); };
+    out.counts[1] = std::max(std::max(suitCount(0), suitCount(1)), std::max(suitCount(2), suitCount(3)));
+
+    const std::uint64_t present = (ranks | (ranks >> 1) | (ranks >> 2)) & NIBBLE_ONES;  // nibble r: rank r held
+    const std::uint64_t byNumber = (present << 8) | ((present >> 44) & 0x10u);           // the ace at 1 and 14
+    const std::uint64_t windows = (byNumber << 4) + (byNumber << 8) + (byNumber << 12) + (byNumber << 16);
+    // Each held rank ends a window (its sortNumber: the ace as fourteen).
+    out.counts[2] = largestNibble(windows & ((present << 8) * 0xF)) + 1;
     return out;
 }
 
