@@ -1,6 +1,7 @@
 #include "core/betting_ai.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "data/tables/text_format.hpp"
 
@@ -39,11 +40,28 @@ bool Row::matches(const Situation& s, std::uint32_t facts) const {
     return (tops & (1u << static_cast<unsigned>(s.top))) != 0;
 }
 
-const Row* findRow(std::span<const Row> table, const Situation& s) {
-    const std::uint32_t facts = withDerivedFacts(s.facts, s.raceCount);
+namespace {
+
+const Row* firstMatching(std::span<const Row> table, const Situation& s, std::uint32_t facts) {
     for (const Row& row : table)
         if (row.matches(s, facts)) return &row;
     return nullptr;
+}
+
+const Row* firstMatching(const DecisionTable& table, const Situation& s, std::uint32_t facts) {
+    if (table.index == nullptr) return firstMatching(table.rows, s, facts);
+    const std::uint64_t rows = table.index->matching(s, facts);
+    return rows == 0 ? nullptr : &table.rows[static_cast<std::size_t>(std::countr_zero(rows))];
+}
+
+}  // namespace
+
+const Row* findRow(std::span<const Row> table, const Situation& s) {
+    return firstMatching(table, s, withDerivedFacts(s.facts, s.raceCount));
+}
+
+const Row* findRow(const DecisionTable& table, const Situation& s) {
+    return firstMatching(table, s, withDerivedFacts(s.facts, s.raceCount));
 }
 
 namespace {
@@ -63,14 +81,9 @@ BETTING_TYPE resolve(const Pick& pick, std::uint32_t facts) {
 
 }  // namespace
 
-BETTING_TYPE decide(std::span<const Row> table, const Situation& s) {
+BETTING_TYPE decide(const DecisionTable& table, const Situation& s) {
     const std::uint32_t facts = withDerivedFacts(s.facts, s.raceCount);
-    const Row* row = nullptr;
-    for (const Row& r : table)
-        if (r.matches(s, facts)) {
-            row = &r;
-            break;
-        }
+    const Row* row = firstMatching(table, s, facts);
     if (row == nullptr) return BETTING_TYPE::EMPTY;
 
     // The cell: one draw over the weights (none for a single outcome).

@@ -124,16 +124,69 @@ struct Row {
 };
 constexpr Row on(std::uint16_t classes) { Row r; r.classes = classes; return r; }
 
+// Which rows of a table (at most 64) match a situation, a bit per row, without reading the rows:
+// the rows that take each class, each level and each top card class, and for each nibble of the
+// facts the rows each of its values rules out (a fact a row needs is missing, or one it excludes
+// is there). The first matching row is the lowest bit.
+struct RowIndex {
+    static constexpr std::size_t MAX_ROWS = 64;
+    std::array<std::uint64_t, 16> byClass{};
+    std::array<std::uint64_t, 10> byLevel{};  // levels 0..9
+    std::array<std::uint64_t, 4> byTop{};
+    std::array<std::array<std::uint64_t, 16>, 4> ruledOut{};  // [nibble of the facts][its value]
+
+    // The rows matching `s` with `facts` (the facts with their derived bits).
+    std::uint64_t matching(const Situation& s, std::uint32_t facts) const {
+        const auto c = static_cast<unsigned>(s.jokbo);
+        const auto level = static_cast<unsigned>(s.level);
+        const std::uint64_t out = ruledOut[0][facts & 0xFu] | ruledOut[1][(facts >> 4) & 0xFu] |
+                                  ruledOut[2][(facts >> 8) & 0xFu] | ruledOut[3][(facts >> 12) & 0xFu];
+        const auto top = static_cast<unsigned>(s.top);
+        const std::uint64_t in = (c < byClass.size() ? byClass[c] : 0) & (level < byLevel.size() ? byLevel[level] : 0) &
+                                 (top < byTop.size() ? byTop[top] : 0);
+        return in & ~out;
+    }
+};
+// The index of a table's rows (every fact a row names must lie in the four nibbles indexed).
+constexpr RowIndex indexRows(std::span<const Row> rows) {
+    RowIndex x;
+    for (std::size_t i = 0; i < rows.size() && i < RowIndex::MAX_ROWS; ++i) {
+        const Row& r = rows[i];
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        for (unsigned c = 0; c < x.byClass.size(); ++c)
+            if ((r.classes >> c) & 1u) x.byClass[c] |= bit;
+        for (unsigned l = 0; l < x.byLevel.size(); ++l)
+            if (l >= r.levelLo && l <= r.levelHi) x.byLevel[l] |= bit;
+        for (unsigned t = 0; t < x.byTop.size(); ++t)
+            if ((r.tops >> t) & 1u) x.byTop[t] |= bit;
+        for (unsigned k = 0; k < x.ruledOut.size(); ++k) {
+            const unsigned need = (r.need >> (4 * k)) & 0xFu, needNot = (r.needNot >> (4 * k)) & 0xFu;
+            for (unsigned v = 0; v < 16; ++v)
+                if ((need & ~v) != 0 || (needNot & v) != 0) x.ruledOut[k][v] |= bit;
+        }
+    }
+    return x;
+}
+
+// A decision table: its rows, read top to bottom, and the index that finds the first matching row
+// at once (null for a table without one, which is read row by row).
+struct DecisionTable {
+    std::span<const Row> rows;
+    const RowIndex* index = nullptr;
+    operator std::span<const Row>() const { return rows; }  // NOLINT: a table is its rows
+};
+
 // The decision tables: the first bet (nobody has bet in the race; stages 5, 6, 7) and the answer
 // (somebody has bet; stages 2, 5, 6, 7). Stages other than these read the nearest table (below 5:
 // the first bet of stage 5, the answer of stage 2; above 7: stage 7).
-std::span<const Row> firstBetTable(int stage);
-std::span<const Row> answerTable(int stage);
+DecisionTable firstBetTable(int stage);
+DecisionTable answerTable(int stage);
 
-// The first matching row of `table`, or null.
+// The first matching row of `table`, or null: row by row, and by the table's index.
 const Row* findRow(std::span<const Row> table, const Situation& s);
+const Row* findRow(const DecisionTable& table, const Situation& s);
 // Draws a decision from a table (EMPTY when no row matches).
-BETTING_TYPE decide(std::span<const Row> table, const Situation& s);
+BETTING_TYPE decide(const DecisionTable& table, const Situation& s);
 
 // The level of two pocket cards, 1 to 9; the same for either order.
 int pocketLevel(Card card1, Card card2);

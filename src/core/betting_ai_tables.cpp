@@ -324,19 +324,34 @@ constexpr bool wellFormed(const std::array<Row, N>& table) {
 static_assert(wellFormed(FIRST_5) && wellFormed(FIRST_6) && wellFormed(FIRST_7));
 static_assert(wellFormed(ANSWER_2) && wellFormed(ANSWER_5) && wellFormed(ANSWER_6) && wellFormed(ANSWER_7));
 
+// The rows' facts must lie in the sixteen bits the index reads, and a table in its 64 rows.
+template <std::size_t N>
+constexpr bool indexable(const std::array<Row, N>& table) {
+    for (const Row& r : table)
+        if (((r.need | r.needNot) >> 16) != 0) return false;
+    return N <= RowIndex::MAX_ROWS;
+}
+static_assert(indexable(FIRST_5) && indexable(FIRST_6) && indexable(FIRST_7));
+static_assert(indexable(ANSWER_2) && indexable(ANSWER_5) && indexable(ANSWER_6) && indexable(ANSWER_7));
+
+constexpr RowIndex FIRST_5_INDEX = indexRows(FIRST_5), FIRST_6_INDEX = indexRows(FIRST_6),
+                   FIRST_7_INDEX = indexRows(FIRST_7);
+constexpr RowIndex ANSWER_2_INDEX = indexRows(ANSWER_2), ANSWER_5_INDEX = indexRows(ANSWER_5),
+                   ANSWER_6_INDEX = indexRows(ANSWER_6), ANSWER_7_INDEX = indexRows(ANSWER_7);
+
 }  // namespace
 
-std::span<const Row> firstBetTable(int stage) {
-    if (stage <= 5) return FIRST_5;
-    if (stage == 6) return FIRST_6;
-    return FIRST_7;
+DecisionTable firstBetTable(int stage) {
+    if (stage <= 5) return {FIRST_5, &FIRST_5_INDEX};
+    if (stage == 6) return {FIRST_6, &FIRST_6_INDEX};
+    return {FIRST_7, &FIRST_7_INDEX};
 }
 
-std::span<const Row> answerTable(int stage) {
-    if (stage < 5) return ANSWER_2;
-    if (stage == 5) return ANSWER_5;
-    if (stage == 6) return ANSWER_6;
-    return ANSWER_7;
+DecisionTable answerTable(int stage) {
+    if (stage < 5) return {ANSWER_2, &ANSWER_2_INDEX};
+    if (stage == 5) return {ANSWER_5, &ANSWER_5_INDEX};
+    if (stage == 6) return {ANSWER_6, &ANSWER_6_INDEX};
+    return {ANSWER_7, &ANSWER_7_INDEX};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -434,6 +434,25 @@ TEST(DecisionTables, EveryHandFindsARow) {
                     }
 }
 
+// The tables' indexes find the row that reading the rows one by one finds, on random situations
+// over every class, level, top card class, fact and race count, including values no seat has.
+TEST(DecisionTables, TheIndexFindsTheRowTheRowsFind) {
+    std::mt19937 rng(3);
+    for (int stage : {2, 5, 6, 7}) {
+        for (const ai::DecisionTable& t : {ai::firstBetTable(stage), ai::answerTable(stage)}) {
+            ASSERT_NE(t.index, nullptr);
+            for (int i = 0; i < 40000; ++i) {
+                const ai::Situation s{static_cast<J>(rng() % 16), static_cast<int>(rng() % 12) - 1,
+                                      static_cast<TopCard>(rng() % 5), static_cast<int>(rng() % 5),
+                                      static_cast<std::uint32_t>(rng() & 0x3FFFu)};
+                ASSERT_EQ(ai::findRow(t, s), ai::findRow(t.rows, s))
+                    << "stage " << stage << " class " << static_cast<int>(s.jokbo) << " level " << s.level << " top "
+                    << static_cast<int>(s.top) << " facts " << s.facts << " rc " << s.raceCount;
+            }
+        }
+    }
+}
+
 TEST(DecisionTables, NothingEvaluatedFindsNoRow) {
     ai::Situation s;
     s.jokbo = J::EMPTY;
