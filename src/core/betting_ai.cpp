@@ -214,8 +214,15 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
 
     // The seat's hand: its class from the comparison key, and the counts over its cards.
     const std::span<const Card> held(cards.data(), n);
-    const JokboKey key = JokBo::jokBoKey(held);
-    const CardCounts counts = countCards(held);
+    JokboKey key = 0;
+    HandTally tally;
+    CardCounts counts;
+    if (JokBo::jokBoKeyAndTally(held, key, tally)) {
+        counts.counts = countsOfTally(tally);
+    } else {
+        key = JokBo::jokBoKey(held);
+        counts = countCards(held);
+    }
     const HandReading reading = readHand(key, held, counts.counts[0]);
 
     JOKBO_TYPE jokbo = JokBo::keyClass(key);

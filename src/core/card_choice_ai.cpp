@@ -164,10 +164,23 @@ constexpr int largestNibble(std::uint64_t x) {
 
 }  // namespace
 
+// Ranks present, moved so that nibble n stands for number n (the ace at 1 and at 14), give every
+// straight window at once: nibble t of the sum of that word moved up by one to four nibbles counts
+// the ranks t-4..t-1.
+std::array<int, 3> countsOfTally(const HandTally& tally) {
+    if (tally.suits == 0) return {0, 0, 0};  // no card
+    const std::uint64_t ranks = tally.ranks;
+    const auto suitCount = [&tally](unsigned s) { return static_cast<int>((tally.suits >> (8 * s)) & 0xFFu); };
+    const std::uint64_t present = (ranks | (ranks >> 1) | (ranks >> 2)) & NIBBLE_ONES;  // nibble r: rank r held
+    const std::uint64_t byNumber = (present << 8) | ((present >> 44) & 0x10u);           // the ace at 1 and 14
+    const std::uint64_t windows = (byNumber << 4) + (byNumber << 8) + (byNumber << 12) + (byNumber << 16);
+    return {largestNibble(ranks), std::max(std::max(suitCount(0), suitCount(1)), std::max(suitCount(2), suitCount(3))),
+            // each held rank ends a window (its sortNumber: the ace as fourteen)
+            largestNibble(windows & ((present << 8) * 0xF)) + 1};
+}
+
 // The same counts from one sum over the cards: the cards of each rank in its nibble (rank 0..12 for
-// 2..A) and of each suit in its byte. Ranks present, moved so that nibble n stands for number n (the
-// ace at 1 and at 14), give every straight window at once: nibble t of the sum of that word moved up
-// by one to four nibbles counts the ranks t-4..t-1.
+// 2..A) and of each suit in its byte.
 CardCounts countCards(std::span<const Card> cards) {
     if (cards.size() > 15) return countCardsOneByOne(cards);
     std::uint64_t ranks = 0;
@@ -181,21 +194,12 @@ CardCounts countCards(std::span<const Card> cards) {
     if (suits == 0) return out;  // no playing card at all
     if ((((ranks & (NIBBLE_ONES * 7)) + NIBBLE_ONES * 3) | ranks) & (NIBBLE_ONES << 3)) return countCardsOneByOne(cards);
 
-    const int most = largestNibble(ranks);
-    out.counts[0] = most;
+    out.counts = countsOfTally(HandTally{ranks, suits});
     // The first card whose rank is as frequent as any; a no-card reads nibble 15, which is empty.
     unsigned reaching = 0;
     for (std::size_t i = 0; i < cards.size(); ++i)
-        reaching |= static_cast<unsigned>(static_cast<int>((ranks >> (cards[i].code & 60u)) & 0xFu) == most) << i;
+        reaching |= static_cast<unsigned>(static_cast<int>((ranks >> (cards[i].code & 60u)) & 0xFu) == out.counts[0]) << i;
     out.sameNumberIndex = std::countr_zero(reaching);
-    const auto suitCount = [suits](unsigned s) { return static_cast<int>((suits >> (8 * s)) & 0xFFu); };
-    out.counts[1] = std::max(std::max(suitCount(0), suitCount(1)), std::max(suitCount(2), suitCount(3)));
-
-    const std::uint64_t present = (ranks | (ranks >> 1) | (ranks >> 2)) & NIBBLE_ONES;  // nibble r: rank r held
-    const std::uint64_t byNumber = (present << 8) | ((present >> 44) & 0x10u);           // the ace at 1 and 14
-    const std::uint64_t windows = (byNumber << 4) + (byNumber << 8) + (byNumber << 12) + (byNumber << 16);
-    // Each held rank ends a window (its sortNumber: the ace as fourteen).
-    out.counts[2] = largestNibble(windows & ((present << 8) * 0xF)) + 1;
     return out;
 }
 

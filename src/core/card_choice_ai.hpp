@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/card.hpp"
+#include "core/jokbo.hpp"
 
 namespace velmora {
 
@@ -42,6 +43,9 @@ struct CardCounts {
     int sameNumberIndex = -1;
 };
 CardCounts countCards(std::span<const Card> cards);
+// The three largest counts of the cards a tally counts, none of them twice (what countCards gives
+// for those cards; all zero for none).
+std::array<int, 3> countsOfTally(const HandTally& tally);
 
 // A bit per rank present in the list: bit n for number n (the ace at bit 1) and bit 14 for the ace
 // as well, so a window of ranks is one mask test.

@@ -887,6 +887,35 @@ JOKBO_TYPE JokBo::evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* 
 
 JokboKey JokBo::jokBoKey(std::span<const Card> cards) { return keyOfAny(CardValues{cards.data()}, cards.size()); }
 
+namespace {
+
+template <std::size_t FixedCount>
+bool keyAndTallyOf(const Card* cards, std::size_t count, JokboKey& key, HandTally& tally) {
+    const std::size_t n = FixedCount > 0 ? FixedCount : count;
+    KeyScan scan;
+    for (std::size_t i = 0; i < n; ++i) scan.add(cards[i]);
+    const std::uint64_t counts = rankCounts(scan.all());
+    if (!distinctHand(counts, n)) [[unlikely]] return false;
+    key = keyOfScan(keyTables(), counts, scan).key;
+    tally.ranks = counts;
+    // The scan's suit counts, three bits each, spread to a byte each.
+    const auto x = static_cast<std::uint32_t>(scan.sum >> kSuitCountShift);
+    tally.suits = (x & 7u) | ((x >> 3) & 7u) << 8 | ((x >> 6) & 7u) << 16 | ((x >> 9) & 7u) << 24;
+    return true;
+}
+
+}  // namespace
+
+bool JokBo::jokBoKeyAndTally(std::span<const Card> cards, JokboKey& key, HandTally& tally) {
+    switch (cards.size()) {
+        case 2: return keyAndTallyOf<2>(cards.data(), 2, key, tally);
+        case 5: return keyAndTallyOf<5>(cards.data(), 5, key, tally);
+        case 6: return keyAndTallyOf<6>(cards.data(), 6, key, tally);
+        case 7: return keyAndTallyOf<7>(cards.data(), 7, key, tally);
+        default: return cards.size() < 7 && keyAndTallyOf<0>(cards.data(), cards.size(), key, tally);
+    }
+}
+
 JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
     return keyOfAny(CardObjects{cardList.data()}, cardList.size());
 }

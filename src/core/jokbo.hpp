@@ -87,6 +87,13 @@ using JokboCardValue = BasicJokboCheckValue<Card>;           // over plain card 
 // showdown compares them (class first, then the five cards position by position).
 using JokboKey = std::uint32_t;
 
+// What the key's sum over a hand also tells: how many cards it has of each rank (nibble r for rank
+// r, 0..12 for 2..A) and of each suit (byte s for PAE_TYPE s).
+struct HandTally {
+    std::uint64_t ranks = 0;
+    std::uint32_t suits = 0;
+};
+
 // One seat's entry in the ranking list of the last showdown.
 struct JokboRankingValue {
     std::uint8_t who = 0;
@@ -129,6 +136,10 @@ public:
     static JokboKey jokBoKey(const CardList& cardList) {
         return jokBoKey(std::span<CardPicture* const>(cardList.data(), cardList.size()));
     }
+    // The key of up to seven distinct playing cards and their tally, from one pass over them.
+    // Returns false and writes nothing for anything else (more cards, a card twice, something that
+    // is no card); the caller then takes jokBoKey and counts the cards itself.
+    static bool jokBoKeyAndTally(std::span<const Card> cards, JokboKey& key, HandTally& tally);
     // The keys of many seven-card hands stored one after the other: keys[i] is the key of
     // cards[7 * i] to cards[7 * i + 6]. cards.size() must be 7 * keys.size() (else
     // std::invalid_argument).

@@ -165,6 +165,32 @@ TEST(CardCounts, TheLargestCountsAreTheLargestOfEveryCardsOwnCounts) {
     }
 }
 
+// The key with its tally, in one pass, is the key and the counts of the cards; lists the pass does
+// not take (a card twice, a no-card, more than seven cards) are refused and left to the others.
+TEST(CardCounts, TheKeysTallyGivesTheCountsOfItsCards) {
+    std::mt19937 rng(9);
+    std::vector<Card> deck = orderedCardList();
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const std::size_t n = rng() % 10;
+        std::vector<Card> list(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n));
+        const int spoil = static_cast<int>(rng() % 6);  // now and then a repeat or a no-card
+        if (n > 1 && spoil == 0) list[n - 1] = list[0];
+        if (n > 0 && spoil == 1) list[rng() % n] = Card();
+        bool distinct = n <= 7;
+        for (std::size_t i = 0; i < n; ++i) {
+            distinct = distinct && list[i].isValid();
+            for (std::size_t j = 0; j < i; ++j) distinct = distinct && !(list[i] == list[j]);
+        }
+        JokboKey key = 0;
+        HandTally tally;
+        ASSERT_EQ(JokBo::jokBoKeyAndTally(list, key, tally), distinct) << n << " cards, spoil " << spoil;
+        if (!distinct) continue;
+        ASSERT_EQ(key, JokBo::jokBoKey(list));
+        ASSERT_EQ(countsOfTally(tally), countCards(list).counts);
+    }
+}
+
 TEST(CardCounts, LargestCountsOverAListAndTheFirstSameNumberCard) {
     // 7 7 7 A A K Q: three sevens first, then the aces.
     const std::vector<Card> list{{7, C}, {7, H}, {7, D}, {1, S}, {1, D}, {13, D}, {12, D}};
