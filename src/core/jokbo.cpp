@@ -826,8 +826,9 @@ constexpr std::uint64_t nibbleOfSort(int sortNumber) {
 // the end of the sorted order), each marked in one of three bands of a word by its sorted place
 // (leading cards in the lowest band, following ones in the next, the rest above); then the marks
 // from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after 5-4-3-2.
-template <class Elem, class Map>
-void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, std::size_t n, const Map& byBit, Elem* out) {
+template <std::size_t N, class Elem, class Map>
+void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map& byBit, Elem* out) {
+    constexpr std::size_t n = N;  // fixed, so that both passes unroll with no branch at their ends
     const JOKBO_TYPE type = JokBo::keyClass(key);
     const std::uint32_t how = kLeadOf[static_cast<std::size_t>(type) & 15u];
     auto when = [how](std::uint32_t flag) { return std::uint64_t{0} - static_cast<std::uint64_t>((how & flag) != 0); };
@@ -1125,22 +1126,38 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     return true;
 }
 
-bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
-    SeatsOverBoard s;
-    if (!s.scan(seats, 2)) return false;
+namespace {
+
+// The evaluations of scanned seats of N cards each (see JokBo::evaluateOverBoard).
+template <std::size_t N>
+void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
     const KeyTables& t = keyTables();
     // Every seat's key first, so that their table look-ups are under way together, then the lists.
     KeyParts parts[7];
-    for (std::size_t i = 0; i < seats.size(); ++i) {
+    for (std::size_t i = 0; i < seats; ++i) {
         KeyScan scan;
         scan.sum = s.sums[i];
         parts[i] = keyOfScan(t, s.counts[i], scan);
     }
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        out[i].jokBo = keyClass(parts[i].key);
-        listFromKey(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.cards, s.byBit,
-                    out[i].jokBoCardList.data());
-        out[i].jokBoCardList.setSizeUnchecked(s.cards);
+    for (std::size_t i = 0; i < seats; ++i) {
+        out[i].jokBo = JokBo::keyClass(parts[i].key);
+        listFromKey<N>(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.byBit, out[i].jokBoCardList.data());
+        out[i].jokBoCardList.setSizeUnchecked(N);
+    }
+}
+
+}  // namespace
+
+bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
+    SeatsOverBoard s;
+    if (!s.scan(seats, 2)) return false;
+    switch (s.cards) {
+        case 2: evaluateSeatsOf<2>(s, seats.size(), out); break;
+        case 3: evaluateSeatsOf<3>(s, seats.size(), out); break;
+        case 4: evaluateSeatsOf<4>(s, seats.size(), out); break;
+        case 5: evaluateSeatsOf<5>(s, seats.size(), out); break;
+        case 6: evaluateSeatsOf<6>(s, seats.size(), out); break;
+        default: evaluateSeatsOf<7>(s, seats.size(), out); break;  // the scan takes two to seven cards
     }
     return true;
 }
