@@ -3,14 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <random>
+#include <span>
 
 namespace velmora {
 
 namespace {
 
 // The 64-bit Mersenne Twister, number for number the standard library's std::mt19937_64 (the same
-// seeding and the same outputs), with its state refilled in loops the compiler turns into vector
-// code: the refill is where a shuffle-heavy run spends its random-number time.
+// seeding and the same outputs), with its state refilled and its outputs tempered in loops the
+// compiler turns into vector code: the refill is where a shuffle-heavy run spends its random-number
+// time.
 class MersenneTwister64 {
 public:
     explicit MersenneTwister64(std::uint64_t value) { seed(value); }
@@ -23,13 +25,15 @@ public:
 
     std::uint64_t operator()() {
         if (next_ >= N) refill();
-        std::uint64_t z = state_[next_++];
-        z ^= (z >> 29) & 0x5555555555555555ULL;
-        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
-        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
-        z ^= z >> 43;
-        return z;
+        return out_[next_++];
     }
+    // The outputs still to come before the next refill (one at least), in order; a caller that
+    // reads some of them then moves past them with skip().
+    std::span<const std::uint64_t> ahead() {
+        if (next_ >= N) refill();
+        return {out_.data() + next_, N - next_};
+    }
+    void skip(std::size_t count) { next_ += count; }
 
 private:
     static constexpr std::size_t N = 312, M = 156;
@@ -47,10 +51,20 @@ private:
         for (std::size_t k = 0; k < N - M; ++k) x[k] = twist(x[k], x[k + 1], x[k + M]);
         for (std::size_t k = N - M; k < N - 1; ++k) x[k] = twist(x[k], x[k + 1], x[k + M - N]);
         x[N - 1] = twist(x[N - 1], x[0], x[M - 1]);
+        // The outputs of the whole state at once (the tempering), a loop of vector steps.
+        for (std::size_t k = 0; k < N; ++k) {
+            std::uint64_t z = x[k];
+            z ^= (z >> 29) & 0x5555555555555555ULL;
+            z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+            z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+            z ^= z >> 43;
+            out_[k] = z;
+        }
         next_ = 0;
     }
 
     std::array<std::uint64_t, N> state_{};
+    std::array<std::uint64_t, N> out_{};  // the state's outputs, tempered at each refill
     std::size_t next_ = N;
 };
 
@@ -126,11 +140,41 @@ void WhaTooUtility::getRandomDescending(int from, std::span<int> out) {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = getRandom(from - static_cast<int>(i));
         return;
     }
-    // The draws in one loop, with the generator's own step in line.
     MersenneTwister64& engine = s.engine;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const int limit = from - static_cast<int>(i);
-        out[i] = limit < 1 ? 0 : boundedDraw(engine, limit);
+    if (from >= static_cast<int>(kSmallRanges)) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const int limit = from - static_cast<int>(i);
+            out[i] = limit < 1 ? 0 : boundedDraw(engine, limit);
+        }
+        return;
+    }
+    // The shuffle's small ranges: the draws read the generator's outputs in hand one after the
+    // other, as boundedDraw would take them.
+    std::size_t i = 0;
+    while (i < out.size()) {
+        const std::span<const std::uint64_t> ahead = engine.ahead();
+        std::size_t used = 0;
+        bool refused = false;
+        for (; i < out.size() && used < ahead.size(); ++i) {
+            const int limit = from - static_cast<int>(i);
+            if (limit < 1) {
+                out[i] = 0;
+                continue;
+            }
+            const auto range = static_cast<std::uint64_t>(limit);
+            const SmallRange& small = kSmallRangeTable[range];
+            const std::uint64_t r = ahead[used++];
+            if (r < small.threshold) [[unlikely]] {
+                refused = true;  // about one output in 2^58 here: drawn again below
+                break;
+            }
+            out[i] = static_cast<int>(remainderBy(r, small.reciprocal, range));
+        }
+        engine.skip(used);
+        if (refused) {
+            out[i] = boundedDraw(engine, from - static_cast<int>(i));
+            ++i;
+        }
     }
 }
 

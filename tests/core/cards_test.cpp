@@ -143,6 +143,32 @@ TEST(WhaTooUtilityRandom, ASeedGivesTheStandardSixtyFourBitMersenneTwistersDraws
     }
 }
 
+// A batch of descending draws gives the numbers the same draws one by one give: batches that
+// cross refills of the generator's state, small and large starting limits, batches that run past
+// limit 1 (whose draws are 0 and use no number), with single draws in between.
+TEST(WhaTooUtilityRandom, DescendingDrawsAreTheDrawsOneByOne) {
+    for (const std::uint64_t seed : {3ULL, 0xABCDEFULL}) {
+        std::vector<int> batched, single;
+        for (int pass = 0; pass < 2; ++pass) {
+            WhaTooUtility::seed(seed);
+            std::vector<int>& got = pass == 0 ? batched : single;
+            for (int round = 0; round < 300; ++round) {
+                const int from = 1 + (round * 13) % 70;                 // up to 70: both paths
+                const std::size_t count = static_cast<std::size_t>(1 + (round * 7) % (from + 3));  // now and then past 1
+                if (pass == 0) {
+                    std::vector<int> out(count, -1);
+                    WhaTooUtility::getRandomDescending(from, out);
+                    got.insert(got.end(), out.begin(), out.end());
+                } else {
+                    for (std::size_t i = 0; i < count; ++i) got.push_back(WhaTooUtility::getRandom(from - static_cast<int>(i)));
+                }
+                got.push_back(WhaTooUtility::getRandom(1000));
+            }
+        }
+        ASSERT_EQ(batched, single) << "seed " << seed;
+    }
+}
+
 // The table's card objects and a deck built from a card list the way the hand flow builds it.
 struct DealingDeck : ::testing::Test {
     std::vector<Card> cards = orderedCardList();
