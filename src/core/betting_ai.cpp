@@ -16,10 +16,10 @@ namespace velmora {
 namespace ai {
 
 TopCard topCardClass(int sortNumber) {
-    if (sortNumber >= 14) return TopCard::ACE;
-    if (sortNumber >= 12) return TopCard::QUEEN_KING;
-    if (sortNumber >= 10) return TopCard::TEN_JACK;
-    return TopCard::NINE_OR_LOWER;
+    // ACE 0 from 14, QUEEN_KING 1 from 12, TEN_JACK 2 from 10, NINE_OR_LOWER 3 below: one step down
+    // for each bound the card is under.
+    return static_cast<TopCard>(static_cast<int>(sortNumber < 14) + static_cast<int>(sortNumber < 12) +
+                                static_cast<int>(sortNumber < 10));
 }
 
 std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount) {
@@ -187,30 +187,35 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
 
 }  // namespace
 
-namespace {
-
-// A card's sortNumber and code follow from its number and suit, so equal cards read the same.
-template <std::size_t N>
-bool sameCards(const std::array<Card, N>& a, const std::array<Card, N>& b, std::size_t n) {
-    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
-}
-
-}  // namespace
-
 const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     const PlayerData& seat = pokerManager->seat(who);
     HandReadingCache& cache = handReadings_[static_cast<std::size_t>(who)];
 
-    std::array<Card, JOKBO_MAX_CARDS> cards{};
+    // The seat's playing cards (the first nine) and its pocket cards are compared with the kept
+    // reading's as they are read; only a hand that changed is copied and read again.
     std::size_t n = 0;
+    bool same = true;
+    for (const CardPicture* p : seat.cards) {
+        if (p == nullptr || !p->card.isValid()) continue;
+        if (n == cache.held.size()) break;
+        same &= p->card == cache.held[n++];
+    }
+    std::size_t np = 0;
+    for (const CardPicture* p : seat.poketCards) {
+        if (p == nullptr) continue;
+        if (np == cache.pocket.size()) break;
+        same &= p->card == cache.pocket[np++];
+    }
+    if (same && cache.nHeld == n && cache.nPocket == np) return cache;
+
+    std::array<Card, JOKBO_MAX_CARDS> cards{};
+    n = 0;
     for (const CardPicture* p : seat.cards)
         if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
     std::array<Card, 2> pocket{};
-    std::size_t np = 0;
+    np = 0;
     for (const CardPicture* p : seat.poketCards)
         if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
-    if (cache.nHeld == n && cache.nPocket == np && sameCards(cache.held, cards, n) && sameCards(cache.pocket, pocket, np))
-        return cache;
 
     // The seat's hand: its class from the comparison key, and the counts over its cards.
     const std::span<const Card> held(cards.data(), n);
@@ -228,22 +233,24 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     JOKBO_TYPE jokbo = JokBo::keyClass(key);
     if (jokbo == JOKBO_TYPE::STRAIGHTFLUSH || jokbo == JOKBO_TYPE::RSTRAIGHTFLUSH) jokbo = JOKBO_TYPE::FOURCARD;
 
-    std::uint32_t facts = 0;
-    int topSort = 0;
-    for (std::size_t i = 0; i < np; ++i) topSort = std::max(topSort, static_cast<int>(pocket[i].sortNumber));
-    if (reading.sameNumber != 0) {
-        for (std::size_t i = 0; i < np; ++i)
-            if (pocket[i].number == reading.sameNumber) facts |= ai::PLAYS;
-    }
-    const bool pocketPair = np == 2 && pocket[0].number == pocket[1].number;
-    if (jokbo == JOKBO_TYPE::TWOPAIR && ((facts & ai::PLAYS) || pocketPair)) facts |= ai::INVOLVED;
-    if (reading.flushSuit >= 0) {
-        for (std::size_t i = 0; i < np; ++i)
-            if (static_cast<int>(pocket[i].pae_type) == reading.flushSuit) facts |= ai::FLUSH_POCKET;
-    }
-    if (np == 2 && pocket[0].pae_type == pocket[1].pae_type) facts |= ai::SUITED;
-    if (counts.counts[1] >= 4 || counts.counts[2] >= 4) facts |= ai::STRONG;
-    else if (counts.counts[1] == 3 || counts.counts[2] == 3) facts |= ai::DRAW3;
+    // The facts of the pocket, each test taken without a branch (an empty place of the pocket is a
+    // no-card: number 0, below every card). Hands differ from one reading to the next, so branches
+    // on them would be guessed wrong often.
+    const bool first = np > 0, second = np > 1;
+    const int same_ = reading.sameNumber;
+    const bool plays = (same_ != 0) & ((pocket[0].number == same_) | (pocket[1].number == same_));
+    const bool pocketPair = (np == 2) & (pocket[0].number == pocket[1].number);
+    const bool involved = (jokbo == JOKBO_TYPE::TWOPAIR) & (plays | pocketPair);
+    const int flushSuit = reading.flushSuit;
+    const bool flushPocket = (flushSuit >= 0) & ((first & (static_cast<int>(pocket[0].pae_type) == flushSuit)) |
+                                                 (second & (static_cast<int>(pocket[1].pae_type) == flushSuit)));
+    const bool suited = (np == 2) & (pocket[0].pae_type == pocket[1].pae_type);
+    const bool strong = (counts.counts[1] >= 4) | (counts.counts[2] >= 4);
+    const bool draw3 = !strong & ((counts.counts[1] == 3) | (counts.counts[2] == 3));
+    const std::uint32_t facts = (plays ? ai::PLAYS : 0u) | (involved ? ai::INVOLVED : 0u) |
+                                (flushPocket ? ai::FLUSH_POCKET : 0u) | (suited ? ai::SUITED : 0u) |
+                                (strong ? ai::STRONG : 0u) | (draw3 ? ai::DRAW3 : 0u);
+    const int topSort = std::max(static_cast<int>(pocket[0].sortNumber), static_cast<int>(pocket[1].sortNumber));
 
     cache.held = cards;
     cache.pocket = pocket;

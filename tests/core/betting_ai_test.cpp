@@ -656,6 +656,31 @@ TEST_F(SeatFixture, ReadingTheHandFromItsKeyAgreesWithTheEvaluatedList) {
     }
 }
 
+// A seat's hand is read once and kept while its cards stay the same; every change of the cards
+// the seat holds is read again: a card object that comes to show another card (an item), a card
+// dealt, a pocket card changed.
+TEST_F(SeatFixture, TheKeptReadingFollowsTheSeatsCards) {
+    PokerInfo::receive_count = 5;
+    give(1, {{2, S}, {7, H}, {9, D}, {12, C}, {4, H}});
+    EXPECT_EQ(inputs(1).situation.jokbo, J::HIGHCARD);
+    EXPECT_EQ(inputs(1).situation.jokbo, J::HIGHCARD);  // kept
+    objects[2]->update_card(Card(7, D));  // the board's nine becomes a seven: a pair with the pocket
+    auto in = inputs(1);
+    EXPECT_EQ(in.situation.jokbo, J::ONEPAIR);
+    EXPECT_NE(in.situation.facts & PLAYS, 0u);
+    objects.push_back(std::make_unique<CardPicture>(Card(7, C)));  // a third seven dealt
+    pm.addPlayerCard(1, objects.back().get());
+    EXPECT_EQ(inputs(1).situation.jokbo, J::THREEKIND);
+    objects[1]->update_card(Card(2, H));  // the pocket seven becomes a two: two pair, the pocket plays
+    in = inputs(1);
+    EXPECT_EQ(in.situation.jokbo, J::TWOPAIR);
+    EXPECT_EQ(in.situation.top, TopCard::NINE_OR_LOWER);
+    objects[0]->update_card(Card(1, S));  // the pocket two of spades becomes an ace
+    in = inputs(1);
+    EXPECT_EQ(in.situation.jokbo, J::ONEPAIR);
+    EXPECT_EQ(in.situation.top, TopCard::ACE);
+}
+
 TEST_F(SeatFixture, SomeoneAllInAndHardRaisesAreReadFromThisRaceOnly) {
     PokerInfo::receive_count = 5;
     give(1, {{1, S}, {5, H}, {9, D}, {9, C}, {2, H}});
