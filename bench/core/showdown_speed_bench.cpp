@@ -103,9 +103,12 @@ void BM_SpeedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeedKey);
 
-// Keys of kBatch hands at a time (the whole batch gathered first). Time per hand.
+// Keys of kBatch hands at a time (the whole batch gathered first). Time per hand. Argument 1 takes
+// the vector path where the processor has it, 0 the hands one by one.
 void BM_SpeedKeyBatch(benchmark::State& state) {
     const Deals& d = deals();
+    const bool vector = JokBo::useVectorKeys(state.range(0) != 0);
+    state.SetLabel(vector ? "eight at a time" : "one by one");
     HandCursor at;
     std::vector<Card> hands(7 * kBatch);
     std::vector<JokboKey> keys(kBatch);
@@ -118,8 +121,9 @@ void BM_SpeedKeyBatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
     state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * kBatch),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    JokBo::useVectorKeys(true);
 }
-BENCHMARK(BM_SpeedKeyBatch);
+BENCHMARK(BM_SpeedKeyBatch)->Arg(1)->Arg(0);
 
 // The game's call: the seat's card objects, reordered in place, the ordered list as the result.
 void BM_SpeedJokBoCheck(benchmark::State& state) {

@@ -21,6 +21,17 @@
 
 #include "core/language.hpp"
 
+// Batches of keys are worked out eight hands at a time in 512-bit registers where the processor
+// has the instructions (checked when the program runs); the browser build and other processors
+// take the hands one by one, with the same keys.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define VELMORA_VECTOR_KEYS 1
+#include <cstddef>
+#include <immintrin.h>
+#else
+#define VELMORA_VECTOR_KEYS 0
+#endif
+
 namespace velmora {
 
 namespace {
@@ -921,10 +932,142 @@ JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
     return keyOfAny(CardObjects{cardList.data()}, cardList.size());
 }
 
+namespace {
+
+#if VELMORA_VECTOR_KEYS
+bool vectorKeysSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vpopcntdq");
+}
+#else
+bool vectorKeysSupported() { return false; }
+#endif
+
+bool& vectorKeysOn() {
+    static bool on = vectorKeysSupported();
+    return on;
+}
+
+#if VELMORA_VECTOR_KEYS
+// GCC 12 warns about the placeholder value inside its own vector intrinsics (a known false alarm).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+static_assert(sizeof(Card) == 8 && offsetof(Card, code) == 2, "the vector path reads a card's code as its byte 2");
+
+// The byte indexes that take the codes (byte 2) of sixteen cards in two registers to bytes j, j+16,
+// j+32 and j+48 for card j (so that each pair of registers fills its own sixteen places).
+constexpr std::array<std::uint8_t, 64> kCodesOfCards = [] {
+    std::array<std::uint8_t, 64> t{};
+    for (unsigned b = 0; b < 64; ++b) t[b] = static_cast<std::uint8_t>(8 * (b % 16) + 2);
+    return t;
+}();
+
+// The byte indexes that take card k of each of eight hands (hand h's cards are bytes 7h..7h+6 of
+// the hands' codes) into the low byte of 64-bit lane h, the other bytes from byte 63, which is 0.
+constexpr std::array<std::array<std::uint8_t, 64>, 7> kCardOfLane = [] {
+    std::array<std::array<std::uint8_t, 64>, 7> t{};
+    for (unsigned k = 0; k < 7; ++k)
+        for (unsigned b = 0; b < 64; ++b) t[k][b] = b % 8 == 0 ? static_cast<std::uint8_t>(7 * (b / 8) + k) : 63;
+    return t;
+}();
+
+// The keys of hands [0, count) with count a multiple of eight, eight at a time: hand h in 64-bit
+// lane h of each register. The cards' codes of eight hands are packed into one register and spread
+// to lanes by card; each card is its bit of the word, the word's rank counts are hashed in the
+// lanes and a suit of five or more is found in them; the table look-ups are plain loads. A group
+// with a flush (about one in five) takes the flush table for those hands, and hands that are not
+// seven distinct playing cards take the one-by-one path, each on its own.
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vbmi,avx512vpopcntdq")]]
+void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std::size_t count) {
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(t.bucketMultiplier));
+    const __m512i cardBits = _mm512_set1_epi64(static_cast<long long>(kCardBitsMask));
+    const __m512i fives = _mm512_set1_epi64(5);
+    const __m512i slotMask = _mm512_set1_epi64((std::int64_t{1} << kSlotBits) - 1);
+    const __m512i pack = _mm512_loadu_si512(kCodesOfCards.data());
+    alignas(64) std::uint64_t bucket[8], slotBase[8], flushIndex[8];
+    for (std::size_t first = 0; first < count; first += 8) {
+        const Card* c = cards + 7 * first;
+        // The codes of the 56 cards, byte i for card i (a card's code is its byte 2): two registers
+        // of cards at a time give sixteen codes in their place, which are then put together.
+        const auto* r = reinterpret_cast<const __m512i*>(c);
+        __m512i codes = _mm512_permutex2var_epi8(_mm512_loadu_si512(r), pack, _mm512_loadu_si512(r + 1));
+        codes = _mm512_mask_mov_epi8(codes, 0x00000000FFFF0000ull,
+                                     _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 2), pack, _mm512_loadu_si512(r + 3)));
+        codes = _mm512_mask_mov_epi8(codes, 0x0000FFFF00000000ull,
+                                     _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 4), pack, _mm512_loadu_si512(r + 5)));
+        codes = _mm512_maskz_mov_epi8(0x00FFFFFFFFFFFFFFull,
+                                      _mm512_mask_mov_epi8(codes, 0x00FF000000000000ull,
+                                                           _mm512_permutexvar_epi8(pack, _mm512_loadu_si512(r + 6))));
+        __m512i all = _mm512_setzero_si512();
+        for (int k = 0; k < 7; ++k) {
+            const __m512i code = _mm512_permutexvar_epi8(_mm512_loadu_si512(kCardOfLane[static_cast<std::size_t>(k)].data()), codes);
+            all = _mm512_or_si512(all, _mm512_sllv_epi64(one, code));
+        }
+        // Seven distinct playing cards leave seven bits, none above the cards' 52.
+        const __mmask8 plain = _mm512_cmpeq_epi64_mask(_mm512_popcnt_epi64(all), _mm512_set1_epi64(7)) &
+                               _mm512_cmpeq_epi64_mask(_mm512_andnot_si512(cardBits, all), _mm512_setzero_si512());
+        // The lanes with five cards or more of a suit, and those cards.
+        __m512i flushCards = _mm512_setzero_si512();
+        __mmask8 flushes = 0;
+        for (unsigned suit = 0; suit < 4; ++suit) {
+            const __m512i suited = _mm512_and_si512(all, _mm512_set1_epi64(static_cast<long long>(suitBits(suit))));
+            const __mmask8 five = _mm512_cmpge_epu64_mask(_mm512_popcnt_epi64(suited), fives);
+            flushCards = _mm512_mask_mov_epi64(flushCards, five, suited);
+            flushes |= five;
+        }
+        const __m512i pairs = _mm512_sub_epi64(all, _mm512_and_si512(_mm512_srli_epi64(all, 1), _mm512_set1_epi64(0x5555555555555555ll)));
+        const __m512i quads = _mm512_set1_epi64(0x3333333333333333ll);
+        const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads), _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
+        const __m512i product = _mm512_mullo_epi64(counts, multiplier);
+        _mm512_store_si512(bucket, _mm512_srli_epi64(product, 64 - kBucketBits));
+        _mm512_store_si512(slotBase, _mm512_and_si512(_mm512_srli_epi64(product, 64 - kBucketBits - kSlotBits), slotMask));
+        for (std::size_t h = 0; h < 8; ++h) keys[first + h] = t.noFlush[slotBase[h] ^ t.displacement[bucket[h]]];
+        flushes &= plain;
+        if (flushes != 0) {
+            // The flush's cards as a 13-bit rank mask, the flush table's index.
+            __m512i x = _mm512_or_si512(_mm512_or_si512(flushCards, _mm512_srli_epi64(flushCards, 1)),
+                                        _mm512_or_si512(_mm512_srli_epi64(flushCards, 2), _mm512_srli_epi64(flushCards, 3)));
+            x = _mm512_and_si512(x, _mm512_set1_epi64(static_cast<long long>(kNibbleOnes)));  // bit 4r: rank r
+            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 3)), _mm512_set1_epi64(0x0303030303030303ll));
+            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 6)), _mm512_set1_epi64(0x000F000F000F000Fll));
+            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 12)), _mm512_set1_epi64(0x000000FF000000FFll));
+            _mm512_store_si512(flushIndex, _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 24)), _mm512_set1_epi64(0x1FFF)));
+            for (unsigned m = flushes; m != 0; m &= m - 1) {
+                const unsigned h = static_cast<unsigned>(std::countr_zero(m));
+                keys[first + h] = t.flush[flushIndex[h]];
+            }
+        }
+        for (unsigned m = static_cast<unsigned>(~plain) & 0xFFu; m != 0; m &= m - 1) {
+            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
+            keys[first + h] = keyOfCards<7>(t, CardValues{c + 7 * h}, 7);
+        }
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
+
 void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
     if (cards.size() != 7 * keys.size()) throw std::invalid_argument("jokBoKeys: seven cards per key");
     const KeyTables& t = keyTables();
-    for (std::size_t h = 0; h < keys.size(); ++h) keys[h] = keyOfCards<7>(t, CardValues{cards.data() + 7 * h}, 7);
+    std::size_t h = 0;
+#if VELMORA_VECTOR_KEYS
+    if (vectorKeysOn()) {
+        h = keys.size() / 8 * 8;
+        keysEightAtATime(t, cards.data(), keys.data(), h);
+    }
+#endif
+    for (; h < keys.size(); ++h) keys[h] = keyOfCards<7>(t, CardValues{cards.data() + 7 * h}, 7);
+}
+
+bool JokBo::useVectorKeys(bool on) {
+    vectorKeysOn() = on && vectorKeysSupported();
+    return vectorKeysOn();
 }
 
 JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {

@@ -144,6 +144,10 @@ public:
     // cards[7 * i] to cards[7 * i + 6]. cards.size() must be 7 * keys.size() (else
     // std::invalid_argument).
     static void jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys);
+    // Where the processor has 512-bit vector instructions the batch above takes eight hands at a
+    // time, with the same keys. This turns that on or off (for tests and benchmarks, which compare
+    // both) and returns whether it is now on.
+    static bool useVectorKeys(bool on);
     // The key and the evaluated list together (what the showdown stores), leaving the input alone.
     static JokboKey evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out);
     // The key and the first five cards of the evaluated list (the same objects evaluate() puts

@@ -292,23 +292,39 @@ TEST(JokBoKey, OrdersHandsAsTheShowdownCompares) {
     }
 }
 
+// The keys of a batch are the keys one by one, whichever path the batch takes (eight hands at a
+// time where the processor can, or one by one): batches of every length around the groups of
+// eight, decks that make flushes often, and hands that give a card twice (which the batch hands to
+// the one-by-one path). A no-card in a batch is refused as it is for one hand.
 TEST(JokBoKey, KeysInABatchAreTheKeysOneByOne) {
     std::mt19937 rng(31);
     std::vector<Card> deck = orderedCardList();
-    std::vector<Card> cards;
-    for (int h = 0; h < 500; ++h) {
-        std::shuffle(deck.begin(), deck.end(), rng);
-        cards.insert(cards.end(), deck.begin(), deck.begin() + 7);
+    for (const bool vector : {true, false}) {
+        JokBo::useVectorKeys(vector);
+        for (std::size_t count : {0, 1, 7, 8, 9, 16, 63, 64, 65, 500}) {
+            std::vector<Card> cards;
+            for (std::size_t h = 0; h < count; ++h) {
+                std::shuffle(deck.begin(), deck.end(), rng);
+                if (h % 3 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == PAE_TYPE::HEART; });
+                cards.insert(cards.end(), deck.begin(), deck.begin() + 7);
+                if (h % 11 == 5) cards[cards.size() - 1] = cards[cards.size() - 4];  // a card twice
+            }
+            std::vector<JokboKey> keys(count);
+            JokBo::jokBoKeys(cards, keys);
+            for (std::size_t h = 0; h < count; ++h) {
+                const std::span<const Card> one(cards.data() + 7 * h, 7);
+                ASSERT_EQ(keys[h], JokBo::jokBoKey(one)) << "hand " << h << " of " << count << (vector ? " (vector)" : "");
+                EXPECT_EQ(JokBo::keyClass(keys[h]), JokBo::evaluate(one).jokBo) << h;
+            }
+            std::vector<JokboKey> tooMany(count + 1);
+            EXPECT_THROW(JokBo::jokBoKeys(cards, tooMany), std::invalid_argument);
+            if (count >= 8) {
+                cards[7 * (count / 2) + 3] = Card();
+                EXPECT_THROW(JokBo::jokBoKeys(cards, keys), std::invalid_argument);
+            }
+        }
     }
-    std::vector<JokboKey> keys(500);
-    JokBo::jokBoKeys(cards, keys);
-    for (std::size_t h = 0; h < keys.size(); ++h) {
-        const std::span<const Card> one(cards.data() + 7 * h, 7);
-        ASSERT_EQ(keys[h], JokBo::jokBoKey(one)) << h;
-        EXPECT_EQ(JokBo::keyClass(keys[h]), JokBo::evaluate(one).jokBo) << h;
-    }
-    std::vector<JokboKey> tooMany(501);
-    EXPECT_THROW(JokBo::jokBoKeys(cards, tooMany), std::invalid_argument);
+    JokBo::useVectorKeys(true);
 }
 
 TEST(JokBoKey, CardObjectsGiveTheKeyOfTheirCardsAndStayInPlace) {
