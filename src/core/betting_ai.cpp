@@ -246,7 +246,7 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
                                                  (second & (static_cast<int>(pocket[1].pae_type) == flushSuit)));
     const bool suited = (np == 2) & (pocket[0].pae_type == pocket[1].pae_type);
     const bool strong = (counts.counts[1] >= 4) | (counts.counts[2] >= 4);
-    const bool draw3 = !strong & ((counts.counts[1] == 3) | (counts.counts[2] == 3));
+    const bool draw3 = (!strong) & ((counts.counts[1] == 3) | (counts.counts[2] == 3));
     const std::uint32_t facts = (plays ? ai::PLAYS : 0u) | (involved ? ai::INVOLVED : 0u) |
                                 (flushPocket ? ai::FLUSH_POCKET : 0u) | (suited ? ai::SUITED : 0u) |
                                 (strong ? ai::STRONG : 0u) | (draw3 ? ai::DRAW3 : 0u);
