@@ -23,6 +23,10 @@ public:
     Money(const Money& o) : small_(o.small_), big_(o.big_ ? std::make_unique<Int>(*o.big_) : nullptr) {}
     Money(Money&& o) noexcept = default;
     Money& operator=(const Money& o) {
+        if (!big_ && !o.big_) {  // both plain numbers: every amount below the VIP room's top stakes
+            small_ = o.small_;
+            return *this;
+        }
         if (this != &o) {
             small_ = o.small_;
             big_ = o.big_ ? std::make_unique<Int>(*o.big_) : nullptr;

@@ -63,6 +63,24 @@ TEST(Money, TextsLongerThanTheBoundAreRefusedWithTheReason) {
 
 // Amounts are held as 64-bit numbers while they fit and in arbitrary precision beyond; every
 // operation across that border must give what arbitrary precision gives.
+// A copy takes the value in either form, from either form, and stays its own: changing the source
+// afterwards leaves it alone. Assigning an amount to itself keeps it.
+TEST(Money, CopiesTakeTheValueInEitherFormAndStayTheirOwn) {
+    const Money big = *Money::parse("123456789012345678901234567890");
+    const std::vector<Money> values{Money(0), Money(-7), Money(INT64_MAX), big, -big};
+    for (const Money& from : values)
+        for (const Money& before : values) {
+            Money to = before;
+            Money source = from;
+            to = source;
+            EXPECT_EQ(to, from) << before.str() << " = " << from.str();
+            source += Money(1);
+            EXPECT_EQ(to, from) << "after the source changed";
+            to = to;
+            EXPECT_EQ(to, from) << "after assigning to itself";
+        }
+}
+
 TEST(Money, ArithmeticAtTheSixtyFourBitBorderMatchesArbitraryPrecision) {
     using Int = Money::Int;
     const std::vector<Int> values{
