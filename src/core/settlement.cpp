@@ -41,6 +41,35 @@ int compareHandCards(const CardList& a, const CardList& b) {
     for (std::size_t k = 0; k < five.size(); ++k) stored[k] = five[k];
 }
 
+// The seven values in descending order by a sorting network of sixteen exchanges, each a compare
+// and two selects, with no branch on the values.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 16> kSevenSort{{
+    {0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
+    {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}}};
+
+constexpr void sortDescending(std::array<std::uint64_t, 7>& v) {
+#pragma GCC unroll 16
+    for (const auto& [a, b] : kSevenSort) {
+        const std::uint64_t high = v[a] > v[b] ? v[a] : v[b];
+        const std::uint64_t low = v[a] > v[b] ? v[b] : v[a];
+        v[a] = high;
+        v[b] = low;
+    }
+}
+
+// The network sorts every input of zeros and ones, so it sorts every input.
+constexpr bool sortsEveryZeroOneInput() {
+    for (unsigned bits = 0; bits < 128; ++bits) {
+        std::array<std::uint64_t, 7> v{};
+        for (unsigned i = 0; i < 7; ++i) v[i] = (bits >> i) & 1u;
+        sortDescending(v);
+        for (unsigned i = 0; i + 1 < 7; ++i)
+            if (v[i] < v[i + 1]) return false;
+    }
+    return true;
+}
+static_assert(sortsEveryZeroOneInput());
+
 [[maybe_unused]] const std::string& separatorLine() {
     static const std::string line(99, '=');
     return line;
@@ -243,28 +272,24 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
     }
     if (plain) {
         // The same steps as rankSeats over plain numbers, without a branch on the hands; each place
-        // of the list holds the seat's key and number in one value, key << 3 | seat.
+        // of the list holds the seat's key and number in one value, key << 3 | seat. First every
+        // seat by key, highest first, which is the list when no two seats in the hand hold the
+        // same key (most showdowns): the selection pass of the other branch leaves those seats in
+        // descending key order whatever order it starts from, and it never moves a seat out of the
+        // hand (key 0, the last block, kept in the first ordering).
         std::array<std::uint64_t, N> v{};
+        for (std::size_t i = 0; i < N; ++i) v[i] = std::uint64_t{keys[i]} << 3 | i;
+        sortDescending(v);
         unsigned ties = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            for (std::size_t j = i + 1; j < N; ++j) ties |= static_cast<unsigned>(keys[i] != 0 && keys[i] == keys[j]);
-        }
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            ties |= static_cast<unsigned>((v[i] >> 3) == (v[i + 1] >> 3)) & static_cast<unsigned>((v[i] >> 3) != 0);
         if (ties == 0) {
-            // Every seat in the hand holds a different key (most showdowns): the selection pass of
-            // the other branch leaves those seats in descending key order whatever order it starts
-            // from, and it never moves a seat out of the hand (key 0, the last block, kept in the
-            // first ordering), so each seat's place is counted directly.
-            unsigned inHand = 0;
-            for (std::size_t i = 0; i < N; ++i) inHand += static_cast<unsigned>(keys[i] != 0);
-            for (std::size_t i = 0; i < N; ++i) {
-                unsigned above = 0;
-                for (std::size_t j = 0; j < N; ++j) above += static_cast<unsigned>(keys[j] > keys[i]);
-                if (keys[i] == 0) {  // out of the hand: after the seats in it, in the first ordering
-                    above = inHand;
-                    for (std::size_t j = 0; j < N; ++j)
-                        above += static_cast<unsigned>(keys[j] == 0 && sortValue[j] < sortValue[i]);
-                }
-                v[above] = std::uint64_t{keys[i]} << 3 | i;
+            // The seats out of the hand in the first ordering's order: bet ascending, then seat.
+            std::size_t inHand = 0;
+            for (std::size_t i = 0; i < N; ++i) inHand += static_cast<std::size_t>(keys[i] != 0);
+            for (std::size_t i = inHand + 1; i < N; ++i) {
+                for (std::size_t j = i; j > inHand && sortValue[v[j] & 7u] < sortValue[v[j - 1] & 7u]; --j)
+                    std::swap(v[j], v[j - 1]);
             }
         } else {
             // First ordering: a seat's place is the number of seats with a smaller sort value.
