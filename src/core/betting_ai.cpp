@@ -192,19 +192,21 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     HandReadingCache& cache = handReadings_[static_cast<std::size_t>(who)];
 
     // The seat's playing cards (the first nine) and its pocket cards are compared with the kept
-    // reading's as they are read; only a hand that changed is copied and read again.
+    // reading's as they are read, number and suit without a branch; only a hand that changed is
+    // copied and read again.
+    const auto sameCard = [](const Card& a, const Card& b) { return (a.number == b.number) & (a.pae_type == b.pae_type); };
     std::size_t n = 0;
     bool same = true;
     for (const CardPicture* p : seat.cards) {
         if (p == nullptr || !p->card.isValid()) continue;
         if (n == cache.held.size()) break;
-        same &= p->card == cache.held[n++];
+        same &= sameCard(p->card, cache.held[n++]);
     }
     std::size_t np = 0;
     for (const CardPicture* p : seat.poketCards) {
         if (p == nullptr) continue;
         if (np == cache.pocket.size()) break;
-        same &= p->card == cache.pocket[np++];
+        same &= sameCard(p->card, cache.pocket[np++]);
     }
     if (same && cache.nHeld == n && cache.nPocket == np) return cache;
 
