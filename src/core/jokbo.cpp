@@ -378,6 +378,41 @@ private:
 template <class Elem>
 using ElementOfBit = RawSlots<Elem, 64>;
 
+// What the key needs of a hand, as one sum over the cards: below bit 52 each card's bit of the
+// ladder's word, above it three bits per suit counting that suit's cards. Distinct cards never
+// carry, so the sum is the word itself; a card given twice carries, and something that is no card
+// adds nothing, so either leaves fewer bits than cards.
+constexpr int kSuitCountShift = 52;
+constexpr std::uint64_t kCardBitsMask = (std::uint64_t{1} << kSuitCountShift) - 1;
+
+// A card's value by its code (0 for a code that is no card's).
+constexpr std::array<std::uint64_t, 256> makeCardValues() {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned code = 0; code < 52; ++code) {
+        const unsigned suit = 3 - (code & 3);
+        t[code] = (std::uint64_t{1} << code) | (std::uint64_t{1} << (kSuitCountShift + 3 * suit));
+    }
+    return t;
+}
+constexpr std::array<std::uint64_t, 256> kCardValue = makeCardValues();
+
+struct KeyScan {
+    std::uint64_t sum = 0;
+
+    // Adds a card and returns its value.
+    std::uint64_t add(const Card& card) {
+        const std::uint64_t value = kCardValue[card.code];
+        sum += value;
+        return value;
+    }
+    std::uint64_t all() const { return sum & kCardBitsMask; }
+    // Bit 3k set when suit k has five cards or more (each count is at most seven).
+    std::uint32_t flushFlags() const {
+        const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
+        return (x >> 2) & (x | (x >> 1)) & 0x249u;
+    }
+};
+
 // The evaluation of `count` cards from `source`: writes the evaluated order to `out` and, when
 // `sortedOut` is not null, the order by rank to it (which may be the source's own storage: it is
 // written only after every card has been read). FixedCount > 0 fixes the count at compile time, so
@@ -387,28 +422,44 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
     const std::size_t n = FixedCount > 0 ? FixedCount : count;
     std::uint64_t all = 0;
     std::uint32_t suitCounts = 0;  // 8 bits per suit: cards of that suit
-    unsigned numbersSeen = 0;
-    unsigned suitsSeen = 0;
+    bool cardsSeen = true;         // every card a playing card (by number and suit)
     ElementOfBit<Elem> elementOfBit;
-    // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
+    if constexpr (FixedCount >= 5 && FixedCount <= 7) {
+        // The hands of a deal: one sum of the cards' values by their codes (see KeyScan), whose
+        // suit counts are spread to a byte each.
+        KeyScan scan;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Card& card = source.card(i);
+            scan.add(card);
+            elementOfBit.set(card.code & 63u, source.element(i));
+        }
+        all = scan.all();
+        const auto x = static_cast<std::uint32_t>(scan.sum >> kSuitCountShift);
+        suitCounts = (x & 7u) | ((x >> 3) & 7u) << 8 | ((x >> 6) & 7u) << 16 | ((x >> 9) & 7u) << 24;
+    } else {
+        unsigned numbersSeen = 0;
+        unsigned suitsSeen = 0;
+        // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
 #pragma GCC unroll 1
-    for (std::size_t i = 0; i < n; ++i) {
-        const Card& card = source.card(i);
-        const unsigned number = card.number;
-        const unsigned suit = static_cast<unsigned>(card.pae_type);
-        numbersSeen |= number;
-        suitsSeen |= suit;
-        const CardBits& c = kCardBits[(number + 16u * suit) & 63u];
-        all |= c.bit;
-        elementOfBit.set(c.key, source.element(i));
-        suitCounts += c.suitCount;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Card& card = source.card(i);
+            const unsigned number = card.number;
+            const unsigned suit = static_cast<unsigned>(card.pae_type);
+            numbersSeen |= number;
+            suitsSeen |= suit;
+            const CardBits& c = kCardBits[(number + 16u * suit) & 63u];
+            all |= c.bit;
+            elementOfBit.set(c.key, source.element(i));
+            suitCounts += c.suitCount;
+        }
+        cardsSeen = ((numbersSeen >> 4) | (suitsSeen >> 2)) == 0;
     }
 
     // How often each rank occurs, one count per nibble.
     std::uint64_t counts = all - ((all >> 1) & 0x5555555555555555ull);
     counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
     // A card given twice (or something that is no card) leaves fewer bits than cards.
-    if (nibbleSum(counts) != n || ((numbersSeen >> 4) | (suitsSeen >> 2)) != 0) {
+    if (nibbleSum(counts) != n || !cardsSeen) {
         Card copy[JOKBO_MAX_CARDS];
         Elem elements[JOKBO_MAX_CARDS];
         for (std::size_t i = 0; i < n; ++i) {
@@ -685,41 +736,6 @@ const KeyTables& keyTables() {
     static const KeyTables* const tables = buildKeyTables();
     return *tables;
 }
-
-// What the key needs of a hand, as one sum over the cards: below bit 52 each card's bit of the
-// ladder's word, above it three bits per suit counting that suit's cards. Distinct cards never
-// carry, so the sum is the word itself; a card given twice carries, and something that is no card
-// adds nothing, so either leaves fewer bits than cards.
-constexpr int kSuitCountShift = 52;
-constexpr std::uint64_t kCardBitsMask = (std::uint64_t{1} << kSuitCountShift) - 1;
-
-// A card's value by its code (0 for a code that is no card's).
-constexpr std::array<std::uint64_t, 256> makeCardValues() {
-    std::array<std::uint64_t, 256> t{};
-    for (unsigned code = 0; code < 52; ++code) {
-        const unsigned suit = 3 - (code & 3);
-        t[code] = (std::uint64_t{1} << code) | (std::uint64_t{1} << (kSuitCountShift + 3 * suit));
-    }
-    return t;
-}
-constexpr std::array<std::uint64_t, 256> kCardValue = makeCardValues();
-
-struct KeyScan {
-    std::uint64_t sum = 0;
-
-    // Adds a card and returns its value.
-    std::uint64_t add(const Card& card) {
-        const std::uint64_t value = kCardValue[card.code];
-        sum += value;
-        return value;
-    }
-    std::uint64_t all() const { return sum & kCardBitsMask; }
-    // Bit 3k set when suit k has five cards or more (each count is at most seven).
-    std::uint32_t flushFlags() const {
-        const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
-        return (x >> 2) & (x | (x >> 1)) & 0x249u;
-    }
-};
 
 // The rank counts of a bit word, one per nibble.
 constexpr std::uint64_t rankCounts(std::uint64_t all) {
