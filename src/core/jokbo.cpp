@@ -406,6 +406,11 @@ struct KeyScan {
         return value;
     }
     std::uint64_t all() const { return sum & kCardBitsMask; }
+    // The suit counts spread to a byte each (byte k for suit k).
+    std::uint32_t suitCountBytes() const {
+        const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
+        return (x & 7u) | ((x >> 3) & 7u) << 8 | ((x >> 6) & 7u) << 16 | ((x >> 9) & 7u) << 24;
+    }
     // Bit 3k set when suit k has five cards or more (each count is at most seven).
     std::uint32_t flushFlags() const {
         const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
@@ -425,8 +430,7 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
     bool cardsSeen = true;         // every card a playing card (by number and suit)
     ElementOfBit<Elem> elementOfBit;
     if constexpr (FixedCount >= 5 && FixedCount <= 7) {
-        // The hands of a deal: one sum of the cards' values by their codes (see KeyScan), whose
-        // suit counts are spread to a byte each.
+        // The hands of a deal: one sum of the cards' values by their codes (see KeyScan).
         KeyScan scan;
         for (std::size_t i = 0; i < n; ++i) {
             const Card& card = source.card(i);
@@ -434,8 +438,7 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
             elementOfBit.set(card.code & 63u, source.element(i));
         }
         all = scan.all();
-        const auto x = static_cast<std::uint32_t>(scan.sum >> kSuitCountShift);
-        suitCounts = (x & 7u) | ((x >> 3) & 7u) << 8 | ((x >> 6) & 7u) << 16 | ((x >> 9) & 7u) << 24;
+        suitCounts = scan.suitCountBytes();
     } else {
         unsigned numbersSeen = 0;
         unsigned suitsSeen = 0;
@@ -926,9 +929,7 @@ bool keyAndTallyOf(const Card* cards, std::size_t count, JokboKey& key, HandTall
     if (!distinctHand(counts, n)) [[unlikely]] return false;
     key = keyOfScan(keyTables(), counts, scan).key;
     tally.ranks = counts;
-    // The scan's suit counts, three bits each, spread to a byte each.
-    const auto x = static_cast<std::uint32_t>(scan.sum >> kSuitCountShift);
-    tally.suits = (x & 7u) | ((x >> 3) & 7u) << 8 | ((x >> 6) & 7u) << 16 | ((x >> 9) & 7u) << 24;
+    tally.suits = scan.suitCountBytes();
     return true;
 }
 
