@@ -956,7 +956,7 @@ bool vectorKeysSupported() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vpopcntdq");
+           __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
 }
 #else
 bool vectorKeysSupported() { return false; }
@@ -1267,6 +1267,51 @@ struct SeatsOverBoard {
 
 }  // namespace
 
+namespace {
+
+#if VELMORA_VECTOR_KEYS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same as 64-bit entries, for the vector path's table look-up.
+constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
+    std::array<std::uint64_t, 16> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = kRepeatsOf[i];
+    return t;
+}();
+
+// placeFive for up to seven seats at once, seat i in 64-bit lane i: each place's rank names a
+// nibble of the seat's cards (`cards`: its word, or only its flush's suit), the repeats before it
+// which of the nibble's bits; then the objects are read by the bit each place names.
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")]]
+void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const JokboKey* keys,
+                          const std::uint64_t* cards, std::array<CardPicture*, 5>* fives) {
+    const auto lanes = static_cast<__mmask8>((1u << seats) - 1u);
+    const __m512i key = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(lanes, keys));
+    const __m512i held = _mm512_maskz_loadu_epi64(lanes, cards);
+    const __m512i repeats = _mm512_permutex2var_epi64(_mm512_loadu_si512(kRepeatsWide.data()), _mm512_srli_epi64(key, 20),
+                                                      _mm512_loadu_si512(kRepeatsWide.data() + 8));
+    const __m512i nthBit = _mm512_loadu_si512(kNthHighestBit.data());
+    const __m512i nibbleMask = _mm512_set1_epi64(0xF);
+    alignas(16) std::uint8_t bitOf[5][16];
+#pragma GCC unroll 5
+    for (unsigned p = 0; p < 5; ++p) {
+        const __m512i rank = _mm512_and_si512(_mm512_srli_epi64(key, 16 - 4 * p), nibbleMask);
+        const __m512i shift = _mm512_sub_epi64(_mm512_slli_epi64(rank, 2), _mm512_set1_epi64(8));
+        const __m512i nibble = _mm512_and_si512(_mm512_srlv_epi64(held, shift), nibbleMask);
+        const __m512i nth = _mm512_and_si512(_mm512_srli_epi64(repeats, 2 * p), _mm512_set1_epi64(3));
+        const __m512i bit = _mm512_and_si512(_mm512_permutexvar_epi8(_mm512_or_si512(_mm512_slli_epi64(nibble, 2), nth), nthBit),
+                                             _mm512_set1_epi64(0xFF));
+        _mm_store_si128(reinterpret_cast<__m128i*>(bitOf[p]), _mm512_cvtepi64_epi8(_mm512_add_epi64(shift, bit)));
+    }
+    for (std::size_t i = 0; i < seats; ++i)
+        for (unsigned p = 0; p < 5; ++p) fives[i][p] = byBit[bitOf[p][i]];
+}
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
+
 bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
                                      std::array<CardPicture*, 5>* fives) {
     SeatsOverBoard s;
@@ -1276,6 +1321,21 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     std::uint32_t slot[7];
     for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = bucketOf(t, s.counts[i]);
     for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = slotBaseOf(t, s.counts[i]) ^ t.displacement[slot[i]];
+#if VELMORA_VECTOR_KEYS
+    if (vectorKeysOn()) {
+        // The keys one by one (plain loads), the five places of every seat side by side.
+        std::uint64_t cards[7];
+        for (std::size_t i = 0; i < seats.size(); ++i) {
+            KeyScan scan;
+            scan.sum = s.sums[i];
+            const KeyParts parts = keyOfSlot(t, slot[i], scan);
+            keys[i] = parts.key;
+            cards[i] = scan.all() & (scan.flushFlags() != 0 ? suitBits(parts.flushSuit) : kCardBitsMask);
+        }
+        placeFivesSideBySide(s.byBit, seats.size(), keys, cards, fives);
+        return true;
+    }
+#endif
     for (std::size_t i = 0; i < seats.size(); ++i) {
         KeyScan scan;
         scan.sum = s.sums[i];

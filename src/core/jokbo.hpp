@@ -145,8 +145,9 @@ public:
     // std::invalid_argument).
     static void jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys);
     // Where the processor has 512-bit vector instructions the batch above takes eight hands at a
-    // time, with the same keys. This turns that on or off (for tests and benchmarks, which compare
-    // both) and returns whether it is now on.
+    // time, and the showdown's best fives (keysAndBestFivesOverBoard) are found for its seats side by
+    // side, with the same results. This turns that on or off (for tests and benchmarks, which
+    // compare both) and returns whether it is now on.
     static bool useVectorKeys(bool on);
     // The key and the evaluated list together (what the showdown stores), leaving the input alone.
     static JokboKey evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out);

@@ -589,6 +589,45 @@ TEST(JokBoSeatsSharingTheBoard, StoredHandsAreEachSeatsOwnEvaluation) {
     }
 }
 
+// The showdown's keys and best fives over a shared board are each seat's own (what the one-seat
+// path gives), whichever way they are worked out (seats side by side where the processor can, or
+// one after the other): tables of one to seven seats, five to seven cards a seat, decks that make
+// flushes often.
+TEST(JokBoSeatsSharingTheBoard, ShowdownKeysAndFivesAreEachSeatsOwn) {
+    std::mt19937 rng(78);
+    std::vector<Card> deck = orderedCardList();
+    std::vector<CardPicture> objects(52);
+    for (int round = 0; round < 4000; ++round) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        if (round % 4 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == PAE_TYPE::SPADE; });
+        if (round % 4 == 1) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.number >= 10 || c.number == 1; });
+        for (std::size_t i = 0; i < 52; ++i) objects[i].update_card(deck[i]);
+        const std::size_t seats = 1 + rng() % 7;
+        const std::size_t board = 3 + rng() % 3;
+        std::vector<CardList> lists(seats);
+        std::vector<const CardList*> views;
+        for (std::size_t i = 0; i < seats; ++i) {
+            lists[i] = {&objects[20 + 2 * i], &objects[21 + 2 * i]};
+            for (std::size_t b = 0; b < board; ++b) lists[i].push_back(&objects[b]);
+            views.push_back(&lists[i]);
+        }
+        for (const bool vector : {true, false}) {
+            JokBo::useVectorKeys(vector);
+            std::array<JokboKey, 7> keys{};
+            std::array<std::array<CardPicture*, 5>, 7> fives{};
+            ASSERT_TRUE(JokBo::keysAndBestFivesOverBoard(views, keys.data(), fives.data()));
+            for (std::size_t i = 0; i < seats; ++i) {
+                JokboKey key = 0;
+                std::array<CardPicture*, 5> five{};
+                ASSERT_TRUE(JokBo::keyAndBestFive(lists[i], key, five.data()));
+                ASSERT_EQ(keys[i], key) << "round " << round << " seat " << i << (vector ? " (side by side)" : "");
+                ASSERT_EQ(fives[i], five) << "round " << round << " seat " << i << (vector ? " (side by side)" : "");
+            }
+        }
+    }
+    JokBo::useVectorKeys(true);
+}
+
 // ---- The command line tool (skipped when it has not been built). ----
 
 using testing_tool::runTool;
