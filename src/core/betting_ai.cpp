@@ -192,32 +192,29 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     HandReadingCache& cache = handReadings_[static_cast<std::size_t>(who)];
 
     // The seat's playing cards (the first nine) and its pocket cards are compared with the kept
-    // reading's as they are read, number and suit without a branch; only a hand that changed is
-    // copied and read again.
+    // reading's as they are read, number and suit without a branch, and written over them; only a
+    // hand that changed is read again.
     const auto sameCard = [](const Card& a, const Card& b) { return (a.number == b.number) & (a.pae_type == b.pae_type); };
     std::size_t n = 0;
     bool same = true;
     for (const CardPicture* p : seat.cards) {
         if (p == nullptr || !p->card.isValid()) continue;
         if (n == cache.held.size()) break;
-        same &= sameCard(p->card, cache.held[n++]);
+        same &= sameCard(p->card, cache.held[n]);
+        cache.held[n++] = p->card;
     }
     std::size_t np = 0;
     for (const CardPicture* p : seat.poketCards) {
         if (p == nullptr) continue;
         if (np == cache.pocket.size()) break;
-        same &= sameCard(p->card, cache.pocket[np++]);
+        same &= sameCard(p->card, cache.pocket[np]);
+        cache.pocket[np++] = p->card;
     }
     if (same && cache.nHeld == n && cache.nPocket == np) return cache;
-
-    std::array<Card, JOKBO_MAX_CARDS> cards{};
-    n = 0;
-    for (const CardPicture* p : seat.cards)
-        if (p != nullptr && p->card.isValid() && n < cards.size()) cards[n++] = p->card;
-    std::array<Card, 2> pocket{};
-    np = 0;
-    for (const CardPicture* p : seat.poketCards)
-        if (p != nullptr && np < pocket.size()) pocket[np++] = p->card;
+    // The places after the cards read keep no card (the pocket's are read below as no-cards).
+    for (std::size_t i = np; i < cache.pocket.size(); ++i) cache.pocket[i] = Card();
+    const std::array<Card, JOKBO_MAX_CARDS>& cards = cache.held;
+    const std::array<Card, 2>& pocket = cache.pocket;
 
     // The seat's hand: its class from the comparison key, and the counts over its cards.
     const std::span<const Card> held(cards.data(), n);
@@ -239,8 +236,8 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     // no-card: number 0, below every card). Hands differ from one reading to the next, so branches
     // on them would be guessed wrong often.
     const bool first = np > 0, second = np > 1;
-    const int same_ = reading.sameNumber;
-    const bool plays = (same_ != 0) & ((pocket[0].number == same_) | (pocket[1].number == same_));
+    const int sameNumber = reading.sameNumber;
+    const bool plays = (sameNumber != 0) & ((pocket[0].number == sameNumber) | (pocket[1].number == sameNumber));
     const bool pocketPair = (np == 2) & (pocket[0].number == pocket[1].number);
     const bool involved = (jokbo == JOKBO_TYPE::TWOPAIR) & (plays | pocketPair);
     const int flushSuit = reading.flushSuit;
@@ -254,8 +251,6 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
                                 (strong ? ai::STRONG : 0u) | (draw3 ? ai::DRAW3 : 0u);
     const int topSort = std::max(static_cast<int>(pocket[0].sortNumber), static_cast<int>(pocket[1].sortNumber));
 
-    cache.held = cards;
-    cache.pocket = pocket;
     cache.nHeld = static_cast<std::uint8_t>(n);
     cache.nPocket = static_cast<std::uint8_t>(np);
     cache.jokbo = jokbo;
