@@ -21,9 +21,10 @@
 
 #include "core/language.hpp"
 
-// Batches of keys are worked out eight hands at a time in 512-bit registers where the processor
-// has the instructions (checked when the program runs); the browser build and other processors
-// take the hands one by one, with the same keys.
+// Batches of keys (eight hands at a time) and the showdown's best fives (its seats side by side)
+// are worked out in 512-bit registers where the processor has the instructions, checked when the
+// program runs; the browser build and other processors take the hands one by one, with the same
+// results. JokBo::useVectorKeys turns this off for tests and benchmarks.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #define VELMORA_VECTOR_KEYS 1
 #include <cstddef>
