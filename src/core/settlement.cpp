@@ -41,30 +41,36 @@ int compareHandCards(const CardList& a, const CardList& b) {
     for (std::size_t k = 0; k < five.size(); ++k) stored[k] = five[k];
 }
 
-// The seven values in descending order by a sorting network of sixteen exchanges, each a compare
-// and two selects, with no branch on the values.
+// Seven values in order (descending or ascending) by a sorting network of sixteen exchanges, each a
+// compare and two selects, with no branch on the values.
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 16> kSevenSort{{
     {0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
     {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}}};
 
-constexpr void sortDescending(std::array<std::uint64_t, 7>& v) {
+template <bool Descending>
+constexpr void sortSeven(std::array<std::uint64_t, 7>& v) {
 #pragma GCC unroll 16
     for (const auto& [a, b] : kSevenSort) {
-        const std::uint64_t high = v[a] > v[b] ? v[a] : v[b];
-        const std::uint64_t low = v[a] > v[b] ? v[b] : v[a];
-        v[a] = high;
-        v[b] = low;
+        const bool keep = Descending ? v[a] > v[b] : v[a] < v[b];
+        const std::uint64_t first = keep ? v[a] : v[b];
+        const std::uint64_t second = keep ? v[b] : v[a];
+        v[a] = first;
+        v[b] = second;
     }
 }
+constexpr void sortDescending(std::array<std::uint64_t, 7>& v) { sortSeven<true>(v); }
+constexpr void sortAscending(std::array<std::uint64_t, 7>& v) { sortSeven<false>(v); }
 
 // The network sorts every input of zeros and ones, so it sorts every input.
 constexpr bool sortsEveryZeroOneInput() {
     for (unsigned bits = 0; bits < 128; ++bits) {
         std::array<std::uint64_t, 7> v{};
         for (unsigned i = 0; i < 7; ++i) v[i] = (bits >> i) & 1u;
+        std::array<std::uint64_t, 7> up = v;
         sortDescending(v);
+        sortAscending(up);
         for (unsigned i = 0; i + 1 < 7; ++i)
-            if (v[i] < v[i + 1]) return false;
+            if (v[i] < v[i + 1] || up[i] > up[i + 1]) return false;
     }
     return true;
 }
@@ -292,11 +298,12 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
                     std::swap(v[j], v[j - 1]);
             }
         } else {
-            // First ordering: a seat's place is the number of seats with a smaller sort value.
-            for (std::size_t i = 0; i < N; ++i) {
-                unsigned place = 0;
-                for (std::size_t j = 0; j < N; ++j) place += static_cast<unsigned>(sortValue[j] < sortValue[i]);
-                v[place] = std::uint64_t{keys[i]} << 3 | i;
+            // First ordering: the sort values ascending (all different, as each holds its seat).
+            std::array<std::uint64_t, N> first = sortValue;
+            sortAscending(first);
+            for (std::size_t p = 0; p < N; ++p) {
+                const std::size_t who = first[p] & 7u;
+                v[p] = std::uint64_t{keys[who]} << 3 | who;
             }
             // Second ordering, the selection pass by key: each place in turn takes the first of the
             // highest keys from there on, swapping with it. The classes run in descending blocks
