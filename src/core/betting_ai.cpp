@@ -23,12 +23,13 @@ TopCard topCardClass(int sortNumber) {
 }
 
 std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount) {
+    // Each derived fact as a select, without a branch on the seat's facts.
     facts &= ~(Q | P_OR_Q | P_OR_RC0 | RC_GE3 | ALLIN_OR_HARD);
-    if (raceCount < 2) facts |= Q;
-    if (facts & (P | Q)) facts |= P_OR_Q;
-    if ((facts & P) || raceCount == 0) facts |= P_OR_RC0;
-    if (raceCount >= 3) facts |= RC_GE3;
-    if (facts & (ALLIN | HARD)) facts |= ALLIN_OR_HARD;
+    facts |= raceCount < 2 ? Q : 0u;
+    facts |= (facts & (P | Q)) != 0 ? P_OR_Q : 0u;
+    facts |= ((facts & P) != 0) | (raceCount == 0) ? P_OR_RC0 : 0u;
+    facts |= raceCount >= 3 ? RC_GE3 : 0u;
+    facts |= (facts & (ALLIN | HARD)) != 0 ? ALLIN_OR_HARD : 0u;
     return facts;
 }
 
@@ -89,10 +90,13 @@ BETTING_TYPE decide(const DecisionTable& table, const Situation& s) {
     // The cell: one draw over the weights (none for a single outcome).
     std::size_t chosen = 0;
     if (row->nPicks > 1) {
-        int r = Utility::getRandom(row->total());
-        while (chosen + 1 < row->nPicks && r >= row->picks[chosen].weight) {
-            r -= row->picks[chosen].weight;
-            ++chosen;
+        // The pick is how many of the running totals of the picks before the last the draw
+        // reaches, counted without a branch per pick.
+        const int r = Utility::getRandom(row->total());
+        int upTo = 0;
+        for (std::size_t k = 0; k + 1 < row->picks.size(); ++k) {
+            upTo += row->picks[k].weight;
+            chosen += static_cast<std::size_t>((k + 1 < row->nPicks) & (r >= upTo));
         }
     }
     BETTING_TYPE kind = resolve(row->picks[chosen], facts);
