@@ -27,7 +27,6 @@
 // results. JokBo::useVectorKeys turns this off for tests and benchmarks.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #define VELMORA_VECTOR_KEYS 1
-#include <cstddef>
 #include <immintrin.h>
 #else
 #define VELMORA_VECTOR_KEYS 0
@@ -1156,16 +1155,18 @@ constexpr std::array<std::uint8_t, 64> kNthHighestBit = [] {
     return t;
 }();
 
-// The key names the rank of each of the five places; of that rank's cards the list takes them in
-// suit order (of the flush's suit only, for a flush), the highest bits of the rank's nibble first.
+// The cards a hand's five are taken from: with five cards or more of one suit (with seven cards or
+// fewer, a flush of either kind) only that suit's, else all of them.
+inline std::uint64_t cardsOfFive(const KeyScan& scan, unsigned flushSuit) {
+    return scan.all() & (scan.flushFlags() != 0 ? suitBits(flushSuit) : kCardBitsMask);
+}
+
+// The key names the rank of each of the five places; of that rank's cards (`cards`, see
+// cardsOfFive) the list takes them in suit order, the highest bits of the rank's nibble first.
 // A place's card is the n-th highest bit of its rank's nibble, n the places before it with the
 // same rank, so the five places are found independently of each other.
-inline void placeFive(CardPicture* const* byBit, std::uint64_t all, JokboKey key, unsigned flushSuit,
-                      CardPicture** five) {
+inline void placeFive(CardPicture* const* byBit, std::uint64_t cards, JokboKey key, CardPicture** five) {
     const JOKBO_TYPE type = JokBo::keyClass(key);
-    const bool flush = type == JOKBO_TYPE::FLUSH || type == JOKBO_TYPE::STRAIGHTFLUSH ||
-                       type == JOKBO_TYPE::RSTRAIGHTFLUSH;
-    const std::uint64_t cards = all & (flush ? suitBits(flushSuit) : kCardBitsMask);
     const unsigned repeats = kRepeatsOf[static_cast<std::size_t>(type) & 15u];
     for (int p = 0; p < 5; ++p) {
         const unsigned shift = 4u * static_cast<unsigned>(JokBo::keyRank(key, p) - 2);
@@ -1181,7 +1182,7 @@ bool JokBo::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& key
     FiveScan f;
     if (!scanFive(cardList, f)) [[unlikely]] return false;
     const KeyParts parts = keyOfScan(keyTables(), f.counts, f.scan);
-    placeFive(f.byBit, f.scan.all(), parts.key, parts.flushSuit, five);
+    placeFive(f.byBit, cardsOfFive(f.scan, parts.flushSuit), parts.key, five);
     keyOut = parts.key;
     return true;
 }
@@ -1204,7 +1205,7 @@ void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
         for (std::size_t i = 0; i < m; ++i) parts[i] = keyOfSlot(t, slot[i], f[i].scan);
         for (std::size_t i = 0; i < m; ++i) {
             if (!f[i].taken) [[unlikely]] continue;
-            placeFive(f[i].byBit, f[i].scan.all(), parts[i].key, parts[i].flushSuit, h[i].five.data());
+            placeFive(f[i].byBit, cardsOfFive(f[i].scan, parts[i].flushSuit), parts[i].key, h[i].five.data());
             h[i].key = parts[i].key;
             h[i].taken = true;
         }
@@ -1266,10 +1267,6 @@ struct SeatsOverBoard {
     }
 };
 
-}  // namespace
-
-namespace {
-
 #if VELMORA_VECTOR_KEYS
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -1282,8 +1279,8 @@ constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
 }();
 
 // placeFive for up to seven seats at once, seat i in 64-bit lane i: each place's rank names a
-// nibble of the seat's cards (`cards`: its word, or only its flush's suit), the repeats before it
-// which of the nibble's bits; then the objects are read by the bit each place names.
+// nibble of the seat's cards (`cards`, see cardsOfFive), the repeats before it which of the
+// nibble's bits; then the objects are read by the bit each place names.
 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")]]
 void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const JokboKey* keys,
                           const std::uint64_t* cards, std::array<CardPicture*, 5>* fives) {
@@ -1331,7 +1328,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
             scan.sum = s.sums[i];
             const KeyParts parts = keyOfSlot(t, slot[i], scan);
             keys[i] = parts.key;
-            cards[i] = scan.all() & (scan.flushFlags() != 0 ? suitBits(parts.flushSuit) : kCardBitsMask);
+            cards[i] = cardsOfFive(scan, parts.flushSuit);
         }
         placeFivesSideBySide(s.byBit, seats.size(), keys, cards, fives);
         return true;
@@ -1342,7 +1339,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
         scan.sum = s.sums[i];
         const KeyParts parts = keyOfSlot(t, slot[i], scan);
         keys[i] = parts.key;
-        placeFive(s.byBit, scan.all(), parts.key, parts.flushSuit, fives[i].data());
+        placeFive(s.byBit, cardsOfFive(scan, parts.flushSuit), parts.key, fives[i].data());
     }
     return true;
 }
