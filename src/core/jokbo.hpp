@@ -236,6 +236,9 @@ private:
     // The ranking by keys when every live seat's key is known (one per seat, 0 for a seat out of
     // the hand); the same list and order as setJokBoRanking over the stored cards.
     void setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys);
+    // The card lists of the seats still in the hand (occupied and not folded), in seat order, with
+    // their seat numbers; returns how many there are.
+    std::size_t liveSeatLists(std::array<const CardList*, 7>& lists, std::array<std::uint8_t, 7>& seatOf) const;
 
     PokerManager* pokerManager_ = nullptr;
 };

@@ -24,18 +24,24 @@ void storeSeatHand(PokerManager& pm, int who) {
 
 }  // namespace
 
+std::size_t JokBo::liveSeatLists(std::array<const CardList*, 7>& lists, std::array<std::uint8_t, 7>& seatOf) const {
+    std::size_t live = 0;
+    for (std::size_t who = 0; who < lists.size(); ++who) {
+        const PlayerData& s = pokerManager_->player[who];
+        if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
+        lists[live] = &s.cards;
+        seatOf[live++] = static_cast<std::uint8_t>(who);
+    }
+    return live;
+}
+
 void JokBo::jokBoCheckAll() {
     DEBUG_LOG("############# 전체 족보 계산 #############");
     if (pokerManager_ == nullptr) return;
     PokerManager& pm = *pokerManager_;
     std::array<const CardList*, PokerInfo::PLAYER_COUNT> lists{};
-    std::array<int, PokerInfo::PLAYER_COUNT> seatOf{};
-    std::size_t live = 0;
-    for (int who = 0; who < PokerInfo::PLAYER_COUNT; ++who) {
-        if (!pm.playerExist(who) || pm.getPlayerState(who) == PLAY_STATUS::PLAYER_DIE) continue;
-        lists[live] = &pm.getPlayerCardList(who);
-        seatOf[live++] = who;
-    }
+    std::array<std::uint8_t, PokerInfo::PLAYER_COUNT> seatOf{};
+    const std::size_t live = liveSeatLists(lists, seatOf);
     // The seats share their community cards (as every dealt hand does): all at once.
     std::array<JokboCheckValue, PokerInfo::PLAYER_COUNT> values;
     if (live > 0 && evaluateOverBoard(std::span<const CardList* const>(lists.data(), live), values.data())) {

@@ -95,13 +95,7 @@ std::vector<int> JokBo::getWinner() {
     // community cards read once when the seats share them (as every dealt hand does).
     std::array<const CardList*, PokerInfo::PLAYER_COUNT> lists{};
     std::array<std::uint8_t, PokerInfo::PLAYER_COUNT> seatOf{};
-    std::size_t live = 0;
-    for (std::size_t who = 0; who < keys.size(); ++who) {
-        const PlayerData& s = pm.player[who];
-        if (!s.exist || s.state == PLAY_STATUS::PLAYER_DIE) continue;
-        lists[live] = &s.cards;
-        seatOf[live++] = static_cast<std::uint8_t>(who);
-    }
+    const std::size_t live = liveSeatLists(lists, seatOf);
     std::array<JokboKey, PokerInfo::PLAYER_COUNT> liveKeys;
     std::array<std::array<CardPicture*, 5>, PokerInfo::PLAYER_COUNT> fives;
     if (live > 0 && keysAndBestFivesOverBoard(std::span<const CardList* const>(lists.data(), live), liveKeys.data(),
