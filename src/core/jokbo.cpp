@@ -22,9 +22,10 @@
 #include "core/language.hpp"
 
 // Batches of keys (eight hands at a time) and the showdown's best fives (its seats side by side)
-// are worked out in 512-bit registers where the processor has the instructions, checked when the
-// program runs; the browser build and other processors take the hands one by one, with the same
-// results. JokBo::useVectorKeys turns this off for tests and benchmarks.
+// are worked out in 512-bit registers where the processor has the instructions, and the ladder's
+// lists are written with bit extracts and counts where it has those, both checked when the program
+// runs; the browser build and other processors take the plain paths, with the same results.
+// JokBo::useVectorKeys and JokBo::useBitInstructions turn them off for tests and benchmarks.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
 #define VELMORA_VECTOR_KEYS 1
 #include <immintrin.h>
@@ -321,6 +322,8 @@ constexpr std::array<CardBits, 64> kCardBits = makeCardBits();
 
 constexpr bool moreThanOne(std::uint64_t x) { return (x & (x - 1)) != 0; }
 std::uint64_t highestBitOf(std::uint64_t x) { return std::uint64_t{1} << (63 - std::countl_zero(x)); }
+// The same for rank flags (bit 3 of a nibble), 0 for none; bit 0 stands in for the highest bit of 0.
+inline std::uint64_t highestBitOrZero(std::uint64_t flags) { return highestBitOf(flags | 1u) & flags; }
 
 // Index of the lowest set bit of a word that is not zero.
 inline unsigned lowestBitIndex(std::uint64_t x) {
@@ -418,6 +421,70 @@ struct KeyScan {
     }
 };
 
+// The strongest class that distinct cards hold (their bit word, rank counts and suit counts, a byte
+// per suit), and which of them lead and follow.
+struct LadderClass {
+    JOKBO_TYPE type;
+    std::uint64_t lead;    // cards leading, written first
+    std::uint64_t second;  // cards following them (the pairs of a full house)
+    bool wheel;            // the lead is A-2-3-4-5, whose ace comes last
+};
+inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, std::uint32_t suitCounts) {
+    const std::uint64_t pairs = zeroNibbles(counts ^ (kNibbleOnes * 2));
+    const std::uint64_t sets = zeroNibbles(counts ^ (kNibbleOnes * 3));
+    const std::uint64_t quads = zeroNibbles(counts ^ (kNibbleOnes * 4));
+    // A suit with five or more cards (with at most nine cards there is at most one).
+    const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;
+
+    JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
+    std::uint64_t lead = 0;
+    std::uint64_t second = 0;
+    bool wheel = false;
+    unsigned flushSuit = 0;
+    if (flushLanes != 0) {
+        flushSuit = static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u;
+        const std::uint64_t suited = all & suitBits(flushSuit);
+        const int bottom = runBottom(suited << flushSuit);  // the suit's bit moved to bit 3
+        if (bottom == 9) {
+            type = JOKBO_TYPE::RSTRAIGHTFLUSH;
+            lead = suited & kRoyalNibbles;
+        } else if (bottom >= 0) {
+            type = JOKBO_TYPE::STRAIGHTFLUSH;
+            lead = suited & runNibbles(bottom);
+            wheel = bottom == 0;
+        }
+    }
+    if (type != JOKBO_TYPE::EMPTY) {
+        // a straight flush, found above
+    } else if (quads != 0) {
+        type = JOKBO_TYPE::FOURCARD;
+        lead = all & wholeNibbles(highestBitOf(quads));
+    } else if (sets != 0 && (moreThanOne(sets) || pairs != 0)) {
+        type = JOKBO_TYPE::FULLHOUSE;
+        lead = all & wholeNibbles(sets);
+        if (!moreThanOne(sets)) second = all & wholeNibbles(pairs);
+    } else if (flushLanes != 0) {
+        type = JOKBO_TYPE::FLUSH;
+        lead = all & suitBits(flushSuit);
+    } else if (const int bottom = runBottom(~zeroNibbles(counts) & kNibbleHigh); bottom >= 0) {
+        type = bottom == 9 ? JOKBO_TYPE::MOUNTAIN : JOKBO_TYPE::STRAIGHT;
+        lead = topBitPerNibble(all & runNibbles(bottom));
+        wheel = bottom == 0;
+    } else if (sets != 0) {
+        type = JOKBO_TYPE::THREEKIND;
+        lead = all & wholeNibbles(sets);
+    } else {
+        // No card, one pair or two pairs: four hands in five, in no order a branch could learn, so
+        // worked out without one. The two highest pairs lead (a third pair is among the rest).
+        const std::uint64_t top = highestBitOrZero(pairs);
+        const std::uint64_t next = highestBitOrZero(pairs & ~top);
+        type = static_cast<JOKBO_TYPE>(static_cast<int>(JOKBO_TYPE::HIGHCARD) + static_cast<int>(top != 0) +
+                                       static_cast<int>(next != 0));
+        lead = all & wholeNibbles(top | next);
+    }
+    return LadderClass{type, lead, second, wheel};
+}
+
 // The evaluation of `count` cards from `source`: writes the evaluated order to `out` and, when
 // `sortedOut` is not null, the order by rank to it (which may be the source's own storage: it is
 // written only after every card has been read). FixedCount > 0 fixes the count at compile time, so
@@ -478,60 +545,12 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
         }
         return type;
     }
-    const std::uint64_t pairs = zeroNibbles(counts ^ (kNibbleOnes * 2));
-    const std::uint64_t sets = zeroNibbles(counts ^ (kNibbleOnes * 3));
-    const std::uint64_t quads = zeroNibbles(counts ^ (kNibbleOnes * 4));
-    // A suit with five or more cards (with at most nine cards there is at most one).
-    const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;
-
     // Step 2: the strongest class that holds, and which cards lead.
-    JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
-    std::uint64_t lead = 0;    // cards leading, written first
-    std::uint64_t second = 0;  // cards following them (the pairs of a full house)
-    bool wheel = false;
-    unsigned flushSuit = 0;
-    if (flushLanes != 0) {
-        flushSuit = static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u;
-        const std::uint64_t suited = all & suitBits(flushSuit);
-        const int bottom = runBottom(suited << flushSuit);  // the suit's bit moved to bit 3
-        if (bottom == 9) {
-            type = JOKBO_TYPE::RSTRAIGHTFLUSH;
-            lead = suited & kRoyalNibbles;
-        } else if (bottom >= 0) {
-            type = JOKBO_TYPE::STRAIGHTFLUSH;
-            lead = suited & runNibbles(bottom);
-            wheel = bottom == 0;
-        }
-    }
-    if (type != JOKBO_TYPE::EMPTY) {
-        // a straight flush, found above
-    } else if (quads != 0) {
-        type = JOKBO_TYPE::FOURCARD;
-        lead = all & wholeNibbles(highestBitOf(quads));
-    } else if (sets != 0 && (moreThanOne(sets) || pairs != 0)) {
-        type = JOKBO_TYPE::FULLHOUSE;
-        lead = all & wholeNibbles(sets);
-        if (!moreThanOne(sets)) second = all & wholeNibbles(pairs);
-    } else if (flushLanes != 0) {
-        type = JOKBO_TYPE::FLUSH;
-        lead = all & suitBits(flushSuit);
-    } else if (const int bottom = runBottom(~zeroNibbles(counts) & kNibbleHigh); bottom >= 0) {
-        type = bottom == 9 ? JOKBO_TYPE::MOUNTAIN : JOKBO_TYPE::STRAIGHT;
-        lead = topBitPerNibble(all & runNibbles(bottom));
-        wheel = bottom == 0;
-    } else if (sets != 0) {
-        type = JOKBO_TYPE::THREEKIND;
-        lead = all & wholeNibbles(sets);
-    } else if (moreThanOne(pairs)) {
-        type = JOKBO_TYPE::TWOPAIR;
-        const std::uint64_t top = highestBitOf(pairs);
-        lead = all & wholeNibbles(top | highestBitOf(pairs & ~top));
-    } else if (pairs != 0) {
-        type = JOKBO_TYPE::ONEPAIR;
-        lead = all & wholeNibbles(pairs);
-    } else {
-        type = JOKBO_TYPE::HIGHCARD;
-    }
+    const LadderClass found = classOfCards(all, counts, suitCounts);
+    const JOKBO_TYPE type = found.type;
+    std::uint64_t lead = found.lead;
+    std::uint64_t second = found.second;
+    const bool wheel = found.wheel;
 
     // Steps 1 and 3 in one pass: the order is written from its end, taking the lowest card of the
     // other cards first, then of the following ones, then of the leading ones, so that every part
@@ -896,14 +915,106 @@ void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map&
     }
 }
 
+#if VELMORA_VECTOR_KEYS
+bool vectorKeysSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
+}
+#else
+bool vectorKeysSupported() { return false; }
+#endif
+
+bool& vectorKeysOn() {
+    static bool on = vectorKeysSupported();
+    return on;
+}
+
+// The ladder's list written by places (see evaluateByPlaces) takes bit extracts and counts.
+#if VELMORA_VECTOR_KEYS
+bool bitInstructionsSupported() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("lzcnt");
+}
+#else
+bool bitInstructionsSupported() { return false; }
+#endif
+
+bool& bitInstructionsOn() {
+    static bool on = bitInstructionsSupported();
+    return on;
+}
+
+#if VELMORA_VECTOR_KEYS
+// The ladder for N distinct cards (five to seven, every dealt hand) with each card written straight
+// to its places in both lists: its place by rank is the number of cards above it, its place in the
+// evaluated list the number of cards listed before it, counted in one word of the bands. Nothing
+// here waits on the card before (the plain ladder takes the cards off one by one). False, with
+// nothing written, for anything else (a card twice, something that is no card), which the plain
+// ladder then takes. `sortedOut` may be the source's own storage: it is written only after every
+// card has been read. The stores stay plain ones (vectorised they would become scatters, which are
+// slower).
+template <std::size_t N, class Source, class Elem>
+[[gnu::target("popcnt,bmi,bmi2,lzcnt"), gnu::optimize("no-tree-vectorize")]]
+bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
+    std::uint64_t all = 0;
+    unsigned code[N];
+    RawSlots<Elem, N> elements;
+    for (std::size_t i = 0; i < N; ++i) {
+        code[i] = source.card(i).code & 63u;  // something that is no card has code NO_CODE, bit 63
+        all |= std::uint64_t{1} << code[i];
+        elements.set(static_cast<unsigned>(i), source.element(i));
+    }
+    // A card given twice leaves fewer bits, something that is no card a bit above the cards'.
+    if (__builtin_popcountll(all & kCardBitsMask) != static_cast<int>(N) || (all & ~kCardBitsMask) != 0) [[unlikely]]
+        return false;
+    const std::uint64_t counts = rankCounts(all);
+    std::uint32_t suitCounts = 0;
+    for (unsigned suit = 0; suit < 4; ++suit)
+        suitCounts |= static_cast<std::uint32_t>(__builtin_popcountll(all & suitBits(suit))) << (8 * suit);
+    const LadderClass found = classOfCards(all, counts, suitCounts);
+    // The wheel's ace goes to the band between the leading cards and the rest (empty for a run).
+    const std::uint64_t wheelAce = found.wheel ? found.lead & kAceNibble : 0;
+    const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
+    // The bands as one word of 7-bit fields, one bit per card by its place among the cards from the
+    // lowest (the rest in bits 0-6, the following cards in 7-13, the leading ones in 14-20): the
+    // cards listed after a card are the bits below its own.
+    const std::uint64_t bands = _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) |
+                                (_pext_u64(lead, all) << 14);
+    Elem* const listedFromOne = out - 1;
+    Elem* const sortedFromEnd = sortedOut == nullptr ? nullptr : sortedOut + (N - 1);
+    for (unsigned i = 0; i < N; ++i) {
+        const std::uint64_t below = __builtin_popcountll(_bzhi_u64(all, code[i]));  // cards below this one
+        const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);          // its bit in its band
+        elements.copyTo(i, listedFromOne + __builtin_popcountll(bands & (0 - own)));
+        if (sortedOut != nullptr) elements.copyTo(i, sortedFromEnd - below);
+    }
+    type = found.type;
+    return true;
+}
+#endif
+
+// Five to seven cards: by places where the processor has the instructions, else (and for anything
+// but distinct playing cards) by the plain ladder.
+template <std::size_t N, class Source, class Elem>
+JOKBO_TYPE evaluateDealt(const Source& source, Elem* out, Elem* sortedOut) {
+#if VELMORA_VECTOR_KEYS
+    JOKBO_TYPE type;
+    if (bitInstructionsOn() && evaluateByPlaces<N>(source, out, sortedOut, type)) return type;
+#endif
+    return evaluateLadder<N>(source, N, out, sortedOut);
+}
+
 template <class Source, class Elem>
 JOKBO_TYPE evaluateAny(const Source& source, std::size_t n, Elem* out, Elem* sortedOut, JokboKey* keyOut = nullptr) {
     JOKBO_TYPE type;
     switch (n) {
         case 2: type = evaluateLadder<2>(source, n, out, sortedOut); break;
-        case 5: type = evaluateLadder<5>(source, n, out, sortedOut); break;
-        case 6: type = evaluateLadder<6>(source, n, out, sortedOut); break;
-        case 7: type = evaluateLadder<7>(source, n, out, sortedOut); break;
+        case 5: type = evaluateDealt<5>(source, out, sortedOut); break;
+        case 6: type = evaluateDealt<6>(source, out, sortedOut); break;
+        case 7: type = evaluateDealt<7>(source, out, sortedOut); break;
         default: type = evaluateByLadder(source, n, out, sortedOut); break;
     }
     if (keyOut != nullptr) *keyOut = keyOfList(type, source, out, n);
@@ -951,21 +1062,6 @@ JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
 
 namespace {
 
-#if VELMORA_VECTOR_KEYS
-bool vectorKeysSupported() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
-}
-#else
-bool vectorKeysSupported() { return false; }
-#endif
-
-bool& vectorKeysOn() {
-    static bool on = vectorKeysSupported();
-    return on;
-}
 
 #if VELMORA_VECTOR_KEYS
 // GCC 12 warns about the placeholder value inside its own vector intrinsics (a known false alarm).
@@ -1085,6 +1181,11 @@ void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
 bool JokBo::useVectorKeys(bool on) {
     vectorKeysOn() = on && vectorKeysSupported();
     return vectorKeysOn();
+}
+
+bool JokBo::useBitInstructions(bool on) {
+    bitInstructionsOn() = on && bitInstructionsSupported();
+    return bitInstructionsOn();
 }
 
 JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {

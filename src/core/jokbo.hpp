@@ -149,6 +149,10 @@ public:
     // side, with the same results. This turns that on or off (for tests and benchmarks, which
     // compare both) and returns whether it is now on.
     static bool useVectorKeys(bool on);
+    // Where the processor has bit extracts and counts (x86-64 with BMI2), the evaluation of five to
+    // seven distinct cards writes each card straight to its places in the lists, with the same
+    // results as the plain ladder. This turns that on or off and returns whether it is now on.
+    static bool useBitInstructions(bool on);
     // The key and the evaluated list together (what the showdown stores), leaving the input alone.
     static JokboKey evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out);
     // The key and the first five cards of the evaluated list (the same objects evaluate() puts

@@ -114,19 +114,68 @@ TEST(JokBoCheck, MountainSitsBetweenStraightAndFlush) {
 }
 
 // Random hands of every size: the fast evaluator must give exactly what the plain steps give.
-TEST(JokBoCheck, MatchesTheReferenceOnRandomHands) {
-    std::mt19937 rng(20240611);
-    std::vector<Card> deck = orderedCardList();
-    for (int trial = 0; trial < 20000; ++trial) {
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const std::size_t n = trial % 10;  // 0..9 cards
-        std::vector<Card> cards(deck.begin(), deck.begin() + static_cast<long>(n));
-        const JokboCardValue fast = JokBo::evaluate(cards);
-        const Reference ref = referenceCheck(cards);
-        ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
-        ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
-        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
+// The cards by rank from the highest, equal ranks in suit order: how jokBoCheck leaves its list.
+std::vector<Card> byRank(std::vector<Card> cards) {
+    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+        return a.sortNumber != b.sortNumber ? a.sortNumber > b.sortNumber : a.pae_type < b.pae_type;
+    });
+    return cards;
+}
+
+// One hand against the reference on every path: by values and by card objects, each with the list
+// reordered in place and without; the objects must come back themselves.
+void expectLikeTheReference(const std::vector<Card>& cards) {
+    const Reference ref = referenceCheck(cards);
+    const JokboCardValue fast = JokBo::evaluate(cards);
+    ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
+    ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
+    ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
+
+    std::vector<Card> inPlace = cards;
+    ASSERT_EQ(show(JokBo::jokBoCheck(inPlace).jokBoCardList), show(ref.cards)) << show(cards);
+    ASSERT_EQ(show(inPlace), show(byRank(cards))) << show(cards);
+
+    std::vector<CardPicture> objects(cards.begin(), cards.end());
+    CardList list;
+    for (CardPicture& o : objects) list.push_back(&o);
+    const JokboCheckValue kept = JokBo::evaluate(list);
+    const JokboCheckValue checked = JokBo::jokBoCheck(list);
+    std::vector<Card> keptCards, checkedCards, listCards;
+    for (const CardPicture* o : kept.jokBoCardList) keptCards.push_back(o->card);
+    for (const CardPicture* o : checked.jokBoCardList) checkedCards.push_back(o->card);
+    for (const CardPicture* o : list) listCards.push_back(o->card);
+    ASSERT_EQ(show(keptCards), show(ref.cards)) << show(cards);
+    ASSERT_EQ(show(checkedCards), show(ref.cards)) << show(cards);
+    ASSERT_EQ(show(listCards), show(byRank(cards))) << show(cards);
+    std::vector<CardPicture*> returned(checked.jokBoCardList.begin(), checked.jokBoCardList.end());
+    std::sort(returned.begin(), returned.end());
+    std::vector<CardPicture*> given;
+    for (CardPicture& o : objects) given.push_back(&o);
+    ASSERT_EQ(returned, given) << show(cards);
+}
+
+// Both the plain ladder and, where the processor has them, the one with bit instructions.
+template <class Body>
+void onEveryLadder(Body body) {
+    for (const bool bits : {true, false}) {
+        SCOPED_TRACE(bits ? "bit instructions" : "plain ladder");
+        JokBo::useBitInstructions(bits);
+        body();
     }
+    JokBo::useBitInstructions(true);
+}
+
+TEST(JokBoCheck, MatchesTheReferenceOnRandomHands) {
+    onEveryLadder([] {
+        std::mt19937 rng(20240611);
+        std::vector<Card> deck = orderedCardList();
+        for (int trial = 0; trial < 20000; ++trial) {
+            std::shuffle(deck.begin(), deck.end(), rng);
+            const std::size_t n = trial % 10;  // 0..9 cards
+            expectLikeTheReference(std::vector<Card>(deck.begin(), deck.begin() + static_cast<long>(n)));
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    });
 }
 
 // Hands rich in the rarer classes: few ranks (sets, quads, full houses) or few suits (flushes,
@@ -146,12 +195,9 @@ TEST(JokBoCheck, MatchesTheReferenceOnCrowdedHands) {
         }
         std::shuffle(pool.begin(), pool.end(), rng);
         const std::size_t n = std::min<std::size_t>(pool.size(), 5 + trial % 5);
-        std::vector<Card> cards(pool.begin(), pool.begin() + static_cast<long>(n));
-        const JokboCardValue fast = JokBo::evaluate(cards);
-        const Reference ref = referenceCheck(cards);
-        ASSERT_EQ(toString(fast.jokBo), toString(ref.type)) << show(cards);
-        ASSERT_EQ(show(fast.jokBoCardList), show(ref.cards)) << show(cards);
-        ASSERT_EQ(JokBo::jokBoKey(cards), referenceKey(ref)) << show(cards);
+        const std::vector<Card> cards(pool.begin(), pool.begin() + static_cast<long>(n));
+        onEveryLadder([&cards] { expectLikeTheReference(cards); });
+        if (HasFatalFailure()) return;
     }
 }
 
