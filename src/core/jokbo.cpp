@@ -429,7 +429,7 @@ struct LadderClass {
     std::uint64_t second;  // cards following them (the pairs of a full house)
     bool wheel;            // the lead is A-2-3-4-5, whose ace comes last
 };
-inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, std::uint32_t suitCounts) {
+[[gnu::always_inline]] inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, std::uint32_t suitCounts) {
     const std::uint64_t pairs = zeroNibbles(counts ^ (kNibbleOnes * 2));
     const std::uint64_t sets = zeroNibbles(counts ^ (kNibbleOnes * 3));
     const std::uint64_t quads = zeroNibbles(counts ^ (kNibbleOnes * 4));
@@ -865,19 +865,18 @@ constexpr std::uint64_t nibbleOfSort(int sortNumber) {
     return (std::uint64_t{0xF} << (4 * sortNumber)) >> 8;
 }
 
-// The evaluated list of n distinct cards (n <= 7) from their key, the suit of their flush (when the
-// key is one) and their bit word: the leading cards, the following ones (a full house's pair or
-// lower set), then the rest, each part from its highest card down, which is the order the ladder
-// writes. Which cards lead is read off the key's five ranks: the ranks at places 0 and 2 (the
-// groups), the run's five ranks, or every card of the flush's suit; of those only the suit's (a
-// flush of either kind) or only the first of each rank (a straight). The list is written in two
-// passes without a branch on the cards: first the cards by rank (from the lowest bit up, so from
-// the end of the sorted order), each marked in one of three bands of a word by its sorted place
-// (leading cards in the lowest band, following ones in the next, the rest above); then the marks
-// from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after 5-4-3-2.
-template <std::size_t N, class Elem, class Map>
-void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map& byBit, Elem* out) {
-    constexpr std::size_t n = N;  // fixed, so that both passes unroll with no branch at their ends
+// The three bands of a hand's evaluated list, from its key, the suit of its flush (when the key is
+// one) and its bit word: the leading cards, the following ones (a full house's pair or lower set),
+// then the rest, each band from its highest card down, which is the order the ladder writes. Which
+// cards lead is read off the key's five ranks: the ranks at places 0 and 2 (the groups), the run's
+// five ranks, or every card of the flush's suit; of those only the suit's (a flush of either kind)
+// or only the first of each rank (a straight).
+struct KeyBands {
+    std::uint64_t lead;
+    std::uint64_t second;
+    std::uint64_t wheelAce;  // the ace of A-2-3-4-5 (also leading), which comes after the 5; else 0
+};
+inline KeyBands bandsOfKey(JokboKey key, unsigned flushSuit, std::uint64_t all) {
     const JOKBO_TYPE type = JokBo::keyClass(key);
     const std::uint32_t how = kLeadOf[static_cast<std::size_t>(type) & 15u];
     auto when = [how](std::uint32_t flag) { return std::uint64_t{0} - static_cast<std::uint64_t>((how & flag) != 0); };
@@ -892,11 +891,24 @@ void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map&
     lead = (topBitPerNibble(lead) & top) | (lead & ~top);
     const std::uint64_t second = all & n3 & when(kFollowFourth);
     const bool wheel = (how & kLeadRun) != 0 && JokBo::keyRank(key, 0) == 5;
+    return KeyBands{lead, second, wheel ? lead & kAceNibble : 0};
+}
 
+// The evaluated list of n distinct cards (n <= 7) from their key, the suit of their flush (when the
+// key is one) and their bit word (see bandsOfKey), with the cards' objects by their bits. It is
+// written in two passes without a branch on the cards: first the cards by rank (from the lowest bit
+// up, so from the end of the sorted order), each marked in one of three bands of a word by its
+// sorted place (leading cards in the lowest band, following ones in the next, the rest above); then
+// the marks from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after
+// 5-4-3-2.
+template <std::size_t N, class Elem, class Map>
+void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map& byBit, Elem* out) {
+    constexpr std::size_t n = N;  // fixed, so that both passes unroll with no branch at their ends
+    const KeyBands b = bandsOfKey(key, flushSuit, all);
+    const std::uint64_t lead = b.lead, second = b.second, wheelAce = b.wheelAce;
     RawSlots<Elem, 8> sorted;
     std::uint64_t bands = 0;
     std::uint64_t left = all;
-    const std::uint64_t wheelAce = wheel ? lead & kAceNibble : 0;
     for (std::size_t k = n; k-- > 0;) {
         const unsigned bit = lowestBitIndex(left);
         left &= left - 1;
@@ -908,7 +920,7 @@ void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map&
         const unsigned place = static_cast<unsigned>(k) | (7u * isWheelAce);
         bands |= std::uint64_t{1} << (8u * band + place);
     }
-    if (wheel) sorted.set(7, byBit[lowestBitIndex(wheelAce)]);  // place 7 is no sorted place (n <= 7)
+    if (wheelAce != 0) sorted.set(7, byBit[lowestBitIndex(wheelAce)]);  // place 7 is no sorted place (n <= 7)
     for (std::size_t k = 0; k < n; ++k) {
         sorted.copyTo(lowestBitIndex(bands) & 7u, out + k);
         bands &= bands - 1;
@@ -948,49 +960,60 @@ bool& bitInstructionsOn() {
 }
 
 #if VELMORA_VECTOR_KEYS
-// The ladder for N distinct cards (five to seven, every dealt hand) with each card written straight
-// to its places in both lists: its place by rank is the number of cards above it, its place in the
-// evaluated list the number of cards listed before it, counted in one word of the bands. Nothing
-// here waits on the card before (the plain ladder takes the cards off one by one). False, with
-// nothing written, for anything else (a card twice, something that is no card), which the plain
-// ladder then takes. `sortedOut` may be the source's own storage: it is written only after every
-// card has been read. The stores stay plain ones (vectorised they would become scatters, which are
-// slower).
-template <std::size_t N, class Source, class Elem>
-[[gnu::target("popcnt,bmi,bmi2,lzcnt"), gnu::optimize("no-tree-vectorize")]]
+// The lists of N distinct cards (N <= 7) from their bands, with each card written straight to its
+// places in both: its place by rank is the number of cards above it, its place in the evaluated
+// list the number of cards listed before it, counted in one word of the bands. The cards are taken
+// from the lowest bit up, so the only step that waits on the one before is clearing a bit (the
+// plain passes take each card off the part it is listed in). The wheel's ace is put in the band
+// between the leading cards and the rest (empty for a run), so that it follows 5-4-3-2. `byBit`
+// gives each card's element by its bit; `sortedOut` is written when Sorted. The stores stay plain ones
+// (vectorised they would become scatters, which are slower).
+template <std::size_t N, bool Sorted, class Elem, class Map>
+[[gnu::target("popcnt,bmi,bmi2,lzcnt"), gnu::optimize("no-tree-vectorize"), gnu::always_inline]]
+inline void listByPlaces(std::uint64_t all, std::uint64_t lead, std::uint64_t second, std::uint64_t wheelAce,
+                         const Map& byBit, Elem* out, Elem* sortedOut) {
+    lead &= ~wheelAce;
+    second |= wheelAce;
+    // One bit per card by its place among the cards from the lowest, in a 7-bit field per band: the
+    // rest in bits 0-6, the following cards in 7-13, the leading ones in 14-20. The cards listed
+    // after a card are the bits below its own.
+    const std::uint64_t bands = _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) |
+                                (_pext_u64(lead, all) << 14);
+    std::uint64_t left = all;
+#pragma GCC unroll 7
+    for (unsigned below = 0; below < N; ++below) {
+        const unsigned bit = lowestBitIndex(left);
+        left &= left - 1;
+        const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);  // the card's bit in its band
+        const Elem element = byBit[bit];
+        out[__builtin_popcountll(bands & (0 - own)) - 1] = element;
+        if constexpr (Sorted) sortedOut[N - 1 - below] = element;
+    }
+}
+
+// The ladder for N distinct cards (five to seven, every dealt hand) with its lists written by
+// listByPlaces. False, with nothing written, for anything else (a card twice, something that is no
+// card), which the plain ladder then takes. `sortedOut` may be the source's own storage: it is
+// written only after every card has been read.
+template <std::size_t N, bool Sorted, class Source, class Elem>
+[[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
 bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
     std::uint64_t all = 0;
-    unsigned code[N];
-    RawSlots<Elem, N> elements;
+    ElementOfBit<Elem> byBit;
     for (std::size_t i = 0; i < N; ++i) {
-        code[i] = source.card(i).code & 63u;  // something that is no card has code NO_CODE, bit 63
-        all |= std::uint64_t{1} << code[i];
-        elements.set(static_cast<unsigned>(i), source.element(i));
+        const unsigned code = source.card(i).code & 63u;  // something that is no card has code NO_CODE, bit 63
+        all |= std::uint64_t{1} << code;
+        byBit.set(code, source.element(i));
     }
     // A card given twice leaves fewer bits, something that is no card a bit above the cards'.
     if (__builtin_popcountll(all & kCardBitsMask) != static_cast<int>(N) || (all & ~kCardBitsMask) != 0) [[unlikely]]
         return false;
-    const std::uint64_t counts = rankCounts(all);
     std::uint32_t suitCounts = 0;
     for (unsigned suit = 0; suit < 4; ++suit)
         suitCounts |= static_cast<std::uint32_t>(__builtin_popcountll(all & suitBits(suit))) << (8 * suit);
-    const LadderClass found = classOfCards(all, counts, suitCounts);
-    // The wheel's ace goes to the band between the leading cards and the rest (empty for a run).
-    const std::uint64_t wheelAce = found.wheel ? found.lead & kAceNibble : 0;
-    const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
-    // The bands as one word of 7-bit fields, one bit per card by its place among the cards from the
-    // lowest (the rest in bits 0-6, the following cards in 7-13, the leading ones in 14-20): the
-    // cards listed after a card are the bits below its own.
-    const std::uint64_t bands = _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) |
-                                (_pext_u64(lead, all) << 14);
-    Elem* const listedFromOne = out - 1;
-    Elem* const sortedFromEnd = sortedOut == nullptr ? nullptr : sortedOut + (N - 1);
-    for (unsigned i = 0; i < N; ++i) {
-        const std::uint64_t below = __builtin_popcountll(_bzhi_u64(all, code[i]));  // cards below this one
-        const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);          // its bit in its band
-        elements.copyTo(i, listedFromOne + __builtin_popcountll(bands & (0 - own)));
-        if (sortedOut != nullptr) elements.copyTo(i, sortedFromEnd - below);
-    }
+    const LadderClass found = classOfCards(all, rankCounts(all), suitCounts);
+    listByPlaces<N, Sorted>(all, found.lead, found.second, found.wheel ? found.lead & kAceNibble : 0, byBit, out,
+                            sortedOut);
     type = found.type;
     return true;
 }
@@ -1002,7 +1025,9 @@ template <std::size_t N, class Source, class Elem>
 JOKBO_TYPE evaluateDealt(const Source& source, Elem* out, Elem* sortedOut) {
 #if VELMORA_VECTOR_KEYS
     JOKBO_TYPE type;
-    if (bitInstructionsOn() && evaluateByPlaces<N>(source, out, sortedOut, type)) return type;
+    if (bitInstructionsOn() && (sortedOut != nullptr ? evaluateByPlaces<N, true>(source, out, sortedOut, type)
+                                                     : evaluateByPlaces<N, false>(source, out, sortedOut, type)))
+        return type;
 #endif
     return evaluateLadder<N>(source, N, out, sortedOut);
 }
@@ -1465,18 +1490,49 @@ void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue
     }
 }
 
+#if VELMORA_VECTOR_KEYS
+// The same with the lists written by listByPlaces.
+template <std::size_t N>
+[[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
+void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
+    const KeyTables& t = keyTables();
+    KeyParts parts[7];
+    for (std::size_t i = 0; i < seats; ++i) {
+        KeyScan scan;
+        scan.sum = s.sums[i];
+        parts[i] = keyOfScan(t, s.counts[i], scan);
+    }
+    for (std::size_t i = 0; i < seats; ++i) {
+        const std::uint64_t all = s.sums[i] & kCardBitsMask;
+        const KeyBands b = bandsOfKey(parts[i].key, parts[i].flushSuit, all);
+        out[i].jokBo = JokBo::keyClass(parts[i].key);
+        listByPlaces<N, false>(all, b.lead, b.second, b.wheelAce, s.byBit, out[i].jokBoCardList.data(),
+                               static_cast<CardPicture**>(nullptr));
+        out[i].jokBoCardList.setSizeUnchecked(N);
+    }
+}
+#endif
+
+template <std::size_t N>
+void evaluateSeatsOfAny(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
+#if VELMORA_VECTOR_KEYS
+    if (bitInstructionsOn()) return evaluateSeatsByPlaces<N>(s, seats, out);
+#endif
+    evaluateSeatsOf<N>(s, seats, out);
+}
+
 }  // namespace
 
 bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
     SeatsOverBoard s;
     if (!s.scan(seats, 2)) return false;
     switch (s.cards) {
-        case 2: evaluateSeatsOf<2>(s, seats.size(), out); break;
-        case 3: evaluateSeatsOf<3>(s, seats.size(), out); break;
-        case 4: evaluateSeatsOf<4>(s, seats.size(), out); break;
-        case 5: evaluateSeatsOf<5>(s, seats.size(), out); break;
-        case 6: evaluateSeatsOf<6>(s, seats.size(), out); break;
-        default: evaluateSeatsOf<7>(s, seats.size(), out); break;  // the scan takes two to seven cards
+        case 2: evaluateSeatsOfAny<2>(s, seats.size(), out); break;
+        case 3: evaluateSeatsOfAny<3>(s, seats.size(), out); break;
+        case 4: evaluateSeatsOfAny<4>(s, seats.size(), out); break;
+        case 5: evaluateSeatsOfAny<5>(s, seats.size(), out); break;
+        case 6: evaluateSeatsOfAny<6>(s, seats.size(), out); break;
+        default: evaluateSeatsOfAny<7>(s, seats.size(), out); break;  // the scan takes two to seven cards
     }
     return true;
 }
