@@ -271,11 +271,6 @@ constexpr std::uint64_t kAceNibble = 0xFull << 48;
 
 constexpr std::uint64_t suitBits(unsigned suit) { return kNibbleOnes << (3 - suit); }
 
-// Bit 3 of every rank nibble of `y` that is zero.
-constexpr std::uint64_t zeroNibbles(std::uint64_t y) {
-    const std::uint64_t t = (y & kNibbleLow3) + kNibbleLow3;
-    return ~(t | y | kNibbleLow3) & kNibbleHigh;
-}
 // Bit-3 flags widened to whole nibbles.
 constexpr std::uint64_t wholeNibbles(std::uint64_t flags) { return (flags >> 3) * 0xF; }
 // The highest set bit of every nibble: the first card of each rank in sort order.
@@ -421,28 +416,28 @@ struct KeyScan {
     }
 };
 
-// The strongest class that distinct cards hold (their bit word, rank counts and suit counts, a byte
-// per suit), and which of them lead and follow.
+// The strongest class that distinct cards hold (their bit word, rank counts, and the suit with five
+// cards or more, or none), and which of them lead and follow.
 struct LadderClass {
     JOKBO_TYPE type;
     std::uint64_t lead;    // cards leading, written first
     std::uint64_t second;  // cards following them (the pairs of a full house)
     bool wheel;            // the lead is A-2-3-4-5, whose ace comes last
 };
-[[gnu::always_inline]] inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, std::uint32_t suitCounts) {
-    const std::uint64_t pairs = zeroNibbles(counts ^ (kNibbleOnes * 2));
-    const std::uint64_t sets = zeroNibbles(counts ^ (kNibbleOnes * 3));
-    const std::uint64_t quads = zeroNibbles(counts ^ (kNibbleOnes * 4));
-    // A suit with five or more cards (with at most nine cards there is at most one).
-    const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;
+inline constexpr unsigned kNoFlush = 4;
+[[gnu::always_inline]] inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, unsigned flushSuit) {
+    // The ranks held two, three and four times, flagged at bit 3 of their nibbles, read off the
+    // count's bits (a count is at most four, so 2 is 010, 3 is 011 and 4 is 100).
+    const std::uint64_t pairs = ((counts >> 1) & ~counts & kNibbleOnes) << 3;
+    const std::uint64_t sets = ((counts >> 1) & counts & kNibbleOnes) << 3;
+    const std::uint64_t quads = (counts << 1) & kNibbleHigh;
+    const bool flush = flushSuit != kNoFlush;
 
     JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
     std::uint64_t lead = 0;
     std::uint64_t second = 0;
     bool wheel = false;
-    unsigned flushSuit = 0;
-    if (flushLanes != 0) {
-        flushSuit = static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u;
+    if (flush) {
         const std::uint64_t suited = all & suitBits(flushSuit);
         const int bottom = runBottom(suited << flushSuit);  // the suit's bit moved to bit 3
         if (bottom == 9) {
@@ -463,10 +458,10 @@ struct LadderClass {
         type = JOKBO_TYPE::FULLHOUSE;
         lead = all & wholeNibbles(sets);
         if (!moreThanOne(sets)) second = all & wholeNibbles(pairs);
-    } else if (flushLanes != 0) {
+    } else if (flush) {
         type = JOKBO_TYPE::FLUSH;
         lead = all & suitBits(flushSuit);
-    } else if (const int bottom = runBottom(~zeroNibbles(counts) & kNibbleHigh); bottom >= 0) {
+    } else if (const int bottom = runBottom((counts + kNibbleLow3) & kNibbleHigh); bottom >= 0) {  // the ranks held
         type = bottom == 9 ? JOKBO_TYPE::MOUNTAIN : JOKBO_TYPE::STRAIGHT;
         lead = topBitPerNibble(all & runNibbles(bottom));
         wheel = bottom == 0;
@@ -546,7 +541,10 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
         return type;
     }
     // Step 2: the strongest class that holds, and which cards lead.
-    const LadderClass found = classOfCards(all, counts, suitCounts);
+    // A suit with five or more cards (with at most nine cards there is at most one).
+    const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;
+    const LadderClass found =
+        classOfCards(all, counts, flushLanes != 0 ? static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u : kNoFlush);
     const JOKBO_TYPE type = found.type;
     std::uint64_t lead = found.lead;
     std::uint64_t second = found.second;
@@ -998,20 +996,20 @@ inline void listByPlaces(std::uint64_t all, std::uint64_t lead, std::uint64_t se
 template <std::size_t N, bool Sorted, class Source, class Elem>
 [[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
 bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
-    std::uint64_t all = 0;
-    ElementOfBit<Elem> byBit;
+    KeyScan scan;
+    RawSlots<Elem, 256> byBit;  // by code, so that no code can reach past it
     for (std::size_t i = 0; i < N; ++i) {
-        const unsigned code = source.card(i).code & 63u;  // something that is no card has code NO_CODE, bit 63
-        all |= std::uint64_t{1} << code;
-        byBit.set(code, source.element(i));
+        const Card& card = source.card(i);
+        scan.add(card);
+        byBit.set(card.code, source.element(i));
     }
-    // A card given twice leaves fewer bits, something that is no card a bit above the cards'.
-    if (__builtin_popcountll(all & kCardBitsMask) != static_cast<int>(N) || (all & ~kCardBitsMask) != 0) [[unlikely]]
-        return false;
-    std::uint32_t suitCounts = 0;
-    for (unsigned suit = 0; suit < 4; ++suit)
-        suitCounts |= static_cast<std::uint32_t>(__builtin_popcountll(all & suitBits(suit))) << (8 * suit);
-    const LadderClass found = classOfCards(all, rankCounts(all), suitCounts);
+    // Distinct cards add up without a carry, so they leave a bit each; a card twice or something
+    // that is no card (value 0) leaves fewer.
+    const std::uint64_t all = scan.all();
+    if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
+    const std::uint32_t flushFlags = scan.flushFlags();
+    const LadderClass found = classOfCards(
+        all, rankCounts(all), flushFlags != 0 ? static_cast<unsigned>(__builtin_ctz(flushFlags)) / 3u : kNoFlush);
     listByPlaces<N, Sorted>(all, found.lead, found.second, found.wheel ? found.lead & kAceNibble : 0, byBit, out,
                             sortedOut);
     type = found.type;
