@@ -1,9 +1,10 @@
 // Every seven-card hand (133,784,560 of them), by hand: the comparison key must be the key of the
 // evaluated list, and on a stride of the hands (every one with --reference-stride 1) both must
 // agree with the plain ranking steps. Prints the hands per class and the time taken; exits 1 on
-// the first disagreement.
+// the first disagreement. --plain turns off the paths that use the processor's own instructions
+// (bit extracts, 512-bit vectors), so that the plain ladder is the one checked.
 //
-//   jokbo_all_hands [--reference-stride N]     (default 97; 1 checks every hand, a few minutes)
+//   jokbo_all_hands [--reference-stride N] [--plain]     (stride 97 by default; 1 checks every hand)
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -38,8 +39,11 @@ int main(int argc, char** argv) {
         if (a == "--reference-stride" && i + 1 < argc) {
             stride = std::strtoull(argv[++i], nullptr, 10);
             if (stride == 0) stride = 1;
+        } else if (a == "--plain") {
+            JokBo::useBitInstructions(false);
+            JokBo::useVectorKeys(false);
         } else {
-            std::fprintf(stderr, "usage: jokbo_all_hands [--reference-stride N]\n");
+            std::fprintf(stderr, "usage: jokbo_all_hands [--reference-stride N] [--plain]\n");
             return 2;
         }
     }
