@@ -936,10 +936,11 @@ bool vectorKeysSupported() {
 bool vectorKeysSupported() { return false; }
 #endif
 
-bool& vectorKeysOn() {
-    static bool on = vectorKeysSupported();
-    return on;
-}
+// The switches are set when the program starts. Anything that runs before (another file's set-up)
+// reads them as false and takes the plain paths, which give the same results, so nothing depends on
+// the order the files are set up in; after that a call reads one plain flag.
+bool g_vectorKeysOn = vectorKeysSupported();
+bool& vectorKeysOn() { return g_vectorKeysOn; }
 
 // The ladder's list written by places (see evaluateByPlaces) takes bit extracts and counts.
 #if VELMORA_VECTOR_KEYS
@@ -952,10 +953,8 @@ bool bitInstructionsSupported() {
 bool bitInstructionsSupported() { return false; }
 #endif
 
-bool& bitInstructionsOn() {
-    static bool on = bitInstructionsSupported();
-    return on;
-}
+bool g_bitInstructionsOn = bitInstructionsSupported();
+bool& bitInstructionsOn() { return g_bitInstructionsOn; }
 
 #if VELMORA_VECTOR_KEYS
 // The lists of N distinct cards (N <= 7) from their bands, with each card written straight to its
