@@ -1,7 +1,8 @@
 // The hand ladder side by side on the same pre-generated random deals, more than any cache holds:
 // the comparison key of a seven-card hand (one at a time and in batches), jokBoCheck with its
-// ordered list, the seven hands of a deal evaluated together over their shared community cards,
-// and the showdown of seven seats (who wins), by keys and through getWinner.
+// ordered list, the seven hands of a deal evaluated together over their shared community cards
+// (keys and best fives, or whole lists), and the showdown of seven seats (who wins), by keys and
+// through getWinner.
 //
 // A deal is five community cards and seven pairs of pocket cards, stored as 19 card codes; hand s
 // of a deal is the community cards with pocket pair s. Every benchmark walks the deals in order,
@@ -195,6 +196,32 @@ void BM_SpeedKeysOverBoard(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpeedKeysOverBoard);
+
+// The seven seats' evaluations over their shared community cards (class and whole list), as the
+// table makes them after every deal. Time per hand.
+void BM_SpeedEvaluateOverBoard(benchmark::State& state) {
+    const Deals& d = deals();
+    std::array<CardPicture, 19> objects;
+    std::array<CardList, 7> lists;
+    std::array<const CardList*, 7> seats{};
+    for (std::size_t s = 0; s < 7; ++s) {
+        lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
+        seats[s] = &lists[s];
+    }
+    std::array<JokboCheckValue, 7> values;
+    std::size_t deal = 0;
+    for (auto _ : state) {
+        const std::uint8_t* c = d.deal(deal);
+        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
+        benchmark::DoNotOptimize(JokBo::evaluateOverBoard(seats, values.data()));
+        benchmark::DoNotOptimize(values.data());
+        if (++deal == kDeals) deal = 0;
+    }
+    state.SetItemsProcessed(state.iterations() * 7);
+    state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpeedEvaluateOverBoard);
 
 // The table's showdown: seven live seats in a PokerManager whose 19 card objects show the deal;
 // getWinner evaluates them, stores each seat's class and five cards and builds the ranking list.

@@ -1488,23 +1488,21 @@ void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue
 }
 
 #if VELMORA_VECTOR_KEYS
-// The same with the lists written by listByPlaces.
+// The same with each seat's class from the ladder (no table look-up) and its list written by
+// listByPlaces.
 template <std::size_t N>
 [[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
 void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
-    const KeyTables& t = keyTables();
-    KeyParts parts[7];
     for (std::size_t i = 0; i < seats; ++i) {
         KeyScan scan;
         scan.sum = s.sums[i];
-        parts[i] = keyOfScan(t, s.counts[i], scan);
-    }
-    for (std::size_t i = 0; i < seats; ++i) {
-        const std::uint64_t all = s.sums[i] & kCardBitsMask;
-        const KeyBands b = bandsOfKey(parts[i].key, parts[i].flushSuit, all);
-        out[i].jokBo = JokBo::keyClass(parts[i].key);
-        listByPlaces<N, false>(all, b.lead, b.second, b.wheelAce, s.byBit, out[i].jokBoCardList.data(),
-                               static_cast<CardPicture**>(nullptr));
+        const std::uint64_t all = scan.all();
+        const std::uint32_t flushFlags = scan.flushFlags();
+        const LadderClass found = classOfCards(
+            all, s.counts[i], flushFlags != 0 ? static_cast<unsigned>(__builtin_ctz(flushFlags)) / 3u : kNoFlush);
+        out[i].jokBo = found.type;
+        listByPlaces<N, false>(all, found.lead, found.second, found.wheel ? found.lead & kAceNibble : 0, s.byBit,
+                               out[i].jokBoCardList.data(), static_cast<CardPicture**>(nullptr));
         out[i].jokBoCardList.setSizeUnchecked(N);
     }
 }
