@@ -1121,9 +1121,9 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
     const __m512i multiplier = _mm512_set1_epi64(static_cast<long long>(t.bucketMultiplier));
     const __m512i cardBits = _mm512_set1_epi64(static_cast<long long>(kCardBitsMask));
     const __m512i fives = _mm512_set1_epi64(5);
-    const __m512i slotMask = _mm512_set1_epi64((std::int64_t{1} << kSlotBits) - 1);
     const __m512i pack = _mm512_loadu_si512(kCodesOfCards.data());
-    alignas(64) std::uint64_t bucket[8], slotBase[8], flushIndex[8];
+    alignas(64) std::uint64_t flushIndex[8];
+    alignas(32) std::uint32_t bucketAndSlot[8];
     for (std::size_t first = 0; first < count; first += 8) {
         const Card* c = cards + 7 * first;
         // The codes of the 56 cards, byte i for card i (a card's code is its byte 2): two registers
@@ -1158,9 +1158,13 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
         const __m512i quads = _mm512_set1_epi64(0x3333333333333333ll);
         const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads), _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
         const __m512i product = _mm512_mullo_epi64(counts, multiplier);
-        _mm512_store_si512(bucket, _mm512_srli_epi64(product, 64 - kBucketBits));
-        _mm512_store_si512(slotBase, _mm512_and_si512(_mm512_srli_epi64(product, 64 - kBucketBits - kSlotBits), slotMask));
-        for (std::size_t h = 0; h < 8; ++h) keys[first + h] = t.noFlush[slotBase[h] ^ t.displacement[bucket[h]]];
+        // Bucket and slot of each hand in one 32-bit value: the product's top bits as they stand.
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot),
+                           _mm512_cvtepi64_epi32(_mm512_srli_epi64(product, 64 - kBucketBits - kSlotBits)));
+        for (std::size_t h = 0; h < 8; ++h) {
+            const std::uint32_t at = bucketAndSlot[h];
+            keys[first + h] = t.noFlush[(at & ((std::uint32_t{1} << kSlotBits) - 1)) ^ t.displacement[at >> kSlotBits]];
+        }
         flushes &= plain;
         if (flushes != 0) {
             // The flush's cards as a 13-bit rank mask, the flush table's index.
