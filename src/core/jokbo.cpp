@@ -1410,7 +1410,7 @@ constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
 // nibble's bits; then the objects are read by the bit each place names.
 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")]]
 void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const JokboKey* keys,
-                          const std::uint64_t* cards, std::array<CardPicture*, 5>* fives) {
+                          const std::uint64_t* cards, CardPicture** const* fiveOf) {
     const auto lanes = static_cast<__mmask8>((1u << seats) - 1u);
     const __m512i key = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(lanes, keys));
     const __m512i held = _mm512_maskz_loadu_epi64(lanes, cards);
@@ -1430,7 +1430,7 @@ void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const Jo
         _mm_store_si128(reinterpret_cast<__m128i*>(bitOf[p]), _mm512_cvtepi64_epi8(_mm512_add_epi64(shift, bit)));
     }
     for (std::size_t i = 0; i < seats; ++i)
-        for (unsigned p = 0; p < 5; ++p) fives[i][p] = byBit[bitOf[p][i]];
+        for (unsigned p = 0; p < 5; ++p) fiveOf[i][p] = byBit[bitOf[p][i]];
 }
 #pragma GCC diagnostic pop
 #endif
@@ -1438,7 +1438,7 @@ void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const Jo
 }  // namespace
 
 bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
-                                     std::array<CardPicture*, 5>* fives) {
+                                     CardPicture** const* fiveOf) {
     SeatsOverBoard s;
     if (!s.scan(seats, 5)) return false;
     const KeyTables& t = keyTables();
@@ -1457,7 +1457,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
             keys[i] = parts.key;
             cards[i] = cardsOfFive(scan, parts.flushSuit);
         }
-        placeFivesSideBySide(s.byBit, seats.size(), keys, cards, fives);
+        placeFivesSideBySide(s.byBit, seats.size(), keys, cards, fiveOf);
         return true;
     }
 #endif
@@ -1466,7 +1466,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
         scan.sum = s.sums[i];
         const KeyParts parts = keyOfSlot(t, slot[i], scan);
         keys[i] = parts.key;
-        placeFive(s.byBit, cardsOfFive(scan, parts.flushSuit), parts.key, fives[i].data());
+        placeFive(s.byBit, cardsOfFive(scan, parts.flushSuit), parts.key, fiveOf[i]);
     }
     return true;
 }

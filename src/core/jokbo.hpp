@@ -174,13 +174,20 @@ public:
     static void keysAndBestFives(std::span<HandOfFive> hands);
 
     // The same for the seats of one showdown, whose lists are their two pocket cards followed by
-    // the same community card objects: the community cards are read once. keys[i] and fives[i]
-    // are seats[i]'s. Returns false and writes nothing useful when the seats are not like that
-    // (lists of different lengths or other community objects, fewer than five or more than seven
-    // cards, a card twice in a hand, something that is no card, one card shown by two objects);
-    // the caller then takes keysAndBestFives.
+    // the same community card objects: the community cards are read once. keys[i] is seats[i]'s
+    // key and fiveOf[i] points to the five places its best five are written to (so that the
+    // showdown writes them straight into the seats). Returns false and writes nothing when the
+    // seats are not like that (lists of different lengths or other community objects, fewer than
+    // five or more than seven cards, a card twice in a hand, something that is no card, one card
+    // shown by two objects); the caller then takes keysAndBestFives.
     static bool keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
-                                          std::array<CardPicture*, 5>* fives);
+                                          CardPicture** const* fiveOf);
+    static bool keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
+                                          std::array<CardPicture*, 5>* fives) {
+        std::array<CardPicture**, 7> fiveOf{};
+        for (std::size_t i = 0; i < seats.size() && i < fiveOf.size(); ++i) fiveOf[i] = fives[i].data();
+        return keysAndBestFivesOverBoard(seats, keys, fiveOf.data());
+    }
 
     // The evaluations (class and whole list, as evaluate() gives them) of the seats of one table,
     // whose lists are their two pocket cards followed by the same community card objects: the

@@ -97,14 +97,23 @@ std::vector<int> JokBo::getWinner() {
     std::array<std::uint8_t, PokerInfo::PLAYER_COUNT> seatOf{};
     const std::size_t live = liveSeatLists(lists, seatOf);
     std::array<JokboKey, PokerInfo::PLAYER_COUNT> liveKeys;
+    // The best fives go straight into the seats' stored lists where these hold five cards or more
+    // (the river's evaluation holds seven), which are then cut to five; the others' go through a
+    // spare place.
     std::array<std::array<CardPicture*, 5>, PokerInfo::PLAYER_COUNT> fives;
+    std::array<CardPicture**, PokerInfo::PLAYER_COUNT> fiveOf{};
+    for (std::size_t i = 0; i < live; ++i) {
+        CardList& stored = pm.player[seatOf[i]].myJokBoCard;
+        fiveOf[i] = stored.size() >= 5 ? stored.data() : fives[i].data();
+    }
     if (live > 0 && keysAndBestFivesOverBoard(std::span<const CardList* const>(lists.data(), live), liveKeys.data(),
-                                              fives.data())) {
+                                              fiveOf.data())) {
         for (std::size_t i = 0; i < live; ++i) {
             PlayerData& s = pm.player[seatOf[i]];
             keys[seatOf[i]] = liveKeys[i];
             s.myJokBo = keyClass(liveKeys[i]);
-            storeBestFive(s, fives[i]);
+            if (fiveOf[i] == fives[i].data()) storeBestFive(s, fives[i]);
+            else s.myJokBoCard.resize(5);  // only ever shorter: no allocation
         }
     } else {
         std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;

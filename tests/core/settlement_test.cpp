@@ -376,6 +376,9 @@ TEST_P(RandomHands, RankingByKeysIsTheRankingByTheStoredCards) {
     for (int hand = 0; hand < 2000; ++hand) {
         SCOPED_TRACE("hand " + std::to_string(hand));
         play(rng);
+        // Every other hand the seats hold the table's own evaluation, as after the river (every
+        // card, which the showdown cuts to the best five), the others nothing yet.
+        if (hand % 2 == 0) pm.jokBo.jokBoCheckAll();
         const std::vector<int> winners = pm.getWinner();
         const auto byKeys = pm.jokBo.jokboRankingList;
         for (int who = 0; who < 7; ++who) {
