@@ -445,9 +445,10 @@ TEST_P(RandomHands, SeatsWithTheirOwnCardObjectsRankTheSame) {
             std::vector<Card> five;
             for (const CardPicture* c : pm.getPlayerJokBoCard(who)) {
                 five.push_back(c->card);
-                if (!pm.getPlayerCardList(who).empty())  // the stored objects are the seat's own
+                if (!pm.getPlayerCardList(who).empty()) {  // the stored objects are the seat's own
                     EXPECT_TRUE(std::find(pm.getPlayerCardList(who).begin(), pm.getPlayerCardList(who).end(), c) !=
                                 pm.getPlayerCardList(who).end()) << "seat " << who;
+                }
             }
             EXPECT_EQ(five, sharedFive[who]) << "seat " << who;
         }

@@ -51,7 +51,9 @@ TEST(LobyInfo, TheTablesAgreeWithEachOther) {
         const auto upper = LobyInfo::ROOM_ENTER_IMPOSSIBLE_MONEY[room];
         EXPECT_TRUE(upper == 0 || upper > LobyInfo::ROOM_ENTER_MONEY[room]) << room;
         // From room 2 on the refill equals the room's entry money.
-        if (room >= 2) EXPECT_EQ(LobyInfo::CHARGE_MONEY[room], LobyInfo::ROOM_ENTER_MONEY[room]) << room;
+        if (room >= 2) {
+            EXPECT_EQ(LobyInfo::CHARGE_MONEY[room], LobyInfo::ROOM_ENTER_MONEY[room]) << room;
+        }
         // A room's opponents bring at least what it takes to enter.
         EXPECT_GE(LobyInfo::ROOM_PLAYER_MONEY[room], LobyInfo::ROOM_ENTER_MONEY[room]) << room;
         // Each table's seats match the room's player count.

@@ -131,7 +131,9 @@ TEST_P(HandOrder, EveryHandFollowsTheTableOrder) {
         EXPECT_EQ(evs.back(), "hand_end");
         const bool opened = std::find(evs.begin(), evs.end(), "open") != evs.end();
         EXPECT_EQ(opened, !h[result - evs.begin()]["allDie"].get<bool>());
-        if (opened) EXPECT_EQ(groups.size(), 3u);
+        if (opened) {
+            EXPECT_EQ(groups.size(), 3u);
+        }
         expectBoss = PokerInfo::nextSeat(boss);
         while (!PokerInfo::roomSeatExists(v.room, expectBoss)) expectBoss = PokerInfo::nextSeat(expectBoss);
     }
@@ -236,7 +238,9 @@ TEST(TableSaves, AfterTheAnteEachBetAndEachResult) {
     const bool broke = std::any_of(lines.begin(), lines.end(),
                                    [](const Line& x) { return x["ev"] == "visit_end" && x["reason"] == "bankrupt"; });
     EXPECT_TRUE(started == 7 || broke) << started << " hands";
-    if (started == 7) EXPECT_GE(blinds, 2);
+    if (started == 7) {
+        EXPECT_GE(blinds, 2);
+    }
     EXPECT_EQ(antes, started);
     EXPECT_EQ(results, started);
     EXPECT_EQ(GameData::Instance().setUp.speed, 1);
@@ -327,7 +331,9 @@ TEST(TableInterstitials, PacedByRoom) {
         for (const auto& a : ofEvent(lines, "ad"))
             if (a["kind"] == "interstitial" && a["outcome"] == "shown" && a["network"] == "fallback") ++fromFallback;
         EXPECT_EQ(fromFallback, expected) << "room " << room;
-        if (room == 5) EXPECT_GE(wins, 2) << "the visit should win some hands";
+        if (room == 5) {
+            EXPECT_GE(wins, 2) << "the visit should win some hands";
+        }
     }
 }
 
