@@ -168,32 +168,50 @@ void BM_SpeedShowdownByKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeedShowdownByKeys);
 
-// The seven hands of a deal as the showdown evaluates them, in one batch: the seats' lists are their
-// two pocket objects followed by the same five community objects, so the community cards are read
-// once; each hand gets its key and its best five objects. Time per hand.
-void BM_SpeedKeysOverBoard(benchmark::State& state) {
-    const Deals& d = deals();
+// Nineteen card objects showing a deal, and the seven seats' lists over them as on the table: each
+// seat's two pocket objects followed by the same five community objects.
+struct SeatsOfADeal {
     std::array<CardPicture, 19> objects;
     std::array<CardList, 7> lists;
     std::array<const CardList*, 7> seats{};
-    for (std::size_t s = 0; s < 7; ++s) {
-        lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
-        seats[s] = &lists[s];
+
+    SeatsOfADeal() {
+        for (std::size_t s = 0; s < 7; ++s) {
+            lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
+            seats[s] = &lists[s];
+        }
     }
+    SeatsOfADeal(const SeatsOfADeal&) = delete;  // the lists point into the objects
+    SeatsOfADeal& operator=(const SeatsOfADeal&) = delete;
+
+    void show(const Deals& d, std::size_t deal) {
+        const std::uint8_t* c = d.deal(deal);
+        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
+    }
+};
+
+void perHand(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * 7);
+    state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The seven hands of a deal as the showdown evaluates them, in one batch: the community cards are
+// read once; each hand gets its key and its best five objects. Time per hand.
+void BM_SpeedKeysOverBoard(benchmark::State& state) {
+    const Deals& d = deals();
+    SeatsOfADeal table;
     std::array<JokboKey, 7> keys{};
     std::array<std::array<CardPicture*, 5>, 7> fives{};
     std::size_t deal = 0;
     for (auto _ : state) {
-        const std::uint8_t* c = d.deal(deal);
-        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
-        benchmark::DoNotOptimize(JokBo::keysAndBestFivesOverBoard(seats, keys.data(), fives.data()));
+        table.show(d, deal);
+        benchmark::DoNotOptimize(JokBo::keysAndBestFivesOverBoard(table.seats, keys.data(), fives.data()));
         benchmark::DoNotOptimize(keys.data());
         benchmark::DoNotOptimize(fives.data());
         if (++deal == kDeals) deal = 0;
     }
-    state.SetItemsProcessed(state.iterations() * 7);
-    state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    perHand(state);
 }
 BENCHMARK(BM_SpeedKeysOverBoard);
 
@@ -201,25 +219,16 @@ BENCHMARK(BM_SpeedKeysOverBoard);
 // table makes them after every deal. Time per hand.
 void BM_SpeedEvaluateOverBoard(benchmark::State& state) {
     const Deals& d = deals();
-    std::array<CardPicture, 19> objects;
-    std::array<CardList, 7> lists;
-    std::array<const CardList*, 7> seats{};
-    for (std::size_t s = 0; s < 7; ++s) {
-        lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
-        seats[s] = &lists[s];
-    }
+    SeatsOfADeal table;
     std::array<JokboCheckValue, 7> values;
     std::size_t deal = 0;
     for (auto _ : state) {
-        const std::uint8_t* c = d.deal(deal);
-        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
-        benchmark::DoNotOptimize(JokBo::evaluateOverBoard(seats, values.data()));
+        table.show(d, deal);
+        benchmark::DoNotOptimize(JokBo::evaluateOverBoard(table.seats, values.data()));
         benchmark::DoNotOptimize(values.data());
         if (++deal == kDeals) deal = 0;
     }
-    state.SetItemsProcessed(state.iterations() * 7);
-    state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    perHand(state);
 }
 BENCHMARK(BM_SpeedEvaluateOverBoard);
 
@@ -228,19 +237,16 @@ BENCHMARK(BM_SpeedEvaluateOverBoard);
 void BM_SpeedGetWinner(benchmark::State& state) {
     const Deals& d = deals();
     PokerManager pm;
-    std::array<CardPicture, 19> objects;
+    SeatsOfADeal table;  // each seat is given the objects of its list, in the same order
     pm.initPokerData();
     for (int who = 0; who < 7; ++who) {
         pm.seatPlayer(who, "1000000");
-        pm.addPlayerCard(who, &objects[static_cast<std::size_t>(5 + 2 * who)]);
-        pm.addPlayerCard(who, &objects[static_cast<std::size_t>(6 + 2 * who)]);
-        for (std::size_t b = 0; b < 5; ++b) pm.addPlayerCard(who, &objects[b]);
+        for (CardPicture* c : table.lists[static_cast<std::size_t>(who)]) pm.addPlayerCard(who, c);
         pm.setPlayerBettingMoney(who, Money(1000 * (who + 1)));
     }
     std::size_t deal = 0;
     for (auto _ : state) {
-        const std::uint8_t* c = d.deal(deal);
-        for (std::size_t k = 0; k < 19; ++k) objects[k].card = d.cards[c[k]];
+        table.show(d, deal);
         auto winners = pm.getWinner();
         benchmark::DoNotOptimize(winners);
         if (++deal == kDeals) deal = 0;
