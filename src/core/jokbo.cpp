@@ -946,8 +946,7 @@ bool& vectorKeysOn() { return g_vectorKeysOn; }
 #if VELMORA_VECTOR_KEYS
 bool bitInstructionsSupported() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("lzcnt");
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 #else
 bool bitInstructionsSupported() { return false; }
@@ -963,10 +962,9 @@ bool& bitInstructionsOn() { return g_bitInstructionsOn; }
 // from the lowest bit up, so the only step that waits on the one before is clearing a bit (the
 // plain passes take each card off the part it is listed in). The wheel's ace is put in the band
 // between the leading cards and the rest (empty for a run), so that it follows 5-4-3-2. `byBit`
-// gives each card's element by its bit; `sortedOut` is written when Sorted. The stores stay plain ones
-// (vectorised they would become scatters, which are slower).
+// gives each card's element by its bit; `sortedOut` is written when Sorted.
 template <std::size_t N, bool Sorted, class Elem, class Map>
-[[gnu::target("popcnt,bmi,bmi2,lzcnt"), gnu::optimize("no-tree-vectorize"), gnu::always_inline]]
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
 inline void listByPlaces(std::uint64_t all, std::uint64_t lead, std::uint64_t second, std::uint64_t wheelAce,
                          const Map& byBit, Elem* out, Elem* sortedOut) {
     lead &= ~wheelAce;
@@ -993,7 +991,7 @@ inline void listByPlaces(std::uint64_t all, std::uint64_t lead, std::uint64_t se
 // card), which the plain ladder then takes. `sortedOut` may be the source's own storage: it is
 // written only after every card has been read.
 template <std::size_t N, bool Sorted, class Source, class Elem>
-[[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
+[[gnu::target("popcnt,bmi,bmi2")]]
 bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
     KeyScan scan;
     RawSlots<Elem, 256> byBit;  // by code, so that no code can reach past it
@@ -1495,7 +1493,7 @@ void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue
 // The same with each seat's class from the ladder (no table look-up) and its list written by
 // listByPlaces.
 template <std::size_t N>
-[[gnu::target("popcnt,bmi,bmi2,lzcnt")]]
+[[gnu::target("popcnt,bmi,bmi2")]]
 void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
     for (std::size_t i = 0; i < seats; ++i) {
         KeyScan scan;
