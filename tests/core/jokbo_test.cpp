@@ -594,45 +594,47 @@ TEST_F(JokBoSeats, CheckAllEvaluatesLiveSeatsOnly) {
 // order), at every stage of the hand, also when one card is shown by two objects or a seat holds a
 // card twice (which no deal makes, and which the shared evaluation leaves to the plain one).
 TEST(JokBoSeatsSharingTheBoard, StoredHandsAreEachSeatsOwnEvaluation) {
-    std::mt19937 rng(77);
-    std::vector<Card> deck = orderedCardList();
-    std::vector<CardPicture> objects(64);
-    for (int round = 0; round < 3000; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        std::shuffle(deck.begin(), deck.end(), rng);
-        for (std::size_t i = 0; i < 52; ++i) objects[i].update_card(deck[i]);
-        PokerManager pm;
-        pm.initPokerData();
-        const int seats = 2 + static_cast<int>(rng() % 6);
-        for (int who = 0; who < seats; ++who) {
-            pm.setPlayerExist(who, true);
-            pm.addPlayerCard(who, &objects[static_cast<std::size_t>(2 * who)]);
-            pm.addPlayerCard(who, &objects[static_cast<std::size_t>(2 * who + 1)]);
-        }
-        const unsigned oddity = static_cast<unsigned>(rng() % 8);
-        if (oddity == 0) {  // seat 1's pocket card shows seat 0's card through another object
-            objects[60].update_card(objects[0].card);
-            pm.getPlayerCardList(1)[0] = &objects[60];
-        } else if (oddity == 1) {  // seat 0 holds its first card twice
-            pm.getPlayerCardList(0)[1] = &objects[0];
-        }
-        const int stages[] = {0, 3, 4, 5};
-        std::size_t next = 20;
-        for (int dealt : stages) {
-            for (int k = 0; k < (dealt == 3 ? 3 : dealt == 0 ? 0 : 1); ++k, ++next) {
-                for (int who = 0; who < seats; ++who) pm.addPlayerCard(who, &objects[next]);
-            }
-            pm.jokBoCheckAll();
+    onEveryLadder([] {
+        std::mt19937 rng(77);
+        std::vector<Card> deck = orderedCardList();
+        std::vector<CardPicture> objects(64);
+        for (int round = 0; round < 3000 && !testing::Test::HasFatalFailure(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            std::shuffle(deck.begin(), deck.end(), rng);
+            for (std::size_t i = 0; i < 52; ++i) objects[i].update_card(deck[i]);
+            PokerManager pm;
+            pm.initPokerData();
+            const int seats = 2 + static_cast<int>(rng() % 6);
             for (int who = 0; who < seats; ++who) {
-                const JokboCheckValue alone = JokBo::evaluate(pm.getPlayerCardList(who));
-                ASSERT_EQ(pm.getPlayerJokBo(who), alone.jokBo) << "seat " << who << " after " << dealt;
-                const CardList& stored = pm.getPlayerJokBoCard(who);
-                ASSERT_EQ(stored.size(), alone.jokBoCardList.size());
-                for (std::size_t k = 0; k < stored.size(); ++k)
-                    ASSERT_EQ(stored[k], alone.jokBoCardList[k]) << "seat " << who << " place " << k;
+                pm.setPlayerExist(who, true);
+                pm.addPlayerCard(who, &objects[static_cast<std::size_t>(2 * who)]);
+                pm.addPlayerCard(who, &objects[static_cast<std::size_t>(2 * who + 1)]);
+            }
+            const unsigned oddity = static_cast<unsigned>(rng() % 8);
+            if (oddity == 0) {  // seat 1's pocket card shows seat 0's card through another object
+                objects[60].update_card(objects[0].card);
+                pm.getPlayerCardList(1)[0] = &objects[60];
+            } else if (oddity == 1) {  // seat 0 holds its first card twice
+                pm.getPlayerCardList(0)[1] = &objects[0];
+            }
+            const int stages[] = {0, 3, 4, 5};
+            std::size_t next = 20;
+            for (int dealt : stages) {
+                for (int k = 0; k < (dealt == 3 ? 3 : dealt == 0 ? 0 : 1); ++k, ++next) {
+                    for (int who = 0; who < seats; ++who) pm.addPlayerCard(who, &objects[next]);
+                }
+                pm.jokBoCheckAll();
+                for (int who = 0; who < seats; ++who) {
+                    const JokboCheckValue alone = JokBo::evaluate(pm.getPlayerCardList(who));
+                    ASSERT_EQ(pm.getPlayerJokBo(who), alone.jokBo) << "seat " << who << " after " << dealt;
+                    const CardList& stored = pm.getPlayerJokBoCard(who);
+                    ASSERT_EQ(stored.size(), alone.jokBoCardList.size());
+                    for (std::size_t k = 0; k < stored.size(); ++k)
+                        ASSERT_EQ(stored[k], alone.jokBoCardList[k]) << "seat " << who << " place " << k;
+                }
             }
         }
-    }
+    });
 }
 
 // The showdown's keys and best fives over a shared board are each seat's own (what the one-seat
