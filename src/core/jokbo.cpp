@@ -424,7 +424,7 @@ struct LadderClass {
     std::uint64_t second;  // cards following them (the pairs of a full house)
     bool wheel;            // the lead is A-2-3-4-5, whose ace comes last
 };
-inline constexpr unsigned kNoFlush = 4;
+inline constexpr unsigned kNoFlush = 4;  // the flush suit of cards with no five of one suit
 [[gnu::always_inline]] inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, unsigned flushSuit) {
     // The ranks held two, three and four times, flagged at bit 3 of their nibbles, read off the
     // count's bits (a count is at most four, so 2 is 010, 3 is 011 and 4 is 100).
@@ -1081,7 +1081,6 @@ JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
 }
 
 namespace {
-
 
 #if VELMORA_VECTOR_KEYS
 // GCC 12 warns about the placeholder value inside its own vector intrinsics (a known false alarm).

@@ -191,7 +191,8 @@ public:
 
     // The evaluations (class and whole list, as evaluate() gives them) of the seats of one table,
     // whose lists are their two pocket cards followed by the same community card objects: the
-    // community cards are read once and each list is written from its key. out[i] is seats[i]'s.
+    // community cards are read once and each seat's class and list come from one sum of its cards
+    // (by places where the processor has bit instructions, else from its key). out[i] is seats[i]'s.
     // Returns false and writes nothing useful when the seats are not like that (lists of different
     // lengths or other community objects, fewer than two or more than seven cards, a card twice in
     // a hand, something that is no card, one card shown by two objects); the caller then evaluates
