@@ -394,6 +394,8 @@ constexpr std::array<std::uint64_t, 256> makeCardValues() {
 }
 constexpr std::array<std::uint64_t, 256> kCardValue = makeCardValues();
 
+inline constexpr unsigned kNoFlush = 4;  // the flush suit of cards with no five of one suit
+
 struct KeyScan {
     std::uint64_t sum = 0;
 
@@ -414,6 +416,11 @@ struct KeyScan {
         const auto x = static_cast<std::uint32_t>(sum >> kSuitCountShift);
         return (x >> 2) & (x | (x >> 1)) & 0x249u;
     }
+    // The suit with five cards or more, kNoFlush for none.
+    unsigned flushSuit() const {
+        const std::uint32_t flags = flushFlags();
+        return flags != 0 ? static_cast<unsigned>(std::countr_zero(flags)) / 3u : kNoFlush;
+    }
 };
 
 // The strongest class that distinct cards hold (their bit word, rank counts, and the suit with five
@@ -423,8 +430,9 @@ struct LadderClass {
     std::uint64_t lead;    // cards leading, written first
     std::uint64_t second;  // cards following them (the pairs of a full house)
     bool wheel;            // the lead is A-2-3-4-5, whose ace comes last
+
+    std::uint64_t wheelAce() const { return wheel ? lead & kAceNibble : 0; }
 };
-inline constexpr unsigned kNoFlush = 4;  // the flush suit of cards with no five of one suit
 [[gnu::always_inline]] inline LadderClass classOfCards(std::uint64_t all, std::uint64_t counts, unsigned flushSuit) {
     // The ranks held two, three and four times, flagged at bit 3 of their nibbles, read off the
     // count's bits (a count is at most four, so 2 is 010, 3 is 011 and 4 is 100).
@@ -938,9 +946,8 @@ bool vectorKeysSupported() { return false; }
 
 // The switches are set when the program starts. Anything that runs before (another file's set-up)
 // reads them as false and takes the plain paths, which give the same results, so nothing depends on
-// the order the files are set up in; after that a call reads one plain flag.
-bool g_vectorKeysOn = vectorKeysSupported();
-bool& vectorKeysOn() { return g_vectorKeysOn; }
+// the order the files are set up in.
+bool vectorKeysOn = vectorKeysSupported();
 
 // The ladder's list written by places (see evaluateByPlaces) takes bit extracts and counts.
 #if VELMORA_VECTOR_KEYS
@@ -952,23 +959,21 @@ bool bitInstructionsSupported() {
 bool bitInstructionsSupported() { return false; }
 #endif
 
-bool g_bitInstructionsOn = bitInstructionsSupported();
-bool& bitInstructionsOn() { return g_bitInstructionsOn; }
+bool bitInstructionsOn = bitInstructionsSupported();
 
 #if VELMORA_VECTOR_KEYS
-// The lists of N distinct cards (N <= 7) from their bands, with each card written straight to its
-// places in both: its place by rank is the number of cards above it, its place in the evaluated
-// list the number of cards listed before it, counted in one word of the bands. The cards are taken
-// from the lowest bit up, so the only step that waits on the one before is clearing a bit (the
-// plain passes take each card off the part it is listed in). The wheel's ace is put in the band
-// between the leading cards and the rest (empty for a run), so that it follows 5-4-3-2. `byBit`
-// gives each card's element by its bit; `sortedOut` is written when Sorted.
+// The lists of N distinct cards (N <= 7) from their class's bands, with each card written straight
+// to its places in both: its place by rank is the number of cards above it, its place in the
+// evaluated list the number of cards listed before it, counted in one word of the bands. The cards
+// are taken from the lowest bit up, so the only step that waits on the one before is clearing a bit
+// (the plain passes take each card off the part it is listed in). The wheel's ace is put in the
+// band between the leading cards and the rest (empty for a run), so that it follows 5-4-3-2.
+// `byBit` gives each card's element by its bit; `sortedOut` is written when Sorted.
 template <std::size_t N, bool Sorted, class Elem, class Map>
 [[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
-inline void listByPlaces(std::uint64_t all, std::uint64_t lead, std::uint64_t second, std::uint64_t wheelAce,
-                         const Map& byBit, Elem* out, Elem* sortedOut) {
-    lead &= ~wheelAce;
-    second |= wheelAce;
+inline void listByPlaces(std::uint64_t all, const LadderClass& found, const Map& byBit, Elem* out, Elem* sortedOut) {
+    const std::uint64_t wheelAce = found.wheelAce();
+    const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
     // One bit per card by its place among the cards from the lowest, in a 7-bit field per band: the
     // rest in bits 0-6, the following cards in 7-13, the leading ones in 14-20. The cards listed
     // after a card are the bits below its own.
@@ -1004,11 +1009,8 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
     // that is no card (value 0) leaves fewer.
     const std::uint64_t all = scan.all();
     if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
-    const std::uint32_t flushFlags = scan.flushFlags();
-    const LadderClass found = classOfCards(
-        all, rankCounts(all), flushFlags != 0 ? static_cast<unsigned>(__builtin_ctz(flushFlags)) / 3u : kNoFlush);
-    listByPlaces<N, Sorted>(all, found.lead, found.second, found.wheel ? found.lead & kAceNibble : 0, byBit, out,
-                            sortedOut);
+    const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
+    listByPlaces<N, Sorted>(all, found, byBit, out, sortedOut);
     type = found.type;
     return true;
 }
@@ -1020,7 +1022,7 @@ template <std::size_t N, class Source, class Elem>
 JOKBO_TYPE evaluateDealt(const Source& source, Elem* out, Elem* sortedOut) {
 #if VELMORA_VECTOR_KEYS
     JOKBO_TYPE type;
-    if (bitInstructionsOn() && (sortedOut != nullptr ? evaluateByPlaces<N, true>(source, out, sortedOut, type)
+    if (bitInstructionsOn && (sortedOut != nullptr ? evaluateByPlaces<N, true>(source, out, sortedOut, type)
                                                      : evaluateByPlaces<N, false>(source, out, sortedOut, type)))
         return type;
 #endif
@@ -1193,7 +1195,7 @@ void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
     const KeyTables& t = keyTables();
     std::size_t h = 0;
 #if VELMORA_VECTOR_KEYS
-    if (vectorKeysOn()) {
+    if (vectorKeysOn) {
         h = keys.size() / 8 * 8;
         keysEightAtATime(t, cards.data(), keys.data(), h);
     }
@@ -1202,13 +1204,13 @@ void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
 }
 
 bool JokBo::useVectorKeys(bool on) {
-    vectorKeysOn() = on && vectorKeysSupported();
-    return vectorKeysOn();
+    vectorKeysOn = on && vectorKeysSupported();
+    return vectorKeysOn;
 }
 
 bool JokBo::useBitInstructions(bool on) {
-    bitInstructionsOn() = on && bitInstructionsSupported();
-    return bitInstructionsOn();
+    bitInstructionsOn = on && bitInstructionsSupported();
+    return bitInstructionsOn;
 }
 
 JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {
@@ -1444,7 +1446,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
     for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = bucketOf(t, s.counts[i]);
     for (std::size_t i = 0; i < seats.size(); ++i) slot[i] = slotBaseOf(t, s.counts[i]) ^ t.displacement[slot[i]];
 #if VELMORA_VECTOR_KEYS
-    if (vectorKeysOn()) {
+    if (vectorKeysOn) {
         // The keys one by one (plain loads), the five places of every seat side by side.
         std::uint64_t cards[7];
         for (std::size_t i = 0; i < seats.size(); ++i) {
@@ -1498,12 +1500,9 @@ void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboChec
         KeyScan scan;
         scan.sum = s.sums[i];
         const std::uint64_t all = scan.all();
-        const std::uint32_t flushFlags = scan.flushFlags();
-        const LadderClass found = classOfCards(
-            all, s.counts[i], flushFlags != 0 ? static_cast<unsigned>(__builtin_ctz(flushFlags)) / 3u : kNoFlush);
+        const LadderClass found = classOfCards(all, s.counts[i], scan.flushSuit());
         out[i].jokBo = found.type;
-        listByPlaces<N, false>(all, found.lead, found.second, found.wheel ? found.lead & kAceNibble : 0, s.byBit,
-                               out[i].jokBoCardList.data(), static_cast<CardPicture**>(nullptr));
+        listByPlaces<N, false>(all, found, s.byBit, out[i].jokBoCardList.data(), static_cast<CardPicture**>(nullptr));
         out[i].jokBoCardList.setSizeUnchecked(N);
     }
 }
@@ -1512,7 +1511,7 @@ void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboChec
 template <std::size_t N>
 void evaluateSeatsOfAny(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
 #if VELMORA_VECTOR_KEYS
-    if (bitInstructionsOn()) return evaluateSeatsByPlaces<N>(s, seats, out);
+    if (bitInstructionsOn) return evaluateSeatsByPlaces<N>(s, seats, out);
 #endif
     evaluateSeatsOf<N>(s, seats, out);
 }
