@@ -478,12 +478,13 @@ struct LadderClass {
         lead = all & wholeNibbles(sets);
     } else {
         // No card, one pair or two pairs: four hands in five, in no order a branch could learn, so
-        // worked out without one. The two highest pairs lead (a third pair is among the rest).
-        const std::uint64_t top = highestBitOrZero(pairs);
-        const std::uint64_t next = highestBitOrZero(pairs & ~top);
-        type = static_cast<JOKBO_TYPE>(static_cast<int>(JOKBO_TYPE::HIGHCARD) + static_cast<int>(top != 0) +
-                                       static_cast<int>(next != 0));
-        lead = all & wholeNibbles(top | next);
+        // worked out without one. The two highest pairs lead; the lower ones (nine cards hold up to
+        // four pairs) are among the rest.
+        const int pairCount = std::popcount(pairs);
+        const std::uint64_t lowOff = pairCount > 2 ? pairs & (pairs - 1) : pairs;
+        const std::uint64_t leading = pairCount > 3 ? lowOff & (lowOff - 1) : lowOff;
+        type = static_cast<JOKBO_TYPE>(static_cast<int>(JOKBO_TYPE::HIGHCARD) + std::min(pairCount, 2));
+        lead = all & wholeNibbles(leading);
     }
     return LadderClass{type, lead, second, wheel};
 }
@@ -962,55 +963,75 @@ bool bitInstructionsSupported() { return false; }
 bool bitInstructionsOn = bitInstructionsSupported();
 
 #if VELMORA_VECTOR_KEYS
-// The lists of N distinct cards (N <= 7) from their class's bands, with each card written straight
-// to its places in both: its place by rank is the number of cards above it, its place in the
-// evaluated list the number of cards listed before it, counted in one word of the bands. The cards
-// are taken from the lowest bit up, so the only step that waits on the one before is clearing a bit
-// (the plain passes take each card off the part it is listed in). The wheel's ace is put in the
-// band between the leading cards and the rest (empty for a run), so that it follows 5-4-3-2.
-// `byBit` gives each card's element by its bit; `sortedOut` is written when Sorted.
+// The lists of distinct cards are written by places: a card's place by rank is the number of cards
+// above it, its place in the evaluated list the number of cards listed before it, counted in one
+// word of the class's bands. That word holds one bit per card, by its place among the cards from
+// the lowest, in a 7-bit field per band: the rest in bits 0-6, the following cards in 7-13, the
+// leading ones in 14-20, so that the cards listed after a card are the bits below its own. The
+// wheel's ace is put in the band between the leading cards and the rest (empty for a run), so that
+// it follows 5-4-3-2.
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
+inline std::uint64_t bandsOfPlaces(std::uint64_t all, const LadderClass& found) {
+    const std::uint64_t wheelAce = found.wheelAce();
+    const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
+    return _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) | (_pext_u64(lead, all) << 14);
+}
+// The place in the evaluated list of the card with `below` cards under it.
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
+inline unsigned listPlace(std::uint64_t bands, unsigned below) {
+    const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);  // the card's bit in its band
+    return static_cast<unsigned>(__builtin_popcountll(bands & (0 - own))) - 1;
+}
+
+// The lists of N distinct cards (N <= 7) by places, the cards by their bits: they are taken from the
+// lowest bit up, so the only step that waits on the one before is clearing a bit. `byBit` gives each
+// card's element by its bit; `sortedOut` is written when Sorted.
 template <std::size_t N, bool Sorted, class Elem, class Map>
 [[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
 inline void listByPlaces(std::uint64_t all, const LadderClass& found, const Map& byBit, Elem* out, Elem* sortedOut) {
-    const std::uint64_t wheelAce = found.wheelAce();
-    const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
-    // One bit per card by its place among the cards from the lowest, in a 7-bit field per band: the
-    // rest in bits 0-6, the following cards in 7-13, the leading ones in 14-20. The cards listed
-    // after a card are the bits below its own.
-    const std::uint64_t bands = _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) |
-                                (_pext_u64(lead, all) << 14);
+    const std::uint64_t bands = bandsOfPlaces(all, found);
     std::uint64_t left = all;
 #pragma GCC unroll 7
     for (unsigned below = 0; below < N; ++below) {
         const unsigned bit = lowestBitIndex(left);
         left &= left - 1;
-        const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);  // the card's bit in its band
         const Elem element = byBit[bit];
-        out[__builtin_popcountll(bands & (0 - own)) - 1] = element;
+        out[listPlace(bands, below)] = element;
         if constexpr (Sorted) sortedOut[N - 1 - below] = element;
     }
 }
 
 // The ladder for N distinct cards (five to seven, every dealt hand) with its lists written by
-// listByPlaces. False, with nothing written, for anything else (a card twice, something that is no
-// card), which the plain ladder then takes. `sortedOut` may be the source's own storage: it is
-// written only after every card has been read.
+// places, each card in the order given: the cards under it are a bit count of the word below its
+// own bit, so no card waits on another and no table of the cards by their bits is written.
+// False, with nothing written, for anything else (a card twice, something that is no card), which
+// the plain ladder then takes. `sortedOut` may be the source's own storage: it is written only
+// after every card has been read.
 template <std::size_t N, bool Sorted, class Source, class Elem>
 [[gnu::target("popcnt,bmi,bmi2")]]
 bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
     KeyScan scan;
-    RawSlots<Elem, 256> byBit;  // by code, so that no code can reach past it
+    RawSlots<Elem, N> elements;
+    std::uint8_t codes[N];
     for (std::size_t i = 0; i < N; ++i) {
         const Card& card = source.card(i);
         scan.add(card);
-        byBit.set(card.code, source.element(i));
+        codes[i] = card.code;
+        elements.set(static_cast<unsigned>(i), source.element(i));
     }
     // Distinct cards add up without a carry, so they leave a bit each; a card twice or something
     // that is no card (value 0) leaves fewer.
     const std::uint64_t all = scan.all();
     if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
     const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
-    listByPlaces<N, Sorted>(all, found, byBit, out, sortedOut);
+    const std::uint64_t bands = bandsOfPlaces(all, found);
+#pragma GCC unroll 7
+    for (unsigned i = 0; i < N; ++i) {
+        const auto below = static_cast<unsigned>(__builtin_popcountll(_bzhi_u64(all, codes[i])));
+        const Elem element = elements[i];
+        out[listPlace(bands, below)] = element;
+        if constexpr (Sorted) sortedOut[N - 1 - below] = element;
+    }
     type = found.type;
     return true;
 }
