@@ -45,7 +45,7 @@ void settle(benchmark::State& state, const std::array<std::string, 7>& totals) {
     std::size_t i = 0;
     for (auto _ : state) {
         PokerManager& pm = tables[i++ & 15]->pm;
-        auto winners = pm.getWinner();
+        const std::vector<int>& winners = pm.getWinner();
         auto payout = pm.resultMoneyProcessNew();
         benchmark::DoNotOptimize(winners);
         benchmark::DoNotOptimize(payout);

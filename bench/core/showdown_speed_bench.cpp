@@ -247,8 +247,8 @@ void BM_SpeedGetWinner(benchmark::State& state) {
     std::size_t deal = 0;
     for (auto _ : state) {
         table.show(d, deal);
-        auto winners = pm.getWinner();
-        benchmark::DoNotOptimize(winners);
+        const std::vector<int>& winners = pm.getWinner();
+        benchmark::DoNotOptimize(winners.data());
         if (++deal == kDeals) deal = 0;
     }
     state.SetItemsProcessed(state.iterations());

@@ -237,8 +237,10 @@ public:
     // Ranking list of the last showdown (one entry per seat), kept until the next getWinner.
     std::vector<JokboRankingValue> jokboRankingList;
 
-    // Showdown ranking and settlement; defined with the settlement code.
-    std::vector<int> getWinner();
+    // Showdown ranking and settlement; defined with the settlement code. getWinner ranks the seats
+    // and returns the seats in first place (several on a tie), kept until the next getWinner like
+    // the ranking list, so that a showdown allocates nothing once the lists have their room.
+    const std::vector<int>& getWinner();
     void setJokBoRanking();
     std::array<Money, 7> resultMoneyProcessNew();
 
@@ -253,6 +255,7 @@ private:
     std::size_t liveSeatLists(std::array<const CardList*, 7>& lists, std::array<std::uint8_t, 7>& seatOf) const;
 
     PokerManager* pokerManager_ = nullptr;
+    std::vector<int> winners_;  // of the last showdown (see getWinner)
 };
 
 }  // namespace velmora

@@ -177,7 +177,7 @@ public:
     void prepareNextRace();
 
     // ---- showdown ----
-    std::vector<int> getWinner() { return jokBo.getWinner(); }
+    const std::vector<int>& getWinner() { return jokBo.getWinner(); }
     std::array<Money, PokerInfo::PLAYER_COUNT> resultMoneyProcessNew() { return jokBo.resultMoneyProcessNew(); }
 
     // ---- the opponents' AI and the dealer's arrangement (defined with the AI) ----

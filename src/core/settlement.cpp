@@ -83,8 +83,9 @@ static_assert(sortsEveryZeroOneInput());
 
 }  // namespace
 
-std::vector<int> JokBo::getWinner() {
-    if (pokerManager_ == nullptr) return {};
+const std::vector<int>& JokBo::getWinner() {
+    winners_.clear();
+    if (pokerManager_ == nullptr) return winners_;
     PokerManager& pm = *pokerManager_;
     // Seats with five cards or more are ranked by their keys, which compare exactly as their
     // stored five cards; a seat with fewer keeps the cards of its last evaluation, so then the
@@ -144,12 +145,11 @@ std::vector<int> JokBo::getWinner() {
     if (byKeys) setJokBoRankingByKeys(keys);
     else setJokBoRanking();
 
-    std::vector<int> winners;
-    winners.reserve(jokboRankingList.size());  // one allocation, however many share first place
+    winners_.reserve(jokboRankingList.size());  // room for every seat, so that it is made only once
     for (const JokboRankingValue& e : jokboRankingList) {
-        if (e.ranking == 0) winners.push_back(e.who);
+        if (e.ranking == 0) winners_.push_back(e.who);
     }
-    return winners;
+    return winners_;
 }
 
 namespace {
