@@ -76,6 +76,59 @@ constexpr bool sortsEveryZeroOneInput() {
 }
 static_assert(sortsEveryZeroOneInput());
 
+// Selects over the values of the selection pass (key << 3 | seat) without a branch: written as
+// plain selects, the compiler makes branches of them, which guess wrong on the hands' keys.
+// `right` where its key is above `left`'s, else `left`.
+[[gnu::always_inline]] inline std::uint64_t higherKey(std::uint64_t left, std::uint64_t right) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("cmp %[l], %[r]\n\tcmova %[right], %[left]"
+        : [left] "+r"(left)
+        : [right] "r"(right), [l] "r"(left | 7u), [r] "r"(right | 7u)
+        : "cc");
+    return left;
+#else
+    return (right | 7u) > (left | 7u) ? right : left;
+#endif
+}
+// `to` where `v` is `from`, else `v`.
+[[gnu::always_inline]] inline std::uint64_t swapped(std::uint64_t v, std::uint64_t from, std::uint64_t to) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("cmp %[from], %[v]\n\tcmove %[to], %[v]" : [v] "+r"(v) : [from] "r"(from), [to] "r"(to) : "cc");
+    return v;
+#else
+    return v == from ? to : v;
+#endif
+}
+
+// The first of the highest keys among v[From..To), for values key << 3 | seat: the halves' firsts,
+// the right one only where its key is higher, so that the wait is the halves' depth, not the count.
+template <std::size_t From, std::size_t To>
+[[gnu::always_inline]] inline std::uint64_t firstHighest(const std::array<std::uint64_t, 7>& v) {
+    if constexpr (To - From == 1) {
+        return v[From];
+    } else {
+        constexpr std::size_t mid = From + (To - From) / 2;
+        const std::uint64_t left = firstHighest<From, mid>(v);
+        const std::uint64_t right = firstHighest<mid, To>(v);
+        return higherKey(left, right);
+    }
+}
+// Place P of the selection pass: it takes the first of the highest keys from P on and hands its own
+// value to that place. The values are all different (each holds its seat), so the place is found
+// by its value.
+template <std::size_t P>
+[[gnu::always_inline]] inline void selectPlace(std::array<std::uint64_t, 7>& v) {
+    const std::uint64_t best = firstHighest<P, 7>(v);
+    const std::uint64_t here = v[P];
+    v[P] = best;
+#pragma GCC unroll 8
+    for (std::size_t q = P + 1; q < 7; ++q) v[q] = swapped(v[q], best, here);
+}
+template <std::size_t... P>
+[[gnu::always_inline]] inline void selectionPass(std::array<std::uint64_t, 7>& v, std::index_sequence<P...>) {
+    (selectPlace<P>(v), ...);
+}
+
 [[maybe_unused]] const std::string& separatorLine() {
     static const std::string line(99, '=');
     return line;
@@ -311,24 +364,8 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
             // Second ordering, the selection pass by key: each place in turn takes the first of the
             // highest keys from there on, swapping with it. The classes run in descending blocks
             // and the key's top bits are the class, so a higher key further on is always of the
-            // same class. Written out for the seven places so that the values stay in registers:
-            // the first highest is found from the right (a key not below the best so far takes
-            // over) and the swap is a conditional exchange with every later place.
-#pragma GCC unroll 8
-            for (std::size_t p = 0; p + 1 < N; ++p) {
-                std::uint64_t best = v[N - 1];
-                std::size_t at = N - 1;
-#pragma GCC unroll 8
-                for (std::size_t q = N - 1; q-- > p;) {
-                    const bool takes = (v[q] | 7u) >= (best | 7u);
-                    best = takes ? v[q] : best;
-                    at = takes ? q : at;
-                }
-                const std::uint64_t here = v[p];
-                v[p] = best;
-#pragma GCC unroll 8
-                for (std::size_t q = p + 1; q < N; ++q) v[q] = at == q ? here : v[q];
-            }
+            // same class. Written out for the seven places so that the values stay in registers.
+            selectionPass(v, std::make_index_sequence<N - 1>{});
         }
         // Places: equal keys share one and a seat out of the hand gets none. The keys now run in
         // descending order, so a new place starts wherever the key changes.
