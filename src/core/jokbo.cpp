@@ -317,8 +317,6 @@ constexpr std::array<CardBits, 64> kCardBits = makeCardBits();
 
 constexpr bool moreThanOne(std::uint64_t x) { return (x & (x - 1)) != 0; }
 std::uint64_t highestBitOf(std::uint64_t x) { return std::uint64_t{1} << (63 - std::countl_zero(x)); }
-// The same for rank flags (bit 3 of a nibble), 0 for none; bit 0 stands in for the highest bit of 0.
-inline std::uint64_t highestBitOrZero(std::uint64_t flags) { return highestBitOf(flags | 1u) & flags; }
 
 // Index of the lowest set bit of a word that is not zero.
 inline unsigned lowestBitIndex(std::uint64_t x) {
@@ -327,6 +325,12 @@ inline unsigned lowestBitIndex(std::uint64_t x) {
 #else
     return static_cast<unsigned>(std::countr_zero(x));
 #endif
+}
+
+// The rank counts of a bit word, one per nibble.
+constexpr std::uint64_t rankCounts(std::uint64_t all) {
+    const std::uint64_t pairs = all - ((all >> 1) & 0x5555555555555555ull);
+    return (pairs & 0x3333333333333333ull) + ((pairs >> 2) & 0x3333333333333333ull);
 }
 
 // The sum of the 13 rank counts (nibbles of at most 4).
@@ -497,8 +501,8 @@ template <std::size_t FixedCount, class Source, class Elem>
 JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, Elem* sortedOut) {
     const std::size_t n = FixedCount > 0 ? FixedCount : count;
     std::uint64_t all = 0;
-    std::uint32_t suitCounts = 0;  // 8 bits per suit: cards of that suit
-    bool cardsSeen = true;         // every card a playing card (by number and suit)
+    unsigned flushSuit = kNoFlush;  // the suit with five cards or more (nine cards hold one at most)
+    bool cardsSeen = true;          // every card a playing card (by number and suit)
     ElementOfBit<Elem> elementOfBit;
     if constexpr (FixedCount >= 5 && FixedCount <= 7) {
         // The hands of a deal: one sum of the cards' values by their codes (see KeyScan).
@@ -509,10 +513,11 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
             elementOfBit.set(card.code & 63u, source.element(i));
         }
         all = scan.all();
-        suitCounts = scan.suitCountBytes();
+        flushSuit = scan.flushSuit();
     } else {
         unsigned numbersSeen = 0;
         unsigned suitsSeen = 0;
+        std::uint32_t suitCounts = 0;  // 8 bits per suit: cards of that suit
         // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
 #pragma GCC unroll 1
         for (std::size_t i = 0; i < n; ++i) {
@@ -527,11 +532,11 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
             suitCounts += c.suitCount;
         }
         cardsSeen = ((numbersSeen >> 4) | (suitsSeen >> 2)) == 0;
+        const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;  // a count of five or more
+        if (flushLanes != 0) flushSuit = static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u;
     }
 
-    // How often each rank occurs, one count per nibble.
-    std::uint64_t counts = all - ((all >> 1) & 0x5555555555555555ull);
-    counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
+    const std::uint64_t counts = rankCounts(all);
     // A card given twice (or something that is no card) leaves fewer bits than cards.
     if (nibbleSum(counts) != n || !cardsSeen) {
         Card copy[JOKBO_MAX_CARDS];
@@ -550,10 +555,7 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
         return type;
     }
     // Step 2: the strongest class that holds, and which cards lead.
-    // A suit with five or more cards (with at most nine cards there is at most one).
-    const std::uint32_t flushLanes = (suitCounts + 0x0B0B0B0Bu) & 0x10101010u;
-    const LadderClass found =
-        classOfCards(all, counts, flushLanes != 0 ? static_cast<unsigned>(std::countr_zero(flushLanes)) / 8u : kNoFlush);
+    const LadderClass found = classOfCards(all, counts, flushSuit);
     const JOKBO_TYPE type = found.type;
     std::uint64_t lead = found.lead;
     std::uint64_t second = found.second;
@@ -764,12 +766,6 @@ KeyTables* buildKeyTables() {
 const KeyTables& keyTables() {
     static const KeyTables* const tables = buildKeyTables();
     return *tables;
-}
-
-// The rank counts of a bit word, one per nibble.
-constexpr std::uint64_t rankCounts(std::uint64_t all) {
-    const std::uint64_t pairs = all - ((all >> 1) & 0x5555555555555555ull);
-    return (pairs & 0x3333333333333333ull) + ((pairs >> 2) & 0x3333333333333333ull);
 }
 
 // One suit's cards of a bit word as a 13-bit rank mask.
