@@ -21,9 +21,10 @@
 
 #include "core/language.hpp"
 
-// Batches of keys (eight hands at a time) and the showdown's best fives (its seats side by side)
-// are worked out in 512-bit registers where the processor has the instructions, and the ladder's
-// lists are written with bit extracts and counts where it has those, both checked when the program
+// Batches of keys (eight hands at a time), the showdown's best fives (its seats side by side) and
+// the lists of one hand of five to seven cards (a card per lane) are worked out in 512-bit
+// registers where the processor has the instructions, and the ladder's lists are written with bit
+// extracts and counts where it has those (and not the vector ones), both checked when the program
 // runs; the browser build and other processors take the plain paths, with the same results.
 // JokBo::useVectorKeys and JokBo::useBitInstructions turn them off for tests and benchmarks.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
@@ -935,7 +936,8 @@ bool vectorKeysSupported() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
+           __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512vbmi2");
 }
 #else
 bool vectorKeysSupported() { return false; }
@@ -1009,12 +1011,19 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
     KeyScan scan;
     RawSlots<Elem, N> elements;
     std::uint8_t codes[N];
+    std::uint64_t v[8] = {};
     for (std::size_t i = 0; i < N; ++i) {
         const Card& card = source.card(i);
-        scan.add(card);
+        v[i] = kCardValue[card.code];
         codes[i] = card.code;
         elements.set(static_cast<unsigned>(i), source.element(i));
     }
+    std::uint64_t s01 = v[0] + v[1], s23 = v[2] + v[3], s45 = v[4] + v[5];
+    asm("" : "+r"(s01), "+r"(s23), "+r"(s45));
+    std::uint64_t s03 = s01 + s23, s46 = s45 + v[6];
+    asm("" : "+r"(s03), "+r"(s46));
+    scan.sum = s03 + s46;
+
     // Distinct cards add up without a carry, so they leave a bit each; a card twice or something
     // that is no card (value 0) leaves fewer.
     const std::uint64_t all = scan.all();
@@ -1028,6 +1037,90 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
         out[listPlace(bands, below)] = element;
         if constexpr (Sorted) sortedOut[N - 1 - below] = element;
     }
+    type = found.type;
+    return true;
+}
+
+// For N cards: at bit 7 * band + below of the bands word, the place by rank of the card with
+// `below` cards under it (N - 1 - below); and the bytes N - 1 down to 0, then none (0x80 gives 0).
+template <std::size_t N>
+inline constexpr std::array<std::uint8_t, 64> kPlaceOfBandBit = [] {
+    std::array<std::uint8_t, 64> t{};
+    for (std::size_t band = 0; band < 3; ++band)
+        for (std::size_t below = 0; below < N; ++below) t[7 * band + below] = static_cast<std::uint8_t>(N - 1 - below);
+    return t;
+}();
+template <std::size_t N>
+inline constexpr std::array<std::uint8_t, 16> kBackwards = [] {
+    std::array<std::uint8_t, 16> t{};
+    for (std::size_t j = 0; j < 16; ++j) t[j] = j < N ? static_cast<std::uint8_t>(N - 1 - j) : 0x80;
+    return t;
+}();
+
+// The ladder for N distinct cards (five to seven) given as card objects or plain cards, whose
+// elements are 8-byte values in one array, with the lists written in 512-bit registers: card i in
+// lane i. The class is found as in evaluateByPlaces; each lane counts the cards under its own, and
+// the two lists are then permutes of the lanes, with nothing stored per card. False, with nothing
+// written, for anything but distinct playing cards. `sortedOut` may be the source's own storage.
+template <std::size_t N, bool Sorted, class Source, class Elem>
+[[gnu::target("popcnt,bmi,bmi2,avx512f,avx512bw,avx512dq,avx512vl,avx512vpopcntdq,avx512vbmi2"), gnu::always_inline]]
+inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {  // by value: in a register
+    // The cards' values summed as a tree (the empty statements keep the compiler from turning it
+    // back into a chain of seven), and their codes one byte each.
+    std::uint64_t v[7] = {};
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint8_t code = source.card(i).code;
+        v[i] = kCardValue[code];
+        packed |= std::uint64_t{code} << (8 * i);
+    }
+    std::uint64_t s01 = v[0] + v[1], s23 = v[2] + v[3], s45 = v[4] + v[5];
+    asm("" : "+r"(s01), "+r"(s23), "+r"(s45));
+    std::uint64_t s03 = s01 + s23, s46 = s45 + v[6];
+    asm("" : "+r"(s03), "+r"(s46));
+    KeyScan scan;
+    scan.sum = s03 + s46;
+    const std::uint64_t all = scan.all();
+    if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
+    const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
+    const std::uint64_t bands = bandsOfPlaces(all, found);
+
+    constexpr __mmask8 lanes = (1u << N) - 1;
+    __m512i elements;
+    if constexpr (std::is_same_v<Source, CardObjects>) {
+        elements = _mm512_maskz_loadu_epi64(lanes, source.pictures);
+    } else {
+        elements = _mm512_maskz_loadu_epi64(lanes, source.cards);
+    }
+    // Lane i: the cards under card i, its place among the cards from the lowest.
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i codes = _mm512_cvtepu8_epi64(_mm_cvtsi64_si128(static_cast<long long>(packed)));
+    const __m512i below = _mm512_popcnt_epi64(_mm512_and_si512(_mm512_set1_epi64(static_cast<long long>(all)),
+                                                                _mm512_sub_epi64(_mm512_sllv_epi64(one, codes), one)));
+    // The order by rank first, as it needs no class: lane i writes its number to nibble
+    // N - 1 - below_i of a word; the OR of all lanes' words, in every lane, shifted right by four
+    // bits per lane, has in lane s's lowest three bits the lane of the card at place s (the
+    // permute reads only those bits).
+    const __m512i iota = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+    __m512i word = _mm512_maskz_sllv_epi64(lanes, iota, _mm512_sub_epi64(_mm512_set1_epi64(4 * (N - 1)), _mm512_slli_epi64(below, 2)));
+    const __m256i half = _mm256_or_si256(_mm512_castsi512_si256(word), _mm512_extracti64x4_epi64(word, 1));
+    __m128i quarter = _mm_or_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    quarter = _mm_or_si128(quarter, _mm_unpackhi_epi64(quarter, quarter));
+    word = _mm512_broadcastq_epi64(quarter);
+    const __m512i sorted = _mm512_permutexvar_epi64(_mm512_srlv_epi64(word, _mm512_slli_epi64(iota, 2)), elements);
+    if constexpr (Sorted) {
+        // Two stores of four lanes that overlap, so that nothing is written past the N places.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sortedOut), _mm512_castsi512_si256(sorted));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sortedOut + (N - 4)),
+                            _mm512_castsi512_si256(_mm512_alignr_epi64(sorted, sorted, N - 4)));
+    }
+    // The evaluated list from the order by rank: the bands word has a bit per card (see
+    // bandsOfPlaces), and taking from a table that holds each bit's place by rank only the bytes of
+    // the set bits gives the places of the cards from the last listed to the first.
+    const __m128i fromLast = _mm512_castsi512_si128(_mm512_maskz_compress_epi8(bands, _mm512_loadu_si512(kPlaceOfBandBit<N>.data())));
+    const __m128i places = _mm_shuffle_epi8(fromLast, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBackwards<N>.data())));
+    // The list has room for eight, so it takes all eight lanes.
+    _mm512_storeu_si512(out, _mm512_permutexvar_epi64(_mm512_cvtepu8_epi64(places), sorted));
     type = found.type;
     return true;
 }
@@ -1549,36 +1642,78 @@ bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheck
     return true;
 }
 
-JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
-    JokboCheckValue result;
-    result.jokBo = evaluateAny(CardObjects{cardList.data()}, cardList.size(), result.jokBoCardList.data(),
-                               cardList.data());
-    result.jokBoCardList.setSizeUnchecked(cardList.size());
+namespace {
+
+// The class and whole list of n cards (sortedOut as in evaluateAny).
+template <class Value, class Source, class Elem>
+[[gnu::noinline]] Value evaluateList(Source source, std::size_t n, Elem* sortedOut) {
+    Value result;
+    result.jokBo = evaluateAny(source, n, result.jokBoCardList.data(), sortedOut);
+    result.jokBoCardList.setSizeUnchecked(n);
     return result;
+}
+
+#if VELMORA_VECTOR_KEYS
+bool lanesOn() { return vectorKeysOn && bitInstructionsOn; }
+
+// Everything the lanes do not take, out of line, so that the source stays in a register there.
+template <class Source, class Elem>
+[[gnu::noinline]] JOKBO_TYPE evaluateOther(Source source, std::size_t n, Elem* out, Elem* sortedOut) {
+    return evaluateAny(source, n, out, sortedOut);
+}
+
+// The same in lanes for five to seven distinct playing cards; anything else as evaluateList.
+template <class Value, class Source, class Elem>
+[[gnu::target("popcnt,bmi,bmi2,avx512f,avx512bw,avx512dq,avx512vl,avx512vpopcntdq,avx512vbmi2")]]
+Value evaluateListByLanes(Source source, std::size_t n, Elem* sortedOut) {
+    Value result;
+    Elem* out = result.jokBoCardList.data();
+    JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
+    bool done = false;
+    switch (n) {
+        case 5: done = sortedOut != nullptr ? evaluateByLanes<5, true>(source, out, sortedOut, type)
+                                            : evaluateByLanes<5, false>(source, out, sortedOut, type); break;
+        case 6: done = sortedOut != nullptr ? evaluateByLanes<6, true>(source, out, sortedOut, type)
+                                            : evaluateByLanes<6, false>(source, out, sortedOut, type); break;
+        case 7: done = sortedOut != nullptr ? evaluateByLanes<7, true>(source, out, sortedOut, type)
+                                            : evaluateByLanes<7, false>(source, out, sortedOut, type); break;
+        default: break;
+    }
+    result.jokBo = done ? type : evaluateOther(source, n, out, sortedOut);
+    result.jokBoCardList.setSizeUnchecked(n);
+    return result;
+}
+#endif
+
+}  // namespace
+
+JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
+#if VELMORA_VECTOR_KEYS
+    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
+#endif
+    return evaluateList<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
 }
 
 JokboCheckValue JokBo::evaluate(std::span<CardPicture* const> cardList) {
-    JokboCheckValue result;
-    result.jokBo = evaluateAny(CardObjects{cardList.data()}, cardList.size(), result.jokBoCardList.data(),
-                               static_cast<CardPicture**>(nullptr));
-    result.jokBoCardList.setSizeUnchecked(cardList.size());
-    return result;
+    const CardObjects source{cardList.data()};
+#if VELMORA_VECTOR_KEYS
+    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(source, cardList.size(), static_cast<CardPicture**>(nullptr));
+#endif
+    return evaluateList<JokboCheckValue>(source, cardList.size(), static_cast<CardPicture**>(nullptr));
 }
 
 JokboCardValue JokBo::jokBoCheck(std::span<Card> cardList) {
-    JokboCardValue result;
-    result.jokBo = evaluateAny(CardValues{cardList.data()}, cardList.size(), result.jokBoCardList.data(),
-                               cardList.data());
-    result.jokBoCardList.setSizeUnchecked(cardList.size());
-    return result;
+#if VELMORA_VECTOR_KEYS
+    if (lanesOn()) return evaluateListByLanes<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
+#endif
+    return evaluateList<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
 }
 
 JokboCardValue JokBo::evaluate(std::span<const Card> cards) {
-    JokboCardValue result;
-    result.jokBo = evaluateAny(CardValues{cards.data()}, cards.size(), result.jokBoCardList.data(),
-                               static_cast<Card*>(nullptr));
-    result.jokBoCardList.setSizeUnchecked(cards.size());
-    return result;
+#if VELMORA_VECTOR_KEYS
+    if (lanesOn()) return evaluateListByLanes<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
+#endif
+    return evaluateList<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
 }
 
 std::string_view JokBo::rankText(int number) {

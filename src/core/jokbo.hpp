@@ -145,9 +145,10 @@ public:
     // std::invalid_argument).
     static void jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys);
     // Where the processor has 512-bit vector instructions the batch above takes eight hands at a
-    // time, and the showdown's best fives (keysAndBestFivesOverBoard) are found for its seats side by
-    // side, with the same results. This turns that on or off (for tests and benchmarks, which
-    // compare both) and returns whether it is now on.
+    // time, the showdown's best fives (keysAndBestFivesOverBoard) are found for its seats side by
+    // side, and jokBoCheck and evaluate write the lists of five to seven distinct cards in vector
+    // lanes (with the bit instructions below also on), with the same results. This turns that on or
+    // off (for tests and benchmarks, which compare both) and returns whether it is now on.
     static bool useVectorKeys(bool on);
     // Where the processor has bit extracts and counts (x86-64 with BMI2), the evaluation of five to
     // seven distinct cards writes each card straight to its places in the lists, with the same

@@ -154,15 +154,22 @@ void expectLikeTheReference(const std::vector<Card>& cards) {
     ASSERT_EQ(returned, given) << show(cards);
 }
 
-// Both the plain ladder and, where the processor has them, the one with bit instructions.
+// Every ladder the processor has: the lists in vector lanes, by places with bit instructions, and
+// the plain one.
 template <class Body>
 void onEveryLadder(Body body) {
-    for (const bool bits : {true, false}) {
-        SCOPED_TRACE(bits ? "bit instructions" : "plain ladder");
-        JokBo::useBitInstructions(bits);
+    const struct {
+        const char* name;
+        bool bits, vector;
+    } ladders[] = {{"vector lanes", true, true}, {"bit instructions", true, false}, {"plain ladder", false, false}};
+    for (const auto& ladder : ladders) {
+        SCOPED_TRACE(ladder.name);
+        JokBo::useBitInstructions(ladder.bits);
+        JokBo::useVectorKeys(ladder.vector);
         body();
     }
     JokBo::useBitInstructions(true);
+    JokBo::useVectorKeys(true);
 }
 
 TEST(JokBoCheck, MatchesTheReferenceOnRandomHands) {
@@ -252,6 +259,31 @@ TEST(JokBoCheck, CardObjectsAreReturnedAndTheListSortedInPlace) {
     const JokboCardValue byValue = JokBo::jokBoCheck(values);
     EXPECT_EQ(show(byValue.jokBoCardList), "5s 4h 3c 2d As Kc 9d");
     EXPECT_EQ(show(values), "As Kc 9d 5s 4h 3c 2d");
+}
+
+// The list sorted in place is written within its own places only: a hand held in the middle of a
+// longer array leaves the neighbours alone, on every ladder and for every dealt length.
+TEST(JokBoCheck, SortingInPlaceWritesNothingOutsideTheList) {
+    onEveryLadder([] {
+        const std::vector<Card> cards = hand("9d As 2d Kc 3c 4h 5s");
+        std::vector<CardPicture> objects(cards.begin(), cards.end());
+        CardPicture neighbour;
+        for (std::size_t n = 5; n <= 7; ++n) {
+            std::array<CardPicture*, 10> around{};
+            around.fill(&neighbour);
+            for (std::size_t i = 0; i < n; ++i) around[1 + i] = &objects[i];
+            JokBo::jokBoCheck(std::span<CardPicture*>(around.data() + 1, n));
+            EXPECT_EQ(around[0], &neighbour) << n;
+            for (std::size_t i = 1 + n; i < around.size(); ++i) EXPECT_EQ(around[i], &neighbour) << n << " at " << i;
+
+            std::array<Card, 10> values{};
+            values.fill(Card(7, PAE_TYPE::HEART));
+            std::copy(cards.begin(), cards.begin() + static_cast<long>(n), values.begin() + 1);
+            JokBo::jokBoCheck(std::span<Card>(values.data() + 1, n));
+            EXPECT_EQ(show(values[0]), "7h") << n;
+            for (std::size_t i = 1 + n; i < values.size(); ++i) EXPECT_EQ(show(values[i]), "7h") << n << " at " << i;
+        }
+    });
 }
 
 TEST(JokBoCheck, RejectsWhatIsNotAHand) {
