@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/tables/text_format.hpp"
 
 #include "core/jokbo.hpp"
@@ -75,6 +79,32 @@ constexpr bool sortsEveryZeroOneInput() {
     return true;
 }
 static_assert(sortsEveryZeroOneInput());
+
+// Whether two seats in the hand (key not 0) hold the same key, from the 21 pairs of seats compared
+// side by side, so that the ranking knows which way it goes before it sorts anything.
+inline bool twoSeatsShareAKey(const std::array<JokboKey, 7>& keys) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.data()));      // seats 0-3
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.data() + 3));  // seats 3-6
+    const __m128i zero = _mm_setzero_si128();
+    // Seat 3 is in both halves; the one compare that would set it against itself leaves it out.
+    const __m128i notSeat3 = _mm_setr_epi32(-1, -1, -1, 0);
+    __m128i withA = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x39)), _mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x4E)));
+    withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, b));
+    withA = _mm_or_si128(withA, _mm_and_si128(notSeat3, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x39))));
+    withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x4E)));
+    withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x93)));
+    const __m128i withB = _mm_or_si128(_mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x39)), _mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x4E)));
+    const __m128i shared = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi32(a, zero), withA),
+                                        _mm_andnot_si128(_mm_cmpeq_epi32(b, zero), withB));
+    return _mm_movemask_epi8(shared) != 0;
+#else
+    bool shared = false;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j) shared |= keys[i] != 0 && keys[i] == keys[j];
+    return shared;
+#endif
+}
 
 // Selects over the values of the selection pass (key << 3 | seat) without a branch: written as
 // plain selects, the compiler makes branches of them, which guess wrong on the hands' keys.
@@ -341,11 +371,8 @@ void JokBo::setJokBoRankingByKeys(const std::array<JokboKey, 7>& keys) {
         // hand (key 0, the last block, kept in the first ordering).
         std::array<std::uint64_t, N> v{};
         for (std::size_t i = 0; i < N; ++i) v[i] = std::uint64_t{keys[i]} << 3 | i;
-        sortDescending(v);
-        unsigned ties = 0;
-        for (std::size_t i = 0; i + 1 < N; ++i)
-            ties |= static_cast<unsigned>((v[i] >> 3) == (v[i + 1] >> 3)) & static_cast<unsigned>((v[i] >> 3) != 0);
-        if (ties == 0) {
+        if (!twoSeatsShareAKey(keys)) {
+            sortDescending(v);
             // The seats out of the hand in the first ordering's order: bet ascending, then seat.
             std::size_t inHand = 0;
             for (std::size_t i = 0; i < N; ++i) inHand += static_cast<std::size_t>(keys[i] != 0);
