@@ -627,7 +627,7 @@ JOKBO_TYPE evaluateByLadder(const Source& source, std::size_t n, Elem* out, Elem
 // and every flush class is above every class without one, so a hand with five cards of one suit
 // takes the key of that suit's 13-bit rank mask instead.
 
-constexpr int kBucketBits = 14;
+constexpr int kBucketBits = 13;
 constexpr int kSlotBits = 17;
 
 struct KeyTables {
@@ -1231,8 +1231,28 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
     const __m512i cardBits = _mm512_set1_epi64(static_cast<long long>(kCardBitsMask));
     const __m512i fives = _mm512_set1_epi64(5);
     const __m512i pack = _mm512_loadu_si512(kCodesOfCards.data());
-    alignas(64) std::uint64_t flushIndex[8];
-    alignas(32) std::uint32_t bucketAndSlot[8];
+    // A group's table look-ups wait for memory, so they are made two groups later, after the vector
+    // steps of the groups between, which the processor works on while the loads are under way (the
+    // last two groups' come after the loop). A group's flushes and the hands of other kinds are set
+    // right after its look-ups. What a group leaves for later is kept in a ring of four.
+    constexpr std::size_t kBehind = 2, kRing = 4;
+    alignas(64) std::uint64_t flushIndex[8 * kRing];
+    alignas(32) std::uint32_t bucketAndSlot[kRing][8];
+    auto lookUp = [&t, keys](std::size_t first, const std::uint32_t* at) {
+        for (std::size_t h = 0; h < 8; ++h)
+            keys[first + h] = t.noFlush[(at[h] & ((std::uint32_t{1} << kSlotBits) - 1)) ^ t.displacement[at[h] >> kSlotBits]];
+    };
+    std::array<unsigned, kRing> flushesOf{}, plainOf{};
+    auto fixUp = [&](std::size_t first, unsigned flushes, unsigned plain, const std::uint64_t* index) {
+        for (unsigned m = flushes; m != 0; m &= m - 1) {
+            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
+            keys[first + h] = t.flush[index[h]];
+        }
+        for (unsigned m = ~plain & 0xFFu; m != 0; m &= m - 1) {
+            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
+            keys[first + h] = keyOfCards<7>(t, CardValues{cards + 7 * (first + h)}, 7);
+        }
+    };
     for (std::size_t first = 0; first < count; first += 8) {
         const Card* c = cards + 7 * first;
         // The codes of the 56 cards, byte i for card i (a card's code is its byte 2): two registers
@@ -1268,13 +1288,17 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
         const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads), _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
         const __m512i product = _mm512_mullo_epi64(counts, multiplier);
         // Bucket and slot of each hand in one 32-bit value: the product's top bits as they stand.
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot),
+        const std::size_t g = (first / 8) % kRing;
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot[g]),
                            _mm512_cvtepi64_epi32(_mm512_srli_epi64(product, 64 - kBucketBits - kSlotBits)));
-        for (std::size_t h = 0; h < 8; ++h) {
-            const std::uint32_t at = bucketAndSlot[h];
-            keys[first + h] = t.noFlush[(at & ((std::uint32_t{1} << kSlotBits) - 1)) ^ t.displacement[at >> kSlotBits]];
-        }
         flushes &= plain;
+        if (first >= 8 * kBehind) {
+            const std::size_t b = first - 8 * kBehind, gb = (b / 8) % kRing;
+            lookUp(b, bucketAndSlot[gb]);
+            fixUp(b, flushesOf[gb], plainOf[gb], flushIndex + 8 * gb);
+        }
+        flushesOf[g] = flushes;
+        plainOf[g] = plain;
         if (flushes != 0) {
             // The flush's cards as a 13-bit rank mask, the flush table's index.
             __m512i x = _mm512_or_si512(_mm512_or_si512(flushCards, _mm512_srli_epi64(flushCards, 1)),
@@ -1283,16 +1307,13 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
             x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 3)), _mm512_set1_epi64(0x0303030303030303ll));
             x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 6)), _mm512_set1_epi64(0x000F000F000F000Fll));
             x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 12)), _mm512_set1_epi64(0x000000FF000000FFll));
-            _mm512_store_si512(flushIndex, _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 24)), _mm512_set1_epi64(0x1FFF)));
-            for (unsigned m = flushes; m != 0; m &= m - 1) {
-                const unsigned h = static_cast<unsigned>(std::countr_zero(m));
-                keys[first + h] = t.flush[flushIndex[h]];
-            }
+            _mm512_store_si512(flushIndex + 8 * g, _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 24)), _mm512_set1_epi64(0x1FFF)));
         }
-        for (unsigned m = static_cast<unsigned>(~plain) & 0xFFu; m != 0; m &= m - 1) {
-            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
-            keys[first + h] = keyOfCards<7>(t, CardValues{c + 7 * h}, 7);
-        }
+    }
+    for (std::size_t b = count >= 8 * kBehind ? count - 8 * kBehind : 0; b < count; b += 8) {
+        const std::size_t gb = (b / 8) % kRing;
+        lookUp(b, bucketAndSlot[gb]);
+        fixUp(b, flushesOf[gb], plainOf[gb], flushIndex + 8 * gb);
     }
 }
 #pragma GCC diagnostic pop
