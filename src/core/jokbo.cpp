@@ -961,6 +961,17 @@ bool bitInstructionsSupported() { return false; }
 bool bitInstructionsOn = bitInstructionsSupported();
 
 #if VELMORA_VECTOR_KEYS
+// The sum of seven card values (zeros where a hand has fewer) as a tree of depth three: the
+// empty statements keep the compiler from turning it back into a chain of seven additions, each
+// waiting on the one before.
+inline std::uint64_t sumAsTree(const std::uint64_t (&v)[7]) {
+    std::uint64_t s01 = v[0] + v[1], s23 = v[2] + v[3], s45 = v[4] + v[5];
+    asm("" : "+r"(s01), "+r"(s23), "+r"(s45));
+    std::uint64_t s03 = s01 + s23, s46 = s45 + v[6];
+    asm("" : "+r"(s03), "+r"(s46));
+    return s03 + s46;
+}
+
 // The lists of distinct cards are written by places: a card's place by rank is the number of cards
 // above it, its place in the evaluated list the number of cards listed before it, counted in one
 // word of the class's bands. That word holds one bit per card, by its place among the cards from
@@ -1008,21 +1019,17 @@ inline void listByPlaces(std::uint64_t all, const LadderClass& found, const Map&
 template <std::size_t N, bool Sorted, class Source, class Elem>
 [[gnu::target("popcnt,bmi,bmi2")]]
 bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {
-    KeyScan scan;
     RawSlots<Elem, N> elements;
     std::uint8_t codes[N];
-    std::uint64_t v[8] = {};
+    std::uint64_t v[7] = {};
     for (std::size_t i = 0; i < N; ++i) {
         const Card& card = source.card(i);
         v[i] = kCardValue[card.code];
         codes[i] = card.code;
         elements.set(static_cast<unsigned>(i), source.element(i));
     }
-    std::uint64_t s01 = v[0] + v[1], s23 = v[2] + v[3], s45 = v[4] + v[5];
-    asm("" : "+r"(s01), "+r"(s23), "+r"(s45));
-    std::uint64_t s03 = s01 + s23, s46 = s45 + v[6];
-    asm("" : "+r"(s03), "+r"(s46));
-    scan.sum = s03 + s46;
+    KeyScan scan;
+    scan.sum = sumAsTree(v);
 
     // Distinct cards add up without a carry, so they leave a bit each; a card twice or something
     // that is no card (value 0) leaves fewer.
@@ -1041,6 +1048,10 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
     return true;
 }
 
+// GCC 12 warns about the placeholder value inside its own vector intrinsics (a known false alarm).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // For N cards: at bit 7 * band + below of the bands word, the place by rank of the card with
 // `below` cards under it (N - 1 - below); and the bytes N - 1 down to 0, then none (0x80 gives 0).
 template <std::size_t N>
@@ -1065,8 +1076,7 @@ inline constexpr std::array<std::uint8_t, 16> kBackwards = [] {
 template <std::size_t N, bool Sorted, class Source, class Elem>
 [[gnu::target("popcnt,bmi,bmi2,avx512f,avx512bw,avx512dq,avx512vl,avx512vpopcntdq,avx512vbmi2"), gnu::always_inline]]
 inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {  // by value: in a register
-    // The cards' values summed as a tree (the empty statements keep the compiler from turning it
-    // back into a chain of seven), and their codes one byte each.
+    // The cards' values, and their codes one byte each.
     std::uint64_t v[7] = {};
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < N; ++i) {
@@ -1074,12 +1084,8 @@ inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYP
         v[i] = kCardValue[code];
         packed |= std::uint64_t{code} << (8 * i);
     }
-    std::uint64_t s01 = v[0] + v[1], s23 = v[2] + v[3], s45 = v[4] + v[5];
-    asm("" : "+r"(s01), "+r"(s23), "+r"(s45));
-    std::uint64_t s03 = s01 + s23, s46 = s45 + v[6];
-    asm("" : "+r"(s03), "+r"(s46));
     KeyScan scan;
-    scan.sum = s03 + s46;
+    scan.sum = sumAsTree(v);
     const std::uint64_t all = scan.all();
     if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
     const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
@@ -1124,6 +1130,7 @@ inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYP
     type = found.type;
     return true;
 }
+#pragma GCC diagnostic pop
 #endif
 
 // Five to seven cards: by places where the processor has the instructions, else (and for anything
@@ -1683,6 +1690,9 @@ template <class Source, class Elem>
     return evaluateAny(source, n, out, sortedOut);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // The same in lanes for five to seven distinct playing cards; anything else as evaluateList.
 template <class Value, class Source, class Elem>
 [[gnu::target("popcnt,bmi,bmi2,avx512f,avx512bw,avx512dq,avx512vl,avx512vpopcntdq,avx512vbmi2")]]
@@ -1704,6 +1714,7 @@ Value evaluateListByLanes(Source source, std::size_t n, Elem* sortedOut) {
     result.jokBoCardList.setSizeUnchecked(n);
     return result;
 }
+#pragma GCC diagnostic pop
 #endif
 
 }  // namespace
@@ -1716,11 +1727,10 @@ JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
 }
 
 JokboCheckValue JokBo::evaluate(std::span<CardPicture* const> cardList) {
-    const CardObjects source{cardList.data()};
 #if VELMORA_VECTOR_KEYS
-    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(source, cardList.size(), static_cast<CardPicture**>(nullptr));
+    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
 #endif
-    return evaluateList<JokboCheckValue>(source, cardList.size(), static_cast<CardPicture**>(nullptr));
+    return evaluateList<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
 }
 
 JokboCardValue JokBo::jokBoCheck(std::span<Card> cardList) {
