@@ -769,13 +769,16 @@ const KeyTables& keyTables() {
     return *tables;
 }
 
-// One suit's cards of a bit word as a 13-bit rank mask.
-constexpr std::uint32_t suitRanks(std::uint64_t all, unsigned suit) {
-    std::uint64_t x = (all >> (3 - suit)) & kNibbleOnes;            // bit 4r
+// Flags at bit 0 of the rank nibbles as a 13-bit rank mask.
+constexpr std::uint32_t ranksOfNibbleFlags(std::uint64_t x) {
     x = (x | (x >> 3)) & 0x0303030303030303ull;                     // two ranks per byte
     x = (x | (x >> 6)) & 0x000F000F000F000Full;                     // four per 16 bits
     x = (x | (x >> 12)) & 0x000000FF000000FFull;                    // eight per 32 bits
     return static_cast<std::uint32_t>((x | (x >> 24)) & 0x1FFF);
+}
+// One suit's cards of a bit word as a 13-bit rank mask.
+constexpr std::uint32_t suitRanks(std::uint64_t all, unsigned suit) {
+    return ranksOfNibbleFlags((all >> (3 - suit)) & kNibbleOnes);
 }
 
 struct KeyParts {
@@ -1010,6 +1013,26 @@ inline void listByPlaces(std::uint64_t all, const LadderClass& found, const Map&
     }
 }
 
+// The class of n distinct cards (five to seven) from their values (see sumAsTree), with their bit
+// word and their bands word. False for anything else: distinct cards add up without a carry, so
+// they leave a bit each, and a card twice or something that is no card (value 0) leaves fewer.
+struct DealtClass {
+    LadderClass found;
+    std::uint64_t all;
+    std::uint64_t bands;
+};
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
+inline bool classOfDealt(const std::uint64_t (&v)[7], std::size_t n, DealtClass& out) {
+    KeyScan scan;
+    scan.sum = sumAsTree(v);
+    const std::uint64_t all = scan.all();
+    if (__builtin_popcountll(all) != static_cast<int>(n)) return false;
+    out.found = classOfCards(all, rankCounts(all), scan.flushSuit());
+    out.all = all;
+    out.bands = bandsOfPlaces(all, out.found);
+    return true;
+}
+
 // The ladder for N distinct cards (five to seven, every dealt hand) with its lists written by
 // places, each card in the order given: the cards under it are a bit count of the word below its
 // own bit, so no card waits on another and no table of the cards by their bits is written.
@@ -1028,15 +1051,10 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
         codes[i] = card.code;
         elements.set(static_cast<unsigned>(i), source.element(i));
     }
-    KeyScan scan;
-    scan.sum = sumAsTree(v);
-
-    // Distinct cards add up without a carry, so they leave a bit each; a card twice or something
-    // that is no card (value 0) leaves fewer.
-    const std::uint64_t all = scan.all();
-    if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
-    const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
-    const std::uint64_t bands = bandsOfPlaces(all, found);
+    DealtClass dealt;
+    if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
+    const std::uint64_t all = dealt.all, bands = dealt.bands;
+    const LadderClass& found = dealt.found;
 #pragma GCC unroll 7
     for (unsigned i = 0; i < N; ++i) {
         const auto below = static_cast<unsigned>(__builtin_popcountll(_bzhi_u64(all, codes[i])));
@@ -1084,12 +1102,10 @@ inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYP
         v[i] = kCardValue[code];
         packed |= std::uint64_t{code} << (8 * i);
     }
-    KeyScan scan;
-    scan.sum = sumAsTree(v);
-    const std::uint64_t all = scan.all();
-    if (__builtin_popcountll(all) != static_cast<int>(N)) [[unlikely]] return false;
-    const LadderClass found = classOfCards(all, rankCounts(all), scan.flushSuit());
-    const std::uint64_t bands = bandsOfPlaces(all, found);
+    DealtClass dealt;
+    if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
+    const std::uint64_t all = dealt.all, bands = dealt.bands;
+    const LadderClass& found = dealt.found;
 
     constexpr __mmask8 lanes = (1u << N) - 1;
     __m512i elements;
@@ -1240,27 +1256,42 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
     const __m512i pack = _mm512_loadu_si512(kCodesOfCards.data());
     // A group's table look-ups wait for memory, so they are made two groups later, after the vector
     // steps of the groups between, which the processor works on while the loads are under way (the
-    // last two groups' come after the loop). A group's flushes and the hands of other kinds are set
-    // right after its look-ups. What a group leaves for later is kept in a ring of four.
-    constexpr std::size_t kBehind = 2, kRing = 4;
-    alignas(64) std::uint64_t flushIndex[8 * kRing];
+    // last two groups' come after the loop); what a group leaves for them is kept in a ring of four.
+    // Flushes (about one group in five has one) and hands of other kinds are set for a block of
+    // eight groups at a time, once the block's look-ups are made, so that a block without any takes
+    // one branch where each group would take a branch no predictor can learn. The flush cards of the
+    // groups wait in a ring of sixteen.
+    constexpr std::size_t kBehind = 2, kRing = 4, kFlushRing = 16;
     alignas(32) std::uint32_t bucketAndSlot[kRing][8];
-    auto lookUp = [&t, keys](std::size_t first, const std::uint32_t* at) {
+    alignas(64) std::uint64_t flushCardsOf[kFlushRing][8];
+    std::uint64_t blockFlushes[2] = {}, blockOthers[2] = {};  // a bit per hand, by block parity
+    const std::size_t groups = count / 8;
+    auto lookUp = [&](std::size_t group) {
+        const std::uint32_t* at = bucketAndSlot[group % kRing];
+        JokboKey* out = keys + 8 * group;
         for (std::size_t h = 0; h < 8; ++h)
-            keys[first + h] = t.noFlush[(at[h] & ((std::uint32_t{1} << kSlotBits) - 1)) ^ t.displacement[at[h] >> kSlotBits]];
-    };
-    std::array<unsigned, kRing> flushesOf{}, plainOf{};
-    auto fixUp = [&](std::size_t first, unsigned flushes, unsigned plain, const std::uint64_t* index) {
-        for (unsigned m = flushes; m != 0; m &= m - 1) {
-            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
-            keys[first + h] = t.flush[index[h]];
+            out[h] = t.noFlush[(at[h] & ((std::uint32_t{1} << kSlotBits) - 1)) ^ t.displacement[at[h] >> kSlotBits]];
+        if (group % 8 != 7 && group + 1 != groups) return;
+        // The block's look-ups are all made: its flushes and other hands.
+        const std::size_t block = group / 8;
+        std::uint64_t& flushBits = blockFlushes[block & 1];
+        std::uint64_t& otherBits = blockOthers[block & 1];
+        if ((flushBits | otherBits) == 0) return;
+        for (std::uint64_t m = flushBits; m != 0; m &= m - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(m));
+            const std::size_t hand = 64 * block + bit;
+            const std::uint64_t suited = flushCardsOf[(hand / 8) % kFlushRing][hand % 8];
+            keys[hand] = t.flush[ranksOfNibbleFlags((suited | (suited >> 1) | (suited >> 2) | (suited >> 3)) & kNibbleOnes)];
         }
-        for (unsigned m = ~plain & 0xFFu; m != 0; m &= m - 1) {
-            const unsigned h = static_cast<unsigned>(std::countr_zero(m));
-            keys[first + h] = keyOfCards<7>(t, CardValues{cards + 7 * (first + h)}, 7);
+        for (std::uint64_t m = otherBits; m != 0; m &= m - 1) {
+            const std::size_t hand = 64 * block + static_cast<unsigned>(std::countr_zero(m));
+            keys[hand] = keyOfCards<7>(t, CardValues{cards + 7 * hand}, 7);
         }
+        flushBits = 0;
+        otherBits = 0;
     };
-    for (std::size_t first = 0; first < count; first += 8) {
+    for (std::size_t group = 0; group < groups; ++group) {
+        const std::size_t first = 8 * group;
         const Card* c = cards + 7 * first;
         // The codes of the 56 cards, byte i for card i (a card's code is its byte 2): two registers
         // of cards at a time give sixteen codes in their place, which are then put together.
@@ -1295,33 +1326,15 @@ void keysEightAtATime(const KeyTables& t, const Card* cards, JokboKey* keys, std
         const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads), _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
         const __m512i product = _mm512_mullo_epi64(counts, multiplier);
         // Bucket and slot of each hand in one 32-bit value: the product's top bits as they stand.
-        const std::size_t g = (first / 8) % kRing;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot[g]),
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot[group % kRing]),
                            _mm512_cvtepi64_epi32(_mm512_srli_epi64(product, 64 - kBucketBits - kSlotBits)));
-        flushes &= plain;
-        if (first >= 8 * kBehind) {
-            const std::size_t b = first - 8 * kBehind, gb = (b / 8) % kRing;
-            lookUp(b, bucketAndSlot[gb]);
-            fixUp(b, flushesOf[gb], plainOf[gb], flushIndex + 8 * gb);
-        }
-        flushesOf[g] = flushes;
-        plainOf[g] = plain;
-        if (flushes != 0) {
-            // The flush's cards as a 13-bit rank mask, the flush table's index.
-            __m512i x = _mm512_or_si512(_mm512_or_si512(flushCards, _mm512_srli_epi64(flushCards, 1)),
-                                        _mm512_or_si512(_mm512_srli_epi64(flushCards, 2), _mm512_srli_epi64(flushCards, 3)));
-            x = _mm512_and_si512(x, _mm512_set1_epi64(static_cast<long long>(kNibbleOnes)));  // bit 4r: rank r
-            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 3)), _mm512_set1_epi64(0x0303030303030303ll));
-            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 6)), _mm512_set1_epi64(0x000F000F000F000Fll));
-            x = _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 12)), _mm512_set1_epi64(0x000000FF000000FFll));
-            _mm512_store_si512(flushIndex + 8 * g, _mm512_and_si512(_mm512_or_si512(x, _mm512_srli_epi64(x, 24)), _mm512_set1_epi64(0x1FFF)));
-        }
+        _mm512_store_si512(flushCardsOf[group % kFlushRing], flushCards);
+        const unsigned shift = 8 * (group % 8);
+        blockFlushes[(group / 8) & 1] |= std::uint64_t{static_cast<unsigned>(flushes & plain)} << shift;
+        blockOthers[(group / 8) & 1] |= std::uint64_t{static_cast<unsigned>(~plain) & 0xFFu} << shift;
+        if (group >= kBehind) lookUp(group - kBehind);
     }
-    for (std::size_t b = count >= 8 * kBehind ? count - 8 * kBehind : 0; b < count; b += 8) {
-        const std::size_t gb = (b / 8) % kRing;
-        lookUp(b, bucketAndSlot[gb]);
-        fixUp(b, flushesOf[gb], plainOf[gb], flushIndex + 8 * gb);
-    }
+    for (std::size_t group = groups >= kBehind ? groups - kBehind : 0; group < groups; ++group) lookUp(group);
 }
 #pragma GCC diagnostic pop
 #endif
