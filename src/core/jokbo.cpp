@@ -1054,7 +1054,6 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
     DealtClass dealt;
     if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
     const std::uint64_t all = dealt.all, bands = dealt.bands;
-    const LadderClass& found = dealt.found;
 #pragma GCC unroll 7
     for (unsigned i = 0; i < N; ++i) {
         const auto below = static_cast<unsigned>(__builtin_popcountll(_bzhi_u64(all, codes[i])));
@@ -1062,7 +1061,7 @@ bool evaluateByPlaces(const Source& source, Elem* out, Elem* sortedOut, JOKBO_TY
         out[listPlace(bands, below)] = element;
         if constexpr (Sorted) sortedOut[N - 1 - below] = element;
     }
-    type = found.type;
+    type = dealt.found.type;
     return true;
 }
 
@@ -1105,7 +1104,6 @@ inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYP
     DealtClass dealt;
     if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
     const std::uint64_t all = dealt.all, bands = dealt.bands;
-    const LadderClass& found = dealt.found;
 
     constexpr __mmask8 lanes = (1u << N) - 1;
     __m512i elements;
@@ -1143,7 +1141,7 @@ inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYP
     const __m128i places = _mm_shuffle_epi8(fromLast, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBackwards<N>.data())));
     // The list has room for eight, so it takes all eight lanes.
     _mm512_storeu_si512(out, _mm512_permutexvar_epi64(_mm512_cvtepu8_epi64(places), sorted));
-    type = found.type;
+    type = dealt.found.type;
     return true;
 }
 #pragma GCC diagnostic pop
@@ -1732,32 +1730,33 @@ Value evaluateListByLanes(Source source, std::size_t n, Elem* sortedOut) {
 
 }  // namespace
 
-JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
+namespace {
+
+// The class and whole list of n cards: in lanes where they are on, else as evaluateList.
+template <class Value, class Source, class Elem>
+[[gnu::always_inline]] inline Value evaluateWhole(Source source, std::size_t n, Elem* sortedOut) {
 #if VELMORA_VECTOR_KEYS
-    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
+    if (lanesOn()) return evaluateListByLanes<Value>(source, n, sortedOut);
 #endif
-    return evaluateList<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
+    return evaluateList<Value>(source, n, sortedOut);
+}
+
+}  // namespace
+
+JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
+    return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
 }
 
 JokboCheckValue JokBo::evaluate(std::span<CardPicture* const> cardList) {
-#if VELMORA_VECTOR_KEYS
-    if (lanesOn()) return evaluateListByLanes<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
-#endif
-    return evaluateList<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
+    return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
 }
 
 JokboCardValue JokBo::jokBoCheck(std::span<Card> cardList) {
-#if VELMORA_VECTOR_KEYS
-    if (lanesOn()) return evaluateListByLanes<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
-#endif
-    return evaluateList<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
+    return evaluateWhole<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
 }
 
 JokboCardValue JokBo::evaluate(std::span<const Card> cards) {
-#if VELMORA_VECTOR_KEYS
-    if (lanesOn()) return evaluateListByLanes<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
-#endif
-    return evaluateList<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
+    return evaluateWhole<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
 }
 
 std::string_view JokBo::rankText(int number) {
