@@ -163,7 +163,8 @@ public:
     void betCoinUIClear();
     void showSeatMoney(int seat);
     void showPot();
-    void showTotalBet(int seat);
+    // The "my bet" box: what the player has put in this hand, ante, blinds and bets together.
+    void showMyTotalBet();
     void showHumanHandName();
     void betting_ui_visible(int player, BETTING_TYPE betting, const std::string& betMoney);
 

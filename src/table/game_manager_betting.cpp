@@ -105,7 +105,7 @@ void GameManager::on_betting_touch(std::string_view kind) {
 
 // Shows and records the human's action; `callMoney` is what the action paid.
 Task GameManager::player_betting(int seat, Money callMoney) {
-    showTotalBet(seat);
+    if (seat == 0) showMyTotalBet();
     showSeatMoney(seat);
     const BETTING_TYPE recorded = pokerManager->getPlayerBettingState(seat);
     betting_ui_visible(seat, recorded, pokerManager->getPlayerBettingMoney(seat).str());

@@ -243,9 +243,11 @@ void GameManager::showPot() {
     if (totalMoney) totalMoney->setText(WhaTooUtility::getMoneyTextBase(pokerManager->getPlayMoney()));
 }
 
-void GameManager::showTotalBet(int seat) {
-    if (myTotalMoney && seat >= 0 && seat < 7)
-        myTotalMoney->setText(WhaTooUtility::getMoneyTextBase(pokerManager->getTotalPlayerBettingMoney(seat)));
+void GameManager::showMyTotalBet() {
+    if (!myTotalMoney || !pokerManager->playerExist(0)) return;
+    // The seat's betting total leaves the ante out (the ante is the pot's, paid with its first
+    // share), but the player counts it as part of what this hand has cost.
+    myTotalMoney->setText(WhaTooUtility::getMoneyTextBase(anteOf_[0] + pokerManager->getTotalPlayerBettingMoney(0)));
 }
 
 }  // namespace velmora

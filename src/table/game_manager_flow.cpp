@@ -69,7 +69,7 @@ Task GameManager::handFlow() {
                 if (!anteDone) {
                     anteDone = true;
                     showPot();
-                    showTotalBet(PokerInfo::now_player);
+                    showMyTotalBet();
                     play("game_start");
                     poker_state = POKER_STATUS::CARD_DISTRIBUTE;
                     co_await wait(waitFor(DEAL_START));
@@ -81,7 +81,7 @@ Task GameManager::handFlow() {
                 post_blind(step);
                 if (step.action == BETTING_TYPE::BB) {
                     showPot();
-                    showTotalBet(PokerInfo::betting_player);
+                    showMyTotalBet();
                     co_await wait(waitFor(AFTER_BLINDS));
                 }
                 break;

@@ -304,6 +304,53 @@ TEST(TableMoney, ConservedFromHandStartToResult) {
     }
 }
 
+// The "my bet" box reads what the player has put in this hand so far: the ante, a posted blind and
+// every bet, as the hand log records them. It is read at each of the player's turns and as the
+// result is shown, where a blind of the player's or a bet before the last turn would be missing if
+// the box followed another seat or left the ante out.
+TEST(TableMoney, MyBetBoxShowsAnteBlindsAndBetsOfThisHand) {
+    Visit v;
+    v.room = 2;
+    v.hands = 10;
+    v.policy = AutoplayPolicy::AI;
+    v.money = "100000000000";
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameManager* gm = GameManager::current();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->myTotalMoney, nullptr);
+    std::size_t read = 0;
+    Money put(0);
+    int checks = 0, blindsSeen = 0;
+    bool wasTurn = false, wasNext = false;
+    while (!e.quitting() && e.time() < 20000) {
+        e.step();
+        const std::string& text = TableRun::log().captured();
+        for (std::size_t end; (end = text.find('\n', read)) != std::string::npos; read = end + 1) {
+            const Line l = Line::parse(text.substr(read, end - read));
+            if (l["ev"] == "hand_start") put = Money(0);
+            if (l.value("seat", -1) != 0) continue;
+            if (l["ev"] == "ante") put += M(l["amount"]);
+            if (l["ev"] == "action") {
+                put += M(l["paid"]);
+                if (l["kind"] == "SB" || l["kind"] == "BB") ++blindsSeen;
+            }
+        }
+        const bool turn = gm->waitingForHumanBet(), next = gm->waitingForNext();
+        if ((turn && !wasTurn) || (next && !wasNext)) {
+            EXPECT_EQ(gm->myTotalMoney->plainText(), WhaTooUtility::getMoneyTextBase(put))
+                << "hand " << gm->handNumber() << (turn ? ", the player's turn" : ", the result");
+            ++checks;
+        }
+        wasTurn = turn;
+        wasNext = next;
+    }
+    ASSERT_TRUE(e.quitting());
+    EXPECT_GT(checks, 10);
+    EXPECT_GT(blindsSeen, 0) << "the visit should have the player post a blind";
+}
+
 // An interstitial after every k-th win of the player, by room (never in room 0); the primary network
 // is asked first and the fallback only when the primary has nothing to show.
 TEST(TableInterstitials, PacedByRoom) {
