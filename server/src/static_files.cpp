@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace velmora::server {
@@ -26,6 +27,18 @@ std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// `path` with every link resolved, when it lies inside the folder `base` (itself canonical); checked
+// component by component, so a sibling folder whose name merely starts with the folder's name
+// ("web-old" beside "web") is outside.
+std::optional<fs::path> insideRoot(const fs::path& base, const fs::path& path) {
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) return std::nullopt;
+    auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    if (rootEnd != base.end()) return std::nullopt;
+    return resolved;
 }
 
 }  // namespace
@@ -90,22 +103,21 @@ void serveFile(const std::string& root, const std::string& relative, const httpl
     if (ec) return notFound();
     fs::path target = base / rel.relative_path();
     if (fs::is_directory(target, ec)) target /= "index.html";
-    fs::path canonicalTarget = fs::weakly_canonical(target, ec);
-    if (ec) return notFound();
-    auto [rootEnd, unused] = std::mismatch(base.begin(), base.end(), canonicalTarget.begin(), canonicalTarget.end());
-    if (rootEnd != base.end()) return notFound();
+    std::optional<fs::path> canonicalTarget = insideRoot(base, target);
+    if (!canonicalTarget) return notFound();
 
     std::string type(contentTypeOf(target.filename().string()));
     fs::path gz = target;
     gz += ".gz";
+    // The compressed twin passes the same check as the file itself, and is read where it resolved to.
+    std::optional<fs::path> canonicalGz;
+    if (acceptsGzip(req.get_header_value("Accept-Encoding"))) canonicalGz = insideRoot(base, gz);
     std::string body;
-    bool gzip = acceptsGzip(req.get_header_value("Accept-Encoding")) && fs::is_regular_file(gz, ec) &&
-                fs::weakly_canonical(gz, ec).string().rfind(base.string(), 0) == 0;
-    if (gzip) {
-        if (!readWhole(gz, body)) return notFound();
+    if (canonicalGz && fs::is_regular_file(*canonicalGz, ec)) {
+        if (!readWhole(*canonicalGz, body)) return notFound();
         res.set_header("Content-Encoding", "gzip");
     } else {
-        if (!fs::is_regular_file(canonicalTarget, ec) || !readWhole(canonicalTarget, body)) return notFound();
+        if (!fs::is_regular_file(*canonicalTarget, ec) || !readWhole(*canonicalTarget, body)) return notFound();
     }
     res.set_header("Vary", "Accept-Encoding");
     res.set_header("Cache-Control", "no-cache");

@@ -33,6 +33,15 @@ protected:
         write(root_ / "web" / "sub" / "index.html", "<html>sub</html>");
         write(root_ / "secret.txt", "outside the folder");
         fs::create_directory_symlink(root_, root_ / "web" / "escape");
+        // A sibling folder whose name starts with the served folder's name, and links into it: the
+        // compressed twin of a file that exists, and of one that does not.
+        write(root_ / "web-private" / "secret.js.gz", "private compressed");
+        write(root_ / "web" / "leak.js", "public plain");
+        fs::create_symlink(root_ / "web-private" / "secret.js.gz", root_ / "web" / "leak.js.gz");
+        fs::create_symlink(root_ / "web-private" / "secret.js.gz", root_ / "web" / "gone.js.gz");
+        // A link that stays inside the folder is served.
+        fs::create_symlink(root_ / "web" / "velmora.js.gz", root_ / "web" / "alias.js.gz");
+        write(root_ / "web" / "alias.js", "alias plain");
         EmbeddedOptions o;
         o.sqlitePath = (root_ / "s.sqlite").string();
         o.staticDir = (root_ / "web").string();
@@ -69,6 +78,9 @@ TEST_F(StaticFolder, ServesFilesWithTheirTypesAndPrecompressedCopies) {
         {"/%2e%2e/secret.txt", false, 404, "", "", ""},
         {"/sub/../../secret.txt", false, 404, "", "", ""},
         {"/escape/secret.txt", false, 404, "", "", ""},
+        {"/leak.js", true, 200, "text/javascript; charset=utf-8", "", "public plain"},
+        {"/gone.js", true, 404, "", "", ""},
+        {"/alias.js", true, 200, "text/javascript; charset=utf-8", "gzip", "pretend-gzip-bytes"},
     };
     httplib::Client c("127.0.0.1", server_->port());
     c.set_read_timeout(60);  // a loaded machine answers slowly, never wrongly
