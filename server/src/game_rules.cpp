@@ -189,6 +189,8 @@ Reply GameRules::recommendInput(const Packet& p, const std::string& secretHash) 
         case ReferralResult::InviterUnknown: return make("301", "the inviter is not a member");
         case ReferralResult::AlreadyRegistered: return make("401", "an inviter is already registered");
         case ReferralResult::TooLate: return make("402", "the time to register an inviter has passed");
+        case ReferralResult::InvitedByNewcomer:
+            return make("303", "the inviter registered this player as its inviter; players cannot invite each other");
         case ReferralResult::Registered: break;
     }
     nlohmann::ordered_json j;

@@ -259,8 +259,18 @@ public:
             if (c.query("SELECT 1 FROM members WHERE user_id = $1", {inviterId}).empty()) {
                 return ReferralResult::InviterUnknown;
             }
+            // Two players registering each other at the same moment would both pass the check below:
+            // on PostgreSQL both members' rows are locked first, in id order (SQLite has one writer).
+            if (c.postgres()) {
+                c.query("SELECT 1 FROM members WHERE user_id IN ($1, $2) ORDER BY user_id FOR UPDATE",
+                        {newcomerId, inviterId});
+            }
             if (!c.query("SELECT 1 FROM referrals WHERE newcomer_id = $1", {newcomerId}).empty()) {
                 return ReferralResult::AlreadyRegistered;
+            }
+            if (!c.query("SELECT 1 FROM referrals WHERE newcomer_id = $1 AND inviter_id = $2", {inviterId, newcomerId})
+                     .empty()) {
+                return ReferralResult::InvitedByNewcomer;
             }
             auto first = c.query("SELECT first_seen FROM members WHERE user_id = $1", {newcomerId});
             if (first.empty() || now - toInt(first[0][0]) > windowSeconds) return ReferralResult::TooLate;

@@ -52,7 +52,13 @@ struct RankList {
     std::optional<RankEntry> mine;
 };
 
-enum class ReferralResult { Registered, InviterUnknown, AlreadyRegistered, TooLate };
+enum class ReferralResult {
+    Registered,
+    InviterUnknown,
+    AlreadyRegistered,
+    TooLate,
+    InvitedByNewcomer,  // the inviter registered the newcomer as its own inviter: no reward both ways
+};
 
 enum class BackupStoreResult { Stored, Exists };
 
@@ -87,7 +93,8 @@ public:
     // Number of ranked players, computer players included.
     virtual std::uint64_t rankedCount() = 0;
 
-    // Registers `inviterId` for the member `newcomerId`, leaving `inviterMoney` for the inviter.
+    // Registers `inviterId` for the member `newcomerId`, leaving `inviterMoney` for the inviter. Two
+    // players never register each other, even when both try at the same moment.
     virtual ReferralResult registerReferral(const std::string& newcomerId, const std::string& inviterId,
                                             const std::string& inviterMoney, std::int64_t now,
                                             std::int64_t windowSeconds) = 0;

@@ -77,6 +77,38 @@ TEST_P(Concurrency, SixteenClientsOfMixedRequestsLoseNothing) {
     }
 }
 
+TEST_P(Concurrency, TwoPlayersRegisteringEachOtherAtOnceAreRegisteredOneWayOnly) {
+    const int pairs = 8;
+    for (int i = 0; i < pairs; ++i) {
+        join("a" + std::to_string(i));
+        join("b" + std::to_string(i));
+    }
+    std::atomic<int> registered{0}, refused{0}, unexpected{0};
+    std::vector<std::thread> pool;
+    for (int i = 0; i < pairs; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            pool.emplace_back([&, i, side] {
+                std::string me = (side ? "b" : "a") + std::to_string(i), other = (side ? "a" : "b") + std::to_string(i);
+                std::string got = post("recommend_input.php", inputPacket(me, other), "secret-" + me).code();
+                if (got == "200") ++registered;
+                else if (got == "303") ++refused;
+                else ++unexpected;
+            });
+        }
+    }
+    for (auto& th : pool) th.join();
+    EXPECT_EQ(registered.load(), pairs);
+    EXPECT_EQ(refused.load(), pairs);
+    EXPECT_EQ(unexpected.load(), 0);
+    int paid = 0;
+    for (int i = 0; i < pairs; ++i) {
+        for (const std::string& id : {"a" + std::to_string(i), "b" + std::to_string(i)}) {
+            if (post("recommend_reward.php", rewardPacket(id), "secret-" + id).code() == "200") ++paid;
+        }
+    }
+    EXPECT_EQ(paid, pairs) << "one inviter's reward per pair";
+}
+
 VELMORA_BOTH_ENGINES(Concurrency);
 
 }  // namespace

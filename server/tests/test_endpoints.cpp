@@ -237,6 +237,7 @@ TEST_P(Endpoints, ReferralCodesAndTheInvitersRewards) {
         {"a computer player", "n1", "computer:0001", "301"},
         {"oneself", "n1", "n1", "302"},
         {"first registration", "n1", "inviter", "200"},
+        {"the inviter registering its own newcomer", "inviter", "n1", "303"},
         {"again, same inviter", "n1", "inviter", "401"},
         {"again, another inviter", "n1", "n2", "401"},
         {"a second newcomer", "n2", "inviter", "200"},
@@ -257,6 +258,7 @@ TEST_P(Endpoints, ReferralCodesAndTheInvitersRewards) {
     ASSERT_EQ(paid.code(), "200");
     EXPECT_EQ(paid.data()["money"], "24691357802469135780246");
     EXPECT_EQ(reward("inviter").code(), "201");
+    EXPECT_EQ(reward("n1").code(), "201") << "a refused mutual registration leaves nothing for the newcomer";
     // A player who is not a member has nothing waiting.
     EXPECT_EQ(post("recommend_reward.php", rewardPacket("ghost"), "x").code(), "201");
 

@@ -45,6 +45,7 @@ ReferralOutcome recommendInputOutcome(const ServerReply& reply) {
     if (reply.code == "200") return paid(reply);
     if (reply.code == "301") return {false, 1, "net_error_3", {}};
     if (reply.code == "302") return {false, 1, "net_error_4", {}};
+    if (reply.code == "303") return {false, 1, "net_error_7", {}};
     if (reply.code == "401") return {false, 1, "net_error_5", {}};
     if (reply.code == "402") return {false, 1, "net_error_6", {}};
     return {false, 2, "net_error_1", {}};

@@ -25,8 +25,8 @@ struct ReferralOutcome {
 // "result_data" pays "money", other codes "net_error_1", no answer "net_error_2". Money that is not
 // a non-negative decimal is no reward ("net_error_1"); nothing is paid.
 ReferralOutcome recommendRewardOutcome(const ServerReply& reply);
-// The registration of an inviter by hand: "200" with "result_data" pays, "301"/"302"/"401"/"402" are
-// refusals ("net_error_3" … "net_error_6"), other codes "net_error_1", no answer "net_error_2".
+// The registration of an inviter by hand: "200" with "result_data" pays, "301"/"302"/"303"/"401"/"402" are
+// refusals ("net_error_3" … "net_error_7"), other codes "net_error_1", no answer "net_error_2".
 ReferralOutcome recommendInputOutcome(const ServerReply& reply);
 
 // The link players share: the API base, "recommend.php?store=…&package_name=…&id=" and the player's id.

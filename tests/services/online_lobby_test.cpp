@@ -110,6 +110,7 @@ TEST(Referral, EveryReplyOfTheRewardAndTheRegistrationHasItsOutcome) {
         {"money as a word", ok({{"money", "lots"}}), {false, 2, "net_error_1", ""}, {false, 2, "net_error_1", ""}},
         {"no such id", code("301"), {false, 2, "net_error_1", ""}, {false, 1, "net_error_3", ""}},
         {"own id", code("302"), {false, 2, "net_error_1", ""}, {false, 1, "net_error_4", ""}},
+        {"invited by the newcomer", code("303"), {false, 2, "net_error_1", ""}, {false, 1, "net_error_7", ""}},
         {"already", code("401"), {false, 2, "net_error_1", ""}, {false, 1, "net_error_5", ""}},
         {"too late", code("402"), {false, 2, "net_error_1", ""}, {false, 1, "net_error_6", ""}},
         {"other", code("500"), {false, 2, "net_error_1", ""}, {false, 2, "net_error_1", ""}},
