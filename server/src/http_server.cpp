@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "sha256.hpp"
 #include "static_files.hpp"
@@ -27,6 +30,57 @@ public:
         if (sock != INVALID_SOCKET) ::listen(sock, backlog);
     }
 };
+
+// The workers' queue, counting each accepted connection from its arrival until it is closed (the
+// HTTP library runs one task per connection, keep-alive requests included).
+class CountingTaskQueue : public httplib::TaskQueue {
+public:
+    CountingTaskQueue(std::size_t threads, std::shared_ptr<Metrics> metrics)
+        : pool_(threads), metrics_(std::move(metrics)) {}
+    void enqueue(std::function<void()> fn) override {
+        metrics_->connectionOpened();
+        pool_.enqueue([fn = std::move(fn), m = metrics_] {
+            struct Closed {
+                Metrics& m;
+                ~Closed() { m.connectionClosed(); }
+            } closed{*m};
+            fn();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::shared_ptr<Metrics> metrics_;
+};
+
+// What the access log and the metrics know of the request a worker is serving.
+struct RequestState {
+    std::chrono::steady_clock::time_point started;
+    std::string_view endpoint = "other";  // a name with static storage
+};
+thread_local RequestState current;
+
+// Control characters of outside text (a decoded path) would start a false line in the log.
+std::string printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string jsonLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 std::int64_t systemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -90,6 +144,12 @@ Reply errorReply(int status, const std::string& msg) {
 
 }  // namespace
 
+LogFormat logFormatNamed(const std::string& name) {
+    if (name == "text") return LogFormat::Text;
+    if (name == "json") return LogFormat::Json;
+    throw std::runtime_error("the log format is text or json, not " + name);
+}
+
 std::string normalBasePath(const std::string& basePath) {
     std::string p = basePath;
     if (p.empty() || p.front() != '/') p.insert(p.begin(), '/');
@@ -135,10 +195,23 @@ void HttpServer::logLine(const std::string& line) const {
     std::cerr << line << '\n';
 }
 
+void HttpServer::logEvent(const std::string& event, const std::string& message) const {
+    if (options_.logFormat == LogFormat::Json) {
+        nlohmann::ordered_json j;
+        j["time"] = utcStamp();
+        j["event"] = event;
+        j["message"] = message;
+        logLine(jsonLine(j));
+    } else {
+        logLine(utcStamp() + " " + message);
+    }
+}
+
 void HttpServer::routes() {
     httplib::Server& s = *http_;
     int threads = std::max(1, options_.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    std::shared_ptr<Metrics> metrics = metrics_;
+    s.new_task_queue = [threads, metrics] { return new CountingTaskQueue(static_cast<std::size_t>(threads), metrics); };
     s.set_payload_max_length(MAX_BODY_BYTES);
     s.set_tcp_nodelay(true);  // headers and body go out in two writes: no waiting for the delayed ACK
     s.set_keep_alive_max_count(1000);
@@ -146,21 +219,39 @@ void HttpServer::routes() {
     s.set_read_timeout(std::max(1, options_.ioSeconds));
     s.set_write_timeout(std::max(1, options_.ioSeconds));
 
-    // Request start times for the access log, per worker thread.
-    static thread_local std::chrono::steady_clock::time_point started;
     s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        started = std::chrono::steady_clock::now();
+        current.started = std::chrono::steady_clock::now();
+        current.endpoint = "other";
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        // A request refused before routing (an unreadable request line) has no start time.
+        double seconds = current.started == std::chrono::steady_clock::time_point{}
+                             ? 0.0
+                             : std::chrono::duration<double>(std::chrono::steady_clock::now() - current.started).count();
         std::string code = res.get_header_value("X-Result-Code");
-        char timing[32];
-        std::snprintf(timing, sizeof timing, "%.2fms", ms);
+        metrics_->countRequest(current.endpoint, res.status, code, seconds);
         // Path only: no query, no headers, so no secret can reach the log.
-        logLine(utcStamp() + " " + req.remote_addr + " " + req.method + " " + req.path + " " +
-                std::to_string(res.status) + (code.empty() ? "" : " code=" + code) + " " + timing + " " +
-                std::to_string(res.body.size()) + "B");
+        if (options_.logFormat == LogFormat::Json) {
+            nlohmann::ordered_json j;
+            j["time"] = utcStamp();
+            j["remote"] = req.remote_addr;
+            j["method"] = req.method;
+            j["path"] = req.path;
+            j["endpoint"] = current.endpoint;
+            j["status"] = res.status;
+            if (!code.empty()) j["code"] = code;
+            j["ms"] = std::round(seconds * 1e5) / 100;
+            j["bytes"] = res.body.size();
+            logLine(jsonLine(j));
+        } else {
+            char timing[32];
+            std::snprintf(timing, sizeof timing, "%.2fms", seconds * 1000);
+            logLine(utcStamp() + " " + req.remote_addr + " " + printable(req.method) + " " + printable(req.path) + " " +
+                    std::to_string(res.status) + (code.empty() ? "" : " code=" + code) + " " + timing + " " +
+                    std::to_string(res.body.size()) + "B");
+        }
+        current = RequestState{};
     });
     s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
@@ -170,7 +261,7 @@ void HttpServer::routes() {
             what = e.what();
         } catch (...) {
         }
-        logLine(utcStamp() + " error in " + req.path + ": " + what);
+        logEvent("error", "error in " + printable(req.path) + ": " + what);
         sendEnvelope(res, errorReply(500, "the server failed to answer; nothing was changed"));
     });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -185,7 +276,9 @@ void HttpServer::routes() {
     const std::string base = options_.basePath;
     for (const EndpointInfo& info : endpoints()) {
         Endpoint endpoint = info.endpoint;
-        s.Post(base + std::string(info.path), [this, endpoint](const httplib::Request& req, httplib::Response& res) {
+        std::string_view name = info.name;
+        s.Post(base + std::string(info.path), [this, endpoint, name](const httplib::Request& req, httplib::Response& res) {
+            current.endpoint = name;
             ParseResult parsed = parsePacket(endpoint, req.body);
             Reply reply = parsed.packet
                               ? rules_->handle(endpoint, *parsed.packet, secretHashOf(req),
@@ -194,7 +287,8 @@ void HttpServer::routes() {
             res.set_header("X-Result-Code", reply.code);
             sendEnvelope(res, reply);
         });
-        s.Get(base + std::string(info.path), [](const httplib::Request&, httplib::Response& res) {
+        s.Get(base + std::string(info.path), [name](const httplib::Request&, httplib::Response& res) {
+            current.endpoint = name;
             res.status = 405;
             res.set_header("Allow", "POST");
         });
@@ -203,12 +297,42 @@ void HttpServer::routes() {
     // The promotion pictures the default configuration names.
     std::string pictures = picturesDir_;
     s.Get(base + "pictures/(.+)", [pictures](const httplib::Request& req, httplib::Response& res) {
+        current.endpoint = "pictures";
         serveFile(pictures, req.matches[1].str(), req, res);
+    });
+
+    // For operators and load balancers: plain text, no envelope, outside the API.
+    s.Get("/healthz", [](const httplib::Request&, httplib::Response& res) {
+        current.endpoint = "healthz";
+        res.set_content("ok\n", "text/plain; charset=utf-8");
+    });
+    s.Get("/readyz", [this](const httplib::Request&, httplib::Response& res) {
+        current.endpoint = "readyz";
+        if (storage_->ping()) {
+            res.set_content("ready\n", "text/plain; charset=utf-8");
+        } else {
+            res.status = 503;
+            res.set_content("the database does not answer\n", "text/plain; charset=utf-8");
+        }
+    });
+    s.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+        current.endpoint = "metrics";
+        MetricGauges g;
+        g.databaseErrors = storage_->databaseErrors();
+        g.databaseConnections = storage_->databaseConnections();
+        try {
+            g.rankedPlayers = storage_->rankedCount();
+            g.rankedPlayersKnown = true;
+        } catch (const std::exception&) {
+            g.databaseErrors = storage_->databaseErrors();
+        }
+        res.set_content(metrics_->render(g), "text/plain; version=0.0.4; charset=utf-8");
     });
 
     if (!options_.staticDir.empty()) {
         std::string root = options_.staticDir;
         s.Get("/(.*)", [root](const httplib::Request& req, httplib::Response& res) {
+            current.endpoint = "static";
             serveFile(root, req.matches[1].str(), req, res);
         });
     }
@@ -223,7 +347,7 @@ int HttpServer::bind(const std::string& host, int port) {
 }
 
 void HttpServer::run() {
-    logLine(utcStamp() + " listening on port " + std::to_string(port_) + ", API under " + options_.basePath);
+    logEvent("listening", "listening on port " + std::to_string(port_) + ", API under " + options_.basePath);
     runEntered_ = true;
     if (!stopRequested_) http_->listen_after_bind();
     finished_ = true;

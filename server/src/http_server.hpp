@@ -1,6 +1,8 @@
 #pragma once
 // velmora-server's HTTP side: the endpoints under the base path, the promotion pictures, an
 // optional static folder at "/", the access log, the body limit and the secret of each request.
+// For operators, outside the base path and without the reply envelope: GET /healthz (the process
+// answers), GET /readyz (its database answers) and GET /metrics (the Prometheus text format).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "game_rules.hpp"
+#include "metrics.hpp"
 #include "storage.hpp"
 
 namespace httplib {
@@ -16,6 +19,12 @@ class Server;
 }
 
 namespace velmora::server {
+
+// The access log's form: one plain text line per request, or one JSON object per line.
+enum class LogFormat { Text, Json };
+
+// "text" or "json"; throws std::runtime_error for anything else.
+LogFormat logFormatNamed(const std::string& name);
 
 struct ServerOptions {
     std::string db;          // SQLite file path or postgresql://…
@@ -30,6 +39,7 @@ struct ServerOptions {
     int ioSeconds = 5;
     GameRules::Clock clock;                       // empty = the system clock
     std::function<void(const std::string&)> log;  // one line per request and per event; empty = stderr
+    LogFormat logFormat = LogFormat::Text;
 };
 
 inline constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
@@ -47,15 +57,19 @@ public:
     void stop();
 
     Storage& storage() { return *storage_; }
+    const Metrics& metrics() const { return *metrics_; }
     const std::string& basePath() const { return options_.basePath; }
 
 private:
     void routes();
     void logLine(const std::string& line) const;
+    // A line about the server itself (start, schema, failures), in the log's form.
+    void logEvent(const std::string& event, const std::string& message) const;
 
     ServerOptions options_;
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<GameRules> rules_;
+    std::shared_ptr<Metrics> metrics_ = std::make_shared<Metrics>();
     std::unique_ptr<httplib::Server> http_;
     std::string picturesDir_;
     int port_ = 0;

@@ -22,10 +22,13 @@ usage: velmora-server [options]
   --base-path PATH     where the API lives (default /api/)
   --static DIR         also serve DIR at "/" (the browser build)
   --threads N          worker threads and database connections (default 16)
+  --log-format FORMAT  the access log as text lines (default) or json (one object per line)
   --help               this text
 
 Every request for a player carries "Authorization: Bearer SECRET"; the first member report binds
 the secret's digest to the player's id. One access-log line per request goes to standard error.
+GET /healthz answers while the process runs, GET /readyz while its database answers, and
+GET /metrics gives the counters in the Prometheus text format (all three outside the API base).
 SIGTERM or SIGINT stops after the requests in flight.
 Exit status: 0 after a stop, 1 for a start-up failure (database, configuration, address), 2 for
 wrong arguments.
@@ -62,6 +65,13 @@ int main(int argc, char** argv) {
             options.basePath = value();
         } else if (a == "--static") {
             options.staticDir = value();
+        } else if (a == "--log-format") {
+            try {
+                options.logFormat = velmora::server::logFormatNamed(value());
+            } catch (const std::exception& e) {
+                std::cerr << "velmora-server: " << e.what() << '\n';
+                return 2;
+            }
         } else if (a == "--threads") {
             try {
                 options.threads = std::stoi(value());

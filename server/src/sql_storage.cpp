@@ -13,6 +13,7 @@
 // key order, and checks after locking that the block still covers the key), so the counts always
 // match the rows while changes in different blocks run side by side.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <type_traits>
@@ -102,6 +103,11 @@ public:
         }
     }
 
+    std::uint64_t openCount() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<std::uint64_t>(open_);
+    }
+
     std::unique_ptr<SqlConnection> open() const {
         return postgres_ ? openPostgres(target_) : openSqlite(target_);
     }
@@ -119,7 +125,7 @@ private:
     int size_;
     int open_ = 0;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable cv_;
 };
 
@@ -355,11 +361,30 @@ public:
         });
     }
 
+    bool ping() override {
+        try {
+            // A statement on one of the server's own tables: a database that lost them does not answer.
+            return transact(false, [](SqlConnection& c) { return !c.query("SELECT COUNT(*) FROM meta").empty(); });
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    std::uint64_t databaseErrors() const override { return errors_; }
+    std::uint64_t databaseConnections() const override { return pool_.openCount(); }
+
 private:
     template <class F>
     auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
         for (int attempt = 0;; ++attempt) {
-            auto conn = pool_.take();
+            auto conn = [&] {
+                try {
+                    return pool_.take();
+                } catch (const SqlError&) {
+                    ++errors_;  // the database cannot be reached at all
+                    throw;
+                }
+            }();
             try {
                 if (write) conn->beginWrite(durable);
                 else conn->beginRead();
@@ -367,6 +392,7 @@ private:
                 conn->commit();
                 return result;
             } catch (const SqlError& e) {
+                ++errors_;
                 conn->rollback();
                 if (!e.retryable() || attempt >= 4) throw;
             } catch (...) {
@@ -486,6 +512,7 @@ private:
 
     ConnectionPool pool_;
     bool postgres_;
+    std::atomic<std::uint64_t> errors_{0};
 };
 
 }  // namespace

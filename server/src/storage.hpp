@@ -112,6 +112,13 @@ public:
 
     // Fills many ranked members in one transaction (the load-test filler; not used by requests).
     virtual void bulkLoad(const std::vector<BulkPlayer>& players, std::int64_t now) = 0;
+
+    // Whether the database answers a trivial statement now (readiness). Never throws.
+    virtual bool ping() = 0;
+    // Statements that failed since the start, retried ones included.
+    virtual std::uint64_t databaseErrors() const = 0;
+    // Database connections open now.
+    virtual std::uint64_t databaseConnections() const = 0;
 };
 
 // Opens the storage named by `target`: "postgresql://..." or "postgres://..." for PostgreSQL,

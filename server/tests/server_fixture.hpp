@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http_server.hpp"
+#include "sql_connection.hpp"
 
 namespace velmora::server::testing {
 
@@ -51,6 +52,12 @@ public:
     }
     const std::string& target() const { return target_; }
     const std::filesystem::path& dir() const { return dir_; }
+
+    // Runs plain SQL on the database behind the server's back (breaking it, or reading it).
+    void sql(const std::string& text) const {
+        auto c = engine_ == "sqlite" ? openSqlite(target_) : openPostgres(target_);
+        c->script(text);
+    }
 
 private:
     static void admin(const std::string& sql) {
