@@ -333,6 +333,15 @@ void ScrollRect::setOffset(float pixels) {
     place();
 }
 
+void ScrollRect::scrollToShow(Node& item) {
+    if (!content_) return;
+    maxOffset();  // lays the content out, so the item's place is current
+    place();
+    const float viewH = node().hasSize() ? node().size().y : 0;
+    const float depth = -content_->worldToLocal(item.position().xy()).y;  // below the content's top edge
+    setOffset(depth - viewH / 2);
+}
+
 void ScrollRect::place() {
     if (!content_) return;
     float viewH = node().hasSize() ? node().size().y : 0;

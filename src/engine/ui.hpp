@@ -168,6 +168,9 @@ public:
     float maxOffset() const;
     void scrollBy(float pixels) { setOffset(offset_ + pixels); }
     void scrollToTop() { setOffset(0); }
+    // Scrolls so that `item` (anything inside the content) sits in the middle of the viewport, or as
+    // near as the ends of the content allow.
+    void scrollToShow(Node& item);
 
     void awake() override;
     void update(float dt) override;

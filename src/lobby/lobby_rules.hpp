@@ -59,8 +59,8 @@ RefillOffer refillOffer(const Money& coffer, int lastRoom);
 
 // --- cool-downs ---
 // The label of a timed reward whose cool-down ends at `savedEnd` ("yyyy-MM-dd HH:mm:ss"): "mm:ss" of the
-// whole seconds still to wait (minutes and seconds only; hours are not shown), or none when the reward
-// is ready (empty, unreadable or past end). `now` is the local time in seconds with its fraction
+// whole seconds still to wait, "h:mm:ss" from an hour on (possible only once the clock was set back),
+// or none when the reward is ready (empty, unreadable or past end). `now` is the local time in seconds with its fraction
 // (GameClock::nowPrecise()); a moment that falls exactly on a second counts as just past it, so a
 // cool-down of an hour reads 59:59 from its first frame.
 std::optional<std::string> coolDownText(std::string_view savedEnd, double now);

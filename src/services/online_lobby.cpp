@@ -93,7 +93,7 @@ void setRanking(UI_Loby& lobby) {
     lobby.startTask(sendData(ServerClient::url(ServerEndpoint::RANK_INPUT_REQUEST_URL),
                              RankInputPacket{GameInfo::userId, s.score0, s.score1}.toJson(),
                              [&lobby](const std::string& r, const std::string& d) {
-                                 auto strip = rankStripFrom(readReply(r, d));
+                                 auto strip = rankStripFrom(readReply(r, d), Engine::current().language().locale() == "ko");
                                  if (!strip) return;
                                  lobby.setMyRanking(strip->mine.rank, strip->mine.name, strip->mine.money);
                                  lobby_panel::setText(lobby.upRanking, strip->up.rank);

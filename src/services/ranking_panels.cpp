@@ -44,14 +44,22 @@ void RankingList::setData(const std::vector<RankRow>& rows) {
     items.clear();
     Node* content = find("Content");
     Node& parent = content ? *content : node();
+    Node* mine = nullptr;
     for (const RankRow& row : rows) {
         Node* made = engine().instantiate("Prefabs/Ranking", parent);
         if (!made) break;
         made->setLocalScale({1, 1, 1});
         if (auto* r = made->getComponent<Ranking>()) r->setData(row.rank, row.name, row.score, row.mine);
+        if (row.mine && !mine) mine = made;
         items.emplace_back(made);
     }
-    if (auto* scroll = node().getComponent<ScrollRect>()) scroll->scrollToTop();
+    // The list opens at the player's own row when the player is in it, else at the top.
+    if (auto* scroll = node().getComponent<ScrollRect>()) {
+        if (mine)
+            scroll->scrollToShow(*mine);
+        else
+            scroll->scrollToTop();
+    }
 }
 
 void PopupRanking::awake() {
@@ -67,7 +75,7 @@ void PopupRanking::setData() {
 }
 
 void PopupRanking::rankingViewResponce(const std::string& result, const std::string& responseData) {
-    auto rows = rankRowsFrom(readReply(result, responseData));
+    auto rows = rankRowsFrom(readReply(result, responseData), engine().language().locale() == "ko");
     if (rows && list) list->setData(*rows);
 }
 

@@ -24,10 +24,10 @@ Money digits(const std::string& text) {
     return Money::parseOr(text, Money(0));
 }
 
-RankLine lineOf(const nlohmann::json& data, const char* key, const char* suffix) {
+RankLine lineOf(const nlohmann::json& data, const char* key, bool korean) {
     const nlohmann::json* e = reply_field::object(data, key);
     if (!e) return {};
-    return {reply_field::text(*e, "rank") + suffix, reply_field::text(*e, "user_name"), rankedMoneyText(*e)};
+    return {rankText(reply_field::text(*e, "rank"), korean), reply_field::text(*e, "user_name"), rankedMoneyText(*e)};
 }
 
 }  // namespace
@@ -49,13 +49,23 @@ std::string rankedMoneyText(const nlohmann::json& entry) {
     return WhaTooUtility::getMoneyTextBase(m);
 }
 
-std::optional<RankStrip> rankStripFrom(const ServerReply& reply) {
-    if (!reply.is("200") || !reply.data.is_object()) return std::nullopt;
-    return RankStrip{lineOf(reply.data, "my_rank", "th"), lineOf(reply.data, "my_rank_up", "등"),
-                     lineOf(reply.data, "my_rank_down", "등")};
+std::string rankText(const std::string& rank, bool korean) {
+    if (rank.empty() || rank.find_first_not_of("0123456789") != std::string::npos) return rank;
+    if (korean) return rank + "등";
+    // 11, 12 and 13 (and 111, 212 …) take "th" whatever their last digit.
+    const char last = rank.back();
+    const bool teen = rank.size() >= 2 && rank[rank.size() - 2] == '1';
+    const char* suffix = teen ? "th" : last == '1' ? "st" : last == '2' ? "nd" : last == '3' ? "rd" : "th";
+    return rank + suffix;
 }
 
-std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply) {
+std::optional<RankStrip> rankStripFrom(const ServerReply& reply, bool korean) {
+    if (!reply.is("200") || !reply.data.is_object()) return std::nullopt;
+    return RankStrip{lineOf(reply.data, "my_rank", korean), lineOf(reply.data, "my_rank_up", korean),
+                     lineOf(reply.data, "my_rank_down", korean)};
+}
+
+std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool korean) {
     if (!reply.is("200") || !reply.data.is_object()) return std::nullopt;
     std::string myRank;
     if (const auto* mine = reply_field::object(reply.data, "my_rank")) myRank = reply_field::text(*mine, "rank");
@@ -63,7 +73,7 @@ std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply) {
     if (const auto* list = reply_field::array(reply.data, "rank_list")) {
         for (const auto& e : *list) {
             const std::string rank = reply_field::text(e, "rank");
-            rows.push_back({rank + "th", reply_field::text(e, "user_name"), rankedMoneyText(e),
+            rows.push_back({rankText(rank, korean), reply_field::text(e, "user_name"), rankedMoneyText(e),
                             !myRank.empty() && rank == myRank});
         }
     }

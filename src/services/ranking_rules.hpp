@@ -28,6 +28,11 @@ Score splitScore(const std::string& moneyText);
 // an unreadable part counts as 0.
 std::string rankedMoneyText(const nlohmann::json& entry);
 
+// A rank as the player reads it: "12등" in Korean, the English ordinal ("1st", "2nd", "3rd", "4th",
+// "11th", "12th", "13th", "21st", "111th") otherwise. A rank that is not a whole number of digits is
+// shown as it came, without a suffix.
+std::string rankText(const std::string& rank, bool korean);
+
 struct RankLine {
     std::string rank, name, money;
     bool operator==(const RankLine&) const = default;
@@ -35,10 +40,10 @@ struct RankLine {
 struct RankStrip {
     RankLine mine, up, down;
 };
-// The strip from a ranking input reply: "rank" + "th" for the player's own line, "rank" + "등" for
-// the lines above and below, empty texts for an absent line; none when the reply is no "200" with a
-// "result_data" object (the strip then stays as it is).
-std::optional<RankStrip> rankStripFrom(const ServerReply& reply);
+// The strip from a ranking input reply: each line's rank as rankText() writes it, empty texts for an
+// absent line; none when the reply is no "200" with a "result_data" object (the strip then stays as
+// it is).
+std::optional<RankStrip> rankStripFrom(const ServerReply& reply, bool korean);
 
 struct RankRow {
     std::string rank, name, score;
@@ -46,6 +51,6 @@ struct RankRow {
 };
 // The ranking panel's rows from a ranking view reply, in the server's order; none when the reply is
 // no "200" with a "result_data" object (the list then stays as it is).
-std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply);
+std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool korean);
 
 }  // namespace velmora

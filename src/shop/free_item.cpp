@@ -17,7 +17,10 @@ std::optional<std::string> coolDownText(std::string_view storedEnd, LocalTime no
     if (!end) return std::nullopt;
     const std::int64_t left = end->seconds - now.seconds;
     if (left <= 0) return std::nullopt;
-    return fmt::format("{:02}:{:02}", (left / 60) % 60, left % 60);
+    // From an hour on (only after the clock was set back) the hours are shown, so the label never
+    // reads "00:00" on the hour while the slot still refuses touches.
+    if (left >= 3600) return fmt::format("{}:{:02}:{:02}", left / 3600, (left / 60) % 60, left % 60);
+    return fmt::format("{:02}:{:02}", left / 60, left % 60);
 }
 
 std::string freeAdText(std::string_view storedEnd, LocalTime now) {

@@ -19,7 +19,7 @@ inline constexpr int STORE_EN_FREE_TAB = 1;
 }  // namespace shop
 
 // The cool-down label of a reward whose stored end time is `storedEnd` ("yyyy-MM-dd HH:mm:ss"): the
-// minutes and seconds of the time left as "mm:ss" (hours are not shown: 1 h 30 min left reads 30:00),
+// time left as "mm:ss", or "h:mm:ss" from an hour on (only after the clock was set back),
 // or none when the reward is ready (empty, passed, or not a time the game wrote).
 std::optional<std::string> coolDownText(std::string_view storedEnd, LocalTime now);
 // The label itself: the cool-down text, or the localized "bt_view_ad" when ready.

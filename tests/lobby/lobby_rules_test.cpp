@@ -135,8 +135,12 @@ TEST(CoolDown, ShowsMinutesAndSecondsLeftAndReadyOtherwise) {
         {"one second later", coolDownEnd(paid, 3600), at + 1.0, "59:58"},
         {"the last second", coolDownEnd(paid, 3600), at + 3599.5, "00:00"},
         {"its end", coolDownEnd(paid, 3600), at + 3600, std::nullopt},
-        // The clock set back: more than an hour left shows only minutes and seconds.
-        {"an hour and a half left", coolDownEnd(paid, 5400), at - 0.5, "30:00"},
+        // The clock set back: from an hour on the hours are shown too, so the label never reads
+        // "00:00" (ready-looking) on the hour while the reward still waits.
+        {"an hour and a half left", coolDownEnd(paid, 5400), at - 0.5, "1:30:00"},
+        {"exactly two hours left", coolDownEnd(paid, 7201), at, "2:00:00"},
+        {"just under an hour", coolDownEnd(paid, 3600), at - 0.0, "59:59"},
+        {"a day left", coolDownEnd(paid, 86400), at, "23:59:59"},
         {"empty", "", at, std::nullopt},
         {"a fresh install's day", "2024-01-01", at, std::nullopt},
         {"unreadable", "soon", at, std::nullopt},

@@ -51,31 +51,60 @@ TEST(Ranking, TheStripAndTheListReadTheirRepliesAndTheirSuffixes) {
     auto entry = [](const char* rank, const char* name, const char* s0, const char* s1) {
         return json{{"rank", rank}, {"user_name", name}, {"score0", s0}, {"score1", s1}};
     };
-    auto strip = rankStripFrom(ok({{"my_rank", entry("12", "me", "0", "100000000")},
-                                   {"my_rank_up", entry("11", "above", "1", "0")},
-                                   {"my_rank_down", entry("13", "below", "0", "5")}}));
+    const json reply = {{"my_rank", entry("12", "me", "0", "100000000")},
+                        {"my_rank_up", entry("11", "above", "1", "0")},
+                        {"my_rank_down", entry("13", "below", "0", "5")}};
+    // Every line of the strip reads its rank the same way: "등" in Korean, ordinals in English.
+    auto strip = rankStripFrom(ok(reply), true);
     ASSERT_TRUE(strip);
-    EXPECT_EQ(strip->mine, (RankLine{"12th", "me", "1억냥"}));
+    EXPECT_EQ(strip->mine, (RankLine{"12등", "me", "1억냥"}));
     EXPECT_EQ(strip->up.rank, "11등");
     EXPECT_EQ(strip->up.money, WhaTooUtility::getMoneyTextBase(std::string_view("10000000000000000000")));
     EXPECT_EQ(strip->down.rank, "13등");
+    auto english = rankStripFrom(ok(reply), false);
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->mine.rank, "12th");
+    EXPECT_EQ(english->up.rank, "11th");
+    EXPECT_EQ(english->down.rank, "13th");
     // The first player has nobody above: that line empties.
-    auto first = rankStripFrom(ok({{"my_rank", entry("1", "me", "0", "1")}, {"my_rank_down", entry("2", "b", "0", "1")}}));
+    auto first = rankStripFrom(ok({{"my_rank", entry("1", "me", "0", "1")}, {"my_rank_down", entry("2", "b", "0", "1")}}), true);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->up, RankLine{});
     for (const ServerReply& r : {failed(), code("500"), readReply("success", envelope("200"))})
-        EXPECT_FALSE(rankStripFrom(r));  // the strip stays as it is
+        EXPECT_FALSE(rankStripFrom(r, true));  // the strip stays as it is
 
     auto rows = rankRowsFrom(ok({{"my_rank", {{"rank", "2"}}},
                                  {"rank_list", json::array({entry("1", "a", "0", "9"), entry("2", "me", "0", "8"),
-                                                            entry("2", "tied", "0", "8"), entry("3", "c", "x", "7")})}}));
+                                                            entry("2", "tied", "0", "8"), entry("3", "c", "x", "7")})}}),
+                             false);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 4u);
-    EXPECT_EQ((*rows)[0].rank, "1th");
+    EXPECT_EQ((*rows)[0].rank, "1st");
     EXPECT_FALSE((*rows)[0].mine);
     EXPECT_TRUE((*rows)[1].mine);
     EXPECT_TRUE((*rows)[2].mine);  // the same rank as the player's: highlighted too
     EXPECT_EQ((*rows)[3].score, WhaTooUtility::getMoneyTextBase(std::string_view("7")));  // unreadable part as 0
+}
+
+TEST(Ranking, EnglishRanksAreOrdinalsAndKoreanRanksTakeTheirCounter) {
+    struct Case {
+        const char* rank;
+        const char* english;
+        const char* korean;
+    };
+    const Case cases[] = {
+        {"1", "1st", "1등"},       {"2", "2nd", "2등"},       {"3", "3rd", "3등"},       {"4", "4th", "4등"},
+        {"10", "10th", "10등"},    {"11", "11th", "11등"},    {"12", "12th", "12등"},    {"13", "13th", "13등"},
+        {"21", "21st", "21등"},    {"22", "22nd", "22등"},    {"23", "23rd", "23등"},    {"101", "101st", "101등"},
+        {"111", "111th", "111등"}, {"112", "112th", "112등"}, {"113", "113th", "113등"}, {"208", "208th", "208등"},
+        {"1001", "1001st", "1001등"},
+        // Not a whole number: shown as it came, without a counter.
+        {"", "", ""},              {"x", "x", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rankText(c.rank, false), c.english) << c.rank;
+        EXPECT_EQ(rankText(c.rank, true), c.korean) << c.rank;
+    }
 }
 
 TEST(Referral, TheInviterIsTheTextBetweenTheFirstTwoQuestionMarks) {
@@ -234,7 +263,7 @@ TEST_F(LobbyTest, TheRankStripIsReportedAtEveryStartEvenBeforeSignInAndTheListHi
     auto sent = w.http().sentTo("velmora/ranking_input.php");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, R"({"user_id":"","score0":0,"score1":1000000000})");
-    EXPECT_EQ(text(UI_LOBY::LOBY, "myRanking")->text(), "12th");
+    EXPECT_EQ(text(UI_LOBY::LOBY, "myRanking")->text(), "12등");
     EXPECT_EQ(text(UI_LOBY::LOBY, "upRanking")->text(), "11등");
     EXPECT_EQ(text(UI_LOBY::LOBY, "downRanking")->text(), "");  // absent: emptied
 
@@ -245,7 +274,7 @@ TEST_F(LobbyTest, TheRankStripIsReportedAtEveryStartEvenBeforeSignInAndTheListHi
     ASSERT_EQ(list->items.size(), 2u);
     auto* other = list->items[0].get()->getComponent<Ranking>();
     auto* mine = list->items[1].get()->getComponent<Ranking>();
-    EXPECT_EQ(mine->rank->text(), "12th");
+    EXPECT_EQ(mine->rank->text(), "12등");
     EXPECT_TRUE(mine->background->activeSelf());
     EXPECT_EQ(mine->name->color(), Ranking::HIGHLIGHT);
     EXPECT_FALSE(other->background->activeSelf());
@@ -253,6 +282,53 @@ TEST_F(LobbyTest, TheRankStripIsReportedAtEveryStartEvenBeforeSignInAndTheListHi
     ASSERT_EQ(w->touch("PopupRanking/bt_exit"), TouchResult::Clicked);
     w->runFrames(1);
     EXPECT_FALSE(ui().isShown(UI_LOBY::POPUP_RANKING));
+}
+
+TEST_F(LobbyTest, TheRankingListOpensAtThePlayersOwnRowAndScrollsByWheelAndDrag) {
+    json list = json::array();
+    for (int i = 1; i <= 40; ++i)
+        list.push_back({{"rank", std::to_string(i)}, {"user_name", i == 31 ? "tester" : "p" + std::to_string(i)},
+                        {"score0", "0"}, {"score1", std::to_string(1000 - i)}});
+    w.http().script("velmora/ranking_view.php", FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "31"}}}, {"rank_list", list}})));
+    enterLobby();
+    ASSERT_EQ(w->touch("MyRank"), TouchResult::Clicked);
+    w->runFrames(3);
+    auto* panel = ui().get_uipage<PopupRanking>(UI_LOBY::POPUP_RANKING);
+    ASSERT_EQ(panel->list->items.size(), 40u);
+    Node& viewport = panel->list->node();
+    auto* scroll = viewport.getComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    // Where a row lies in the viewport: inside when its middle is within the viewport's half height.
+    auto inView = [&](std::size_t row) {
+        const float y = viewport.worldToLocal(panel->list->items[row].get()->position().xy()).y;
+        return std::abs(y) < viewport.size().y / 2;
+    };
+    EXPECT_TRUE(inView(30));  // the player's row
+    EXPECT_FALSE(inView(0));
+    EXPECT_GT(scroll->offset(), 0.0f);
+
+    // The wheel over any row scrolls the list, towards the top and back.
+    const Vec2 middle = viewport.localToWorld({0, 0});
+    const float opened = scroll->offset();
+    w->input().wheel(middle, 100);
+    w->runFrames(1);
+    EXPECT_EQ(scroll->offset(), 0.0f);
+    EXPECT_TRUE(inView(0));
+    w->input().wheel(middle, -2);
+    w->runFrames(1);
+    EXPECT_EQ(scroll->offset(), 2 * scroll->scrollSensitivity);
+    // Drags upwards carry the list with them, down to its last row.
+    for (int i = 0; i < 8; ++i) {
+        w->input().pressAt(viewport.localToWorld({0, -300}));
+        w->input().moveTo(viewport.localToWorld({0, 0}));
+        w->input().moveTo(viewport.localToWorld({0, 300}));
+        w->input().releaseAt(viewport.localToWorld({0, 300}));
+        w->runFrames(1);
+    }
+    EXPECT_EQ(scroll->offset(), scroll->maxOffset());
+    EXPECT_TRUE(inView(39));
+    EXPECT_GT(scroll->offset(), opened);
+    EXPECT_TRUE(ui().isShown(UI_LOBY::POPUP_RANKING));  // dragging touched nothing
 }
 
 TEST_F(LobbyTest, TheReferralPanelPaysAWaitingRewardAndAFailureClosesIt) {

@@ -28,9 +28,10 @@ TEST(FreeItemLabel, MinutesAndSecondsOfWhatIsLeftOrReady) {
         {"2025-01-31 10:10:00", 599, "00:01"},
         {"2025-01-31 10:10:00", 600, nullptr},  // the moment it ends it is ready
         {"2025-01-31 10:10:00", 4000, nullptr},
-        {"2025-01-31 11:30:00", 0, "30:00"},    // a clock set back: hours are not shown
+        {"2025-01-31 11:30:00", 0, "1:30:00"},  // a clock set back: the hours are shown too
+        {"2025-01-31 11:00:00", 0, "1:00:00"},  // never "00:00" while not ready
         {"2025-01-31 11:00:00", 1, "59:59"},
-        {"2025-02-01 09:59:59", 0, "59:59"},    // across midnight
+        {"2025-02-01 09:59:59", 0, "23:59:59"},  // across midnight
         {"", 0, nullptr},
         {"2024-01-01", 0, nullptr},             // a fresh install's past date
         {"soon", 0, nullptr},                   // not a time the game wrote: ready, not stuck
