@@ -182,6 +182,7 @@ void GameManager::closeChoice() {
 void GameManager::putAwayOffered() {
     for (CardPicture* c : choiceCards) {
         c->enable_collider(false);
+        c->update_image(get_card_back_sprite());
         if (Node* n = cardNode(c)) {
             if (auto* mover = n->getComponent<CMovingObject>()) mover->stop();
             n->setPosition({deckCardSlot.x, deckCardSlot.y + kDiscardRise, 0});
@@ -295,13 +296,18 @@ Task GameManager::change_poket_cards(std::vector<CardPicture*> cards, std::strin
 
 // The exchange after a choice: the offered cards go to the deck slot, except each chosen one, which
 // takes the place of the pocket card it is paired with (the i-th of each list) while that pocket card
-// leaves the table. An offered card not chosen stays on the deck slot, out of the deck.
+// leaves the table. An offered card not chosen lies face down on the deck slot, out of the deck.
 Task GameManager::change_poket_cards(std::vector<CardPicture*> cards, std::vector<CardPicture*> poketCards) {
     const double move = waitFor(CARD_MOVE);
     const Vec2 deckPlace{deckCardSlot.x, deckCardSlot.y};
     for (CardPicture* c : choiceCards) {
         c->enable_collider(false);
-        if (std::find(cards.begin(), cards.end(), c) == cards.end()) move_card_to(c, deckPlace, move, "Card");
+        if (std::find(cards.begin(), cards.end(), c) != cards.end()) continue;
+        // A card not taken goes back onto the deck face down, at the deck's size: it was seen only
+        // by the player who paid for the look.
+        c->update_image(get_card_back_sprite());
+        if (Node* n = cardNode(c)) n->setLocalScale({geo::scale_to_deck.x, geo::scale_to_deck.y, 1});
+        move_card_to(c, deckPlace, move, "Card");
     }
     const std::size_t pairs = std::min(cards.size(), poketCards.size());
     for (std::size_t i = 0; i < pairs; ++i) {

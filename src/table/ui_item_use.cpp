@@ -19,6 +19,18 @@ bool choiceConfirmable(std::size_t changeCards, std::size_t changePoketCards) {
     return changeCards > 0 && changeCards == changePoketCards;
 }
 
+ItemSelectionView itemSelectionView(bool choice, std::size_t changeCards, std::size_t changePoketCards) {
+    if (!choice) {
+        const bool ok = pocketChangeConfirmable(changeCards);
+        return {ok, ok ? "ui_card_change_hint_ready" : "ui_card_change_hint"};
+    }
+    // Cards are swapped in pairs, a new card for one of the player's.
+    if (choiceConfirmable(changeCards, changePoketCards)) return {true, "ui_card_choice_hint_ready"};
+    if (changeCards > changePoketCards) return {false, "ui_card_choice_hint_mine"};
+    if (changePoketCards > changeCards) return {false, "ui_card_choice_hint_new"};
+    return {false, "ui_card_choice_hint"};
+}
+
 void UI_ItemUse::awake() {
     myCardChange1 = find("MyCardChange1");
     myCardChange3 = find("MyCardChange3");
@@ -58,6 +70,26 @@ void UI_ItemUse::setData(const std::string& kind, const std::vector<CardPicture*
     setShown(myCardChange3, kind == "myCardChoice1");
     setShown(myCardChangeBT, false);
     setShown(myCardChoiceBT, kind == "myCardChoice2");
+    refreshSelection();
+}
+
+void UI_ItemUse::update(float) {
+    const std::size_t change = changeCards ? changeCards->size() : 0;
+    const std::size_t pocket = changePoketCards ? changePoketCards->size() : 0;
+    if (change != shownChange_ || pocket != shownPocket_) refreshSelection();
+}
+
+void UI_ItemUse::refreshSelection() {
+    shownChange_ = changeCards ? changeCards->size() : 0;
+    shownPocket_ = changePoketCards ? changePoketCards->size() : 0;
+    for (Node* group : {myCardChangeBT, myCardChoiceBT}) {
+        if (!group) continue;
+        const ItemSelectionView view = itemSelectionView(group == myCardChoiceBT, shownChange_, shownPocket_);
+        if (Node* ok = group->find("bt_ok"))
+            if (auto* bt = ok->getComponent<Button>()) bt->setInteractable(view.okEnabled);
+        if (Node* hint = group->findDeep("hint"))
+            if (auto* t = hint->getComponent<TextBase>()) t->setKey(std::string(view.hintKey));
+    }
 }
 
 void UI_ItemUse::send(std::string_view kind) {

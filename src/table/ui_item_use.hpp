@@ -9,7 +9,9 @@
 //   "myCardChoice1"                          the sixth-card choice started
 //   "myCardChoice_ok1" / "myCardChoice_cancel1"  (opened as "myCardChoice1")
 //   "myCardChoice_ok2" / "myCardChoice_cancel2"  (opened as "myCardChoice2", the hidden change)
+// While a selection is open, its OK looks disabled and its hint says what is still to be chosen.
 // The panel never hides itself.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,15 @@ namespace velmora {
 bool pocketChangeConfirmable(std::size_t changeCards);
 bool choiceConfirmable(std::size_t changeCards, std::size_t changePoketCards);
 
+// What the open selection shows: whether OK looks (and is) enabled, and the hint's string key, which
+// says what is still missing.
+struct ItemSelectionView {
+    bool okEnabled = false;
+    std::string_view hintKey;
+};
+// `choice` is a sixth-card choice or a hidden change; otherwise the pocket-card change.
+ItemSelectionView itemSelectionView(bool choice, std::size_t changeCards, std::size_t changePoketCards);
+
 class UI_ItemUse : public Component {
 public:
     std::function<void(std::string_view)> callback_on_touch;
@@ -38,6 +49,8 @@ public:
     std::string itemKind;
 
     void awake() override;
+    // Follows the selection lists: OK's look and the hint change as cards are chosen.
+    void update(float dt) override;
     // "myCardChange1", "myCardChoice1" or "myCardChoice2"; the lists are the controller's.
     void setData(const std::string& kind, const std::vector<CardPicture*>* cards,
                  const std::vector<CardPicture*>* poketCards);
@@ -48,6 +61,9 @@ private:
     void on_touch_my_card_change_cancel();
     void on_touch_my_card_choice_ok();
     void on_touch_my_card_choice_cancel();
+    void refreshSelection();
+
+    std::size_t shownChange_ = SIZE_MAX, shownPocket_ = SIZE_MAX;  // the counts the view was built for
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,7 +14,9 @@
 #include "shop/item_store.hpp"
 #include "support/fake_ads.hpp"
 #include "table/betting_rules.hpp"
+#include "table/card_pictures.hpp"
 #include "table/game_ui_manager.hpp"
+#include "table/table_anim.hpp"
 #include "table/ui_betting.hpp"
 #include "table/ui_item_use.hpp"
 #include "table/ui_poker.hpp"
@@ -144,6 +147,12 @@ struct Items : ::testing::Test {
     UI_ItemUse* panel() { return ui().get_uipage<UI_ItemUse>(UI_GAME::ITEM_USE_UI); }
     bool offered(const char* kind) { return gm->itemUseOpenNow() && gm->itemUseKind() == kind; }
     int items() const { return GameData::Instance().game.myItem; }
+    // The text of the object `name` below `parent` (its own or the first below it), as drawn.
+    static std::string textIn(Node* parent, std::string_view name) {
+        Node* n = parent ? parent->findDeep(name) : nullptr;
+        TextBase* t = n ? textOf(n) : nullptr;
+        return t ? t->plainText() : "(no text " + std::string(name) + ")";
+    }
 
     // Plays on (calling, going on after results) until `done` holds; false on a time-out.
     bool playUntil(const std::function<bool()>& done, double seconds = 3000) {
@@ -216,8 +225,8 @@ TEST_F(Items, PocketCardChangeByItemCount) {
         }
         EXPECT_EQ(gm->poker_state, GameManager::POKER_STATUS::POKET_CARD_CHANGE);
         EXPECT_EQ(items(), c.items) << label << ": nothing spent before OK";
-        // OK with nothing selected is ignored.
-        ASSERT_EQ(e().touch("MyCardChangeBT/bt_ok"), TouchResult::Clicked);
+        // OK with nothing selected looks disabled and takes no touch.
+        EXPECT_EQ(e().touch("MyCardChangeBT/bt_ok"), TouchResult::Disabled);
         EXPECT_TRUE(panel()->myCardChangeBT->activeSelf());
         for (int i = 0; i < c.cards; ++i) touchCard(pocketBefore[static_cast<std::size_t>(i)]);
         ASSERT_EQ(gm->changeCards.size(), static_cast<std::size_t>(c.cards)) << label;
@@ -286,6 +295,8 @@ TEST_F(Items, SixthCardChoiceAndTheHiddenChange) {
     EXPECT_TRUE(offered("myCardChoice1"));
     ASSERT_EQ(e().touch("NewStore/bt_exit"), TouchResult::Clicked);
 
+    // Before the choice is bought the offer says that the items pay for the look.
+    EXPECT_EQ(textIn(panel()->myCardChange3, "note"), tr("ui_card_choice_note"));
     GameData::Instance().game.myItem = 2;
     ASSERT_EQ(e().touch("MyCardChange3"), TouchResult::Clicked);
     EXPECT_EQ(items(), 0) << "two items leave none";
@@ -297,20 +308,37 @@ TEST_F(Items, SixthCardChoiceAndTheHiddenChange) {
     expectEveryCardOnce("two cards offered");
 
     const auto pocket = gm->pokerManager->getPlayerPoketCardList(0);
-    // Two offered cards for one pocket card cannot be confirmed.
-    touchCard(gm->choiceCards[0]);
-    touchCard(gm->choiceCards[1]);
-    touchCard(pocket[0]);
-    ASSERT_EQ(gm->changeCards.size(), 2u);
-    ASSERT_EQ(gm->changePoketCards.size(), 1u);
+    // Until the selection pairs a new card with one of the player's, OK looks disabled (and takes no
+    // touch) and the hint says what is missing.
+    const auto onOffer = gm->choiceCards;
+    struct Step {
+        CardPicture* touched;
+        const char* hintKey;
+        bool ok;
+    };
+    for (const Step st : {Step{nullptr, "ui_card_choice_hint", false}, Step{onOffer[0], "ui_card_choice_hint_mine", false},
+                          Step{onOffer[1], "ui_card_choice_hint_mine", false},
+                          Step{pocket[0], "ui_card_choice_hint_mine", false},  // two new cards for one
+                          Step{onOffer[1], "ui_card_choice_hint_ready", true},
+                          Step{onOffer[0], "ui_card_choice_hint_new", false},
+                          Step{onOffer[0], "ui_card_choice_hint_ready", true}}) {
+        if (st.touched) touchCard(st.touched);
+        EXPECT_EQ(textIn(panel()->myCardChoiceBT, "hint"), tr(st.hintKey)) << st.hintKey;
+        auto* ok = panel()->myCardChoiceBT->find("bt_ok")->getComponent<Button>();
+        EXPECT_EQ(ok->interactable(), st.ok) << st.hintKey;
+        if (!st.ok) {
+            EXPECT_EQ(e().touch("MyCardChoiceBT/bt_ok"), TouchResult::Disabled) << st.hintKey;
+            EXPECT_EQ(gm->poker_state, GameManager::POKER_STATUS::CARD_6TH_CHOICE) << "still choosing";
+        }
+    }
     ASSERT_EQ(e().touch("MyCardChoiceBT/bt_ok"), TouchResult::Clicked);
-    EXPECT_EQ(gm->poker_state, GameManager::POKER_STATUS::CARD_6TH_CHOICE) << "still choosing";
-    // One for one swaps them.
-    touchCard(gm->choiceCards[1]);
-    ASSERT_EQ(gm->changeCards.size(), 1u);
-    CardPicture* taken = gm->changeCards[0];
-    ASSERT_EQ(e().touch("MyCardChoiceBT/bt_ok"), TouchResult::Clicked);
+    CardPicture* taken = onOffer[0];
+    CardPicture* left = onOffer[1];
     e().runFor(2);
+    // The card not taken lies face down on the deck again.
+    EXPECT_TRUE(left->isSame_image(card_pictures::CARD_BACK)) << left->pictureName();
+    const Vec2 at = gm->cardNode(left)->position().xy() - gm->deckCardSlot.xy();
+    EXPECT_LT(std::abs(at.x) + std::abs(at.y), 0.01f) << "the card not taken lies on the deck slot";
     const auto& now = gm->pokerManager->getPlayerPoketCardList(0);
     EXPECT_EQ(std::count(now.begin(), now.end(), taken), 1);
     EXPECT_EQ(std::count(now.begin(), now.end(), pocket[0]), 0);
