@@ -221,9 +221,16 @@ Reply GameRules::loadBackup(const Packet& p, const std::string& secretHash) {
     Access a = id.empty() ? Access::Unknown : storage_.access(id, secretHash);
     if (a == Access::Unknown) return make("401", "not a member");
     if (a == Access::Denied) return forbidden();
-    auto data = storage_.loadBackup(id);
-    if (!data) return make("300", "no backup");
-    return make("200", "ok", *data);
+    // A restore moves the progress back to the device: the copy is taken, and a second restore of it
+    // (again, or from another device) is answered "300" with the moment it was taken.
+    BackupTake take = storage_.takeBackup(id, clock_());
+    if (take.data) return make("200", "ok", *take.data);
+    if (take.takenAt) {
+        nlohmann::ordered_json j;
+        j["restored_at"] = *take.takenAt;
+        return make("300", "no backup: the last one was already restored", std::move(j));
+    }
+    return make("300", "no backup");
 }
 
 void GameRules::seedComputerPlayers() {

@@ -43,6 +43,8 @@ CREATE TABLE IF NOT EXISTS referrals (
   created INTEGER NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
 CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS restored_backups (
+  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
@@ -61,6 +63,8 @@ CREATE TABLE IF NOT EXISTS referrals (
   created BIGINT NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
 CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS restored_backups (
+  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
 CREATE SEQUENCE IF NOT EXISTS reach_seq;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
@@ -324,6 +328,28 @@ public:
             auto rows = c.query("SELECT data FROM backups WHERE user_id = $1", {userId});
             if (rows.empty()) return std::nullopt;
             return *rows[0][0];
+        });
+    }
+
+    // The DELETE is the one step that decides who takes the copy: a second restore at the same moment
+    // waits for the first one's row lock (PostgreSQL) or for the one writer (SQLite), then deletes
+    // nothing and finds the taken copy instead.
+    BackupTake takeBackup(const std::string& userId, std::int64_t now) override {
+        return transact(true, [&](SqlConnection& c) {
+            BackupTake take;
+            auto rows = c.query("DELETE FROM backups WHERE user_id = $1 RETURNING data, saved_at", {userId});
+            if (!rows.empty()) {
+                take.data = *rows[0][0];
+                c.execute(
+                    "INSERT INTO restored_backups (user_id, data, saved_at, restored_at) VALUES ($1, $2, $3, $4) "
+                    "ON CONFLICT (user_id) DO UPDATE SET data = excluded.data, saved_at = excluded.saved_at, "
+                    "restored_at = excluded.restored_at",
+                    {userId, *take.data, toInt(rows[0][1]), now});
+                return take;
+            }
+            auto taken = c.query("SELECT restored_at FROM restored_backups WHERE user_id = $1", {userId});
+            if (!taken.empty()) take.takenAt = toInt(taken[0][0]);
+            return take;
         });
     }
 

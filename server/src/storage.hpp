@@ -62,6 +62,13 @@ enum class ReferralResult {
 
 enum class BackupStoreResult { Stored, Exists };
 
+// A restore takes the copy: `data` is set for the one restore that took it; later restores find
+// none and, when the copy was taken before, when that happened.
+struct BackupTake {
+    std::optional<std::string> data;
+    std::optional<std::int64_t> takenAt;  // seconds since the epoch of the last restore; none = never
+};
+
 struct ComputerPlayer {
     std::string user_id;
     std::string user_name;
@@ -104,7 +111,11 @@ public:
     virtual BackupStoreResult storeBackupIfAbsent(const std::string& userId, const std::string& data,
                                                   std::int64_t now) = 0;
     virtual void storeBackup(const std::string& userId, const std::string& data, std::int64_t now) = 0;
+    // The stored backup, left in place.
     virtual std::optional<std::string> loadBackup(const std::string& userId) = 0;
+    // Takes the stored backup away in one transaction, so two restores at the same moment (two
+    // devices) never both receive it. The taken copy is kept aside, out of reach of requests.
+    virtual BackupTake takeBackup(const std::string& userId, std::int64_t now) = 0;
 
     // Seeds the computer players once, on the first start of an empty database. Returns whether it
     // seeded (false when done before, by this or another process).

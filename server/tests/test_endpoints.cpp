@@ -185,6 +185,7 @@ TEST_P(Endpoints, BackupCheckSaveAndLoad) {
     EXPECT_EQ(post("velmora/game_data_save.php", savePacket("b", other), secret).code(), "200");
     EXPECT_EQ(json::parse(post("velmora/game_data_load.php", json{{"user_id", "b"}}, secret).data().get<std::string>()),
               json::parse(other));
+    ASSERT_EQ(post("velmora/game_data_save.php", savePacket("b", other), secret).code(), "200");
 
     // Values the game could not restore are refused and the stored backup stays.
     for (const char* bad : {R"({"game_money":"-5","coffer_money":"","item":1})",
@@ -370,6 +371,56 @@ TEST_P(Endpoints, ComputerPlayersAreSeededOnceSoANewPlayerHasNeighbours) {
     EXPECT_TRUE(a.data().contains("my_rank_up"));
     EXPECT_TRUE(a.data().contains("my_rank_down"));
     EXPECT_FALSE(a.data()["my_rank_up"]["user_name"].get<std::string>().empty());
+}
+
+TEST_P(Endpoints, ARestoreTakesTheCopySoItCannotBeRestoredTwice) {
+    join("r");
+    const std::string secret = "secret-r";
+    const std::string first = R"({"game_money":"900","coffer_money":"","item":3})";
+    auto restore = [&] { return post("velmora/game_data_load.php", json{{"user_id", "r"}}, secret); };
+
+    // Never backed up: a plain "no backup".
+    Answer none = restore();
+    EXPECT_EQ(none.code(), "300");
+    EXPECT_FALSE(none.body.contains("result_data"));
+
+    ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("r", first), secret).code(), "200");
+    now_ = 1'800'000'500;
+    Answer taken = restore();
+    ASSERT_EQ(taken.code(), "200");
+    EXPECT_EQ(json::parse(taken.data().get<std::string>()), json::parse(first));
+    // Again: "no backup", and when the copy was taken.
+    Answer again = restore();
+    EXPECT_EQ(again.code(), "300");
+    EXPECT_EQ(again.data()["restored_at"], 1'800'000'500);
+    EXPECT_FALSE(server_->storage().loadBackup("r"));
+
+    // The next backup needs no overwrite and is taken once in turn.
+    const std::string second = R"({"game_money":"50","coffer_money":"7","item":0})";
+    ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("r", second), secret).code(), "200");
+    EXPECT_EQ(json::parse(restore().data().get<std::string>()), json::parse(second));
+    EXPECT_EQ(restore().code(), "300");
+}
+
+TEST_P(Endpoints, TwoRestoresAtTheSameMomentTakeTheCopyOnce) {
+    const int devices = 8, rounds = 5;
+    join("d");
+    for (int round = 0; round < rounds; ++round) {
+        json backup = {{"game_money", std::to_string(1000 + round)}, {"coffer_money", ""}, {"item", round}};
+        ASSERT_EQ(post("velmora/game_data_save.php", savePacket("d", backup.dump()), "secret-d").code(), "200");
+        std::atomic<int> restored{0}, refused{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < devices; ++t) {
+            pool.emplace_back([&] {
+                Answer a = post("velmora/game_data_load.php", json{{"user_id", "d"}}, "secret-d");
+                if (a.code() == "200") ++restored;
+                else if (a.code() == "300" && a.data().contains("restored_at")) ++refused;
+            });
+        }
+        for (auto& th : pool) th.join();
+        EXPECT_EQ(restored.load(), 1) << "round " << round;
+        EXPECT_EQ(refused.load(), devices - 1) << "round " << round;
+    }
 }
 
 VELMORA_BOTH_ENGINES(Endpoints);

@@ -67,7 +67,11 @@ BackupOutcome backupSaveOutcome(const ServerReply& reply) {
 
 RestoreOutcome backupLoadOutcome(const ServerReply& reply) {
     if (!reply.answered) return {2, "net_error_2", {}};
-    if (reply.code == "300") return {2, "data_load_result_2", {}};
+    if (reply.code == "300") {
+        // A backup is restored once: the server tells when its copy was already taken.
+        bool taken = reply.data.is_object() && reply.data.contains("restored_at");
+        return {2, taken ? "data_load_taken" : "data_load_result_2", {}};
+    }
     if (reply.code == "401") return {2, "data_load_result_3", {}};
     if (reply.code == "403") return {2, "data_back_error_1", {}};
     if (reply.code != "200") return {2, "net_error_1", {}};

@@ -32,7 +32,8 @@ struct RestoreOutcome {
 };
 // The load reply. Its backup object is outside input: a "game_money" that is not a non-negative
 // decimal, an "item" that is not a non-negative integer (that fits the record), or a "coffer_money"
-// that is neither empty nor a non-negative decimal refuses the restore ("data_load_bad").
+// that is neither empty nor a non-negative decimal refuses the restore ("data_load_bad"). A "300"
+// that carries "restored_at" means the copy was already restored ("data_load_taken").
 RestoreOutcome backupLoadOutcome(const ServerReply& reply);
 
 // The records after a confirmed backup.

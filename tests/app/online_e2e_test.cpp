@@ -197,6 +197,19 @@ TEST_F(OnlineEndToEnd, ReferralByDeepLinkPaysBothPlayersAndABackupComesBackAfter
         << errors("inviter");
     json restored = saved("inviter");
     EXPECT_EQ(restored["GAME"]["gameMoney"], "2000000000");
+
+    // The restore took the copy: restoring it again says so and changes nothing.
+    ASSERT_EQ(play("inviter", std::string(kToLobby) +
+                                  "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_load\ntouch PopupDataLoad/bt_yes\n"
+                                  "wait 1\nexpect PopupDataBackupResult visible\n"
+                                  "touch PopupDataBackupResult/bt_yes\nexpect PopupDataBackupResult hidden\n"),
+              0)
+        << errors("inviter");
+    std::string again;
+    for (const auto& l : net("inviter"))
+        if (l["endpoint"] == "velmora/game_data_load.php") again = l.value("code", "");
+    EXPECT_EQ(again, "300");
+    EXPECT_EQ(saved("inviter")["GAME"]["gameMoney"], "2000000000");
     for (const auto& l : net("inviter")) EXPECT_FALSE(l.contains("error")) << l.dump();
 }
 

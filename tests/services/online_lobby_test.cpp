@@ -198,6 +198,8 @@ TEST(Backup, EverySaveReplyAndEveryRestoreReplyHasItsOutcome) {
         {"not an object", ok(std::string("[1,2]")), "data_load_bad", {}},
         {"not text", ok(json{{"game_money", "1"}}), "net_error_1", {}},
         {"nothing saved", code("300"), "data_load_result_2", {}},
+        {"already restored", readReply("success", R"({"result_code":"300","result_data":{"restored_at":1800000500}})"),
+         "data_load_taken", {}},
         {"no member", code("401"), "data_load_result_3", {}},
         {"refused", code("403"), "data_back_error_1", {}},
         {"no answer", failed(), "net_error_2", {}},
