@@ -82,32 +82,59 @@ BETTING_TYPE resolve(const Pick& pick, std::uint32_t facts) {
 
 }  // namespace
 
-BETTING_TYPE decide(const DecisionTable& table, const Situation& s) {
+BETTING_TYPE decide(const DecisionTable& table, const Situation& s, Reason* why) {
     const std::uint32_t facts = withDerivedFacts(s.facts, s.raceCount);
     const Row* row = firstMatching(table, s, facts);
+    if (why != nullptr) {
+        why->facts = facts;
+        why->path = row == nullptr ? Reason::Path::NO_ROW : Reason::Path::TABLE;
+        why->roll = -1;
+        why->bluffed = false;
+        why->foldedToAllIn = false;
+    }
     if (row == nullptr) return BETTING_TYPE::EMPTY;
 
     // The cell: one draw over the weights (none for a single outcome).
     std::size_t chosen = 0;
+    int roll = -1;
     if (row->nPicks > 1) {
         // The pick is how many of the running totals of the picks before the last the draw
         // reaches, counted without a branch per pick.
         const int r = Utility::getRandom(row->total());
+        roll = r;
         int upTo = 0;
         for (std::size_t k = 0; k + 1 < row->picks.size(); ++k) {
             upTo += row->picks[k].weight;
             chosen += static_cast<std::size_t>((k + 1 < row->nPicks) & (r >= upTo));
         }
     }
-    BETTING_TYPE kind = resolve(row->picks[chosen], facts);
+    const BETTING_TYPE picked = resolve(row->picks[chosen], facts);
+    BETTING_TYPE kind = picked;
 
     // The river bluff: with 1/5 the seat shoves or bets half the pot instead (ALL_IN 1/5, HALF 4/5).
-    if (row->bluff && Utility::getRandom(5) == 0)
+    bool bluffed = false;
+    if (row->bluff && Utility::getRandom(5) == 0) {
         kind = Utility::getRandom(5) == 0 ? BETTING_TYPE::ALL_IN : BETTING_TYPE::HALF;
+        bluffed = true;
+    }
 
     // Facing an all-in the chosen kind stands with keepNum/keepDen, else the seat folds.
+    bool folded = false;
     if (row->keepDen != 0 && (facts & ALLIN) && row->keepNum < row->keepDen) {
-        if (row->keepNum == 0 || Utility::getRandom(row->keepDen) >= row->keepNum) kind = BETTING_TYPE::DIE;
+        if (row->keepNum == 0 || Utility::getRandom(row->keepDen) >= row->keepNum) {
+            kind = BETTING_TYPE::DIE;
+            folded = true;
+        }
+    }
+    if (why != nullptr) {
+        why->row = static_cast<std::uint8_t>(row - table.rows.data());
+        why->pickWeight = row->picks[chosen].weight;
+        why->total = static_cast<std::uint8_t>(row->total());
+        why->roll = static_cast<std::int16_t>(roll);
+        why->picked = picked;
+        why->bluffed = bluffed;
+        why->foldedToAllIn = folded;
+        why->kind = kind;
     }
     return kind;
 }
@@ -261,6 +288,7 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     cache.top = ai::topCardClass(topSort);
     cache.counts = counts.counts;
     cache.facts = facts;
+    cache.rank = static_cast<std::uint8_t>(JokBo::keyRank(key, 0));
     return cache;
 }
 
@@ -279,6 +307,7 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
 
     const HandReadingCache& hand = readSeatHand(who);
     in.counts = hand.counts;
+    in.rank = hand.rank;
     ai::Situation& s = in.situation;
     s.jokbo = hand.jokbo;
     s.level = level;
@@ -307,22 +336,54 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     return in;
 }
 
-BETTING_TYPE BettingAI::decideFor(const Inputs& in) const {
+BETTING_TYPE BettingAI::decideFor(const Inputs& in, ai::Reason* why) const {
     const bool allInSeat = in.state == PLAY_STATUS::PLAYER_ALL_IN;
     BETTING_TYPE result = BETTING_TYPE::DIE;
+    ai::Reason::Path path = ai::Reason::Path::NOTHING_TO_ANSWER;
+    bool fromTable = false;
     if (in.raceState == RACE_TYPE::NOTBET) {
-        if (isFirstRace) result = allInSeat ? BETTING_TYPE::CHECK : ai::decide(ai::firstBetTable(in.stage), in.situation);
-        else result = allInSeat ? BETTING_TYPE::CALL : ai::decide(ai::answerTable(in.stage), in.situation);
+        if (allInSeat) {
+            result = isFirstRace ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
+            path = ai::Reason::Path::ALL_IN_SEAT;
+        } else {
+            result = ai::decide(isFirstRace ? ai::firstBetTable(in.stage) : ai::answerTable(in.stage), in.situation, why);
+            fromTable = true;
+        }
     } else if (allInSeat) {
         result = isFirstRace ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
+        path = ai::Reason::Path::ALL_IN_SEAT;
     }
     // A hand that evaluates to nothing folds.
-    return result == BETTING_TYPE::EMPTY ? BETTING_TYPE::DIE : result;
+    if (result == BETTING_TYPE::EMPTY) result = BETTING_TYPE::DIE;
+    if (why != nullptr) {
+        if (!fromTable) {
+            *why = ai::Reason{};
+            why->path = path;
+            why->facts = ai::withDerivedFacts(in.situation.facts, in.situation.raceCount);
+        }
+        why->answer = !isFirstRace;
+        why->stage = static_cast<std::uint8_t>(in.stage);
+        why->level = static_cast<std::uint8_t>(in.situation.level);
+        why->jokbo = in.situation.jokbo;
+        why->rank = in.rank;
+        why->draw = (in.situation.facts & ai::STRONG) != 0  ? ai::Reason::Draw::STRONG
+                    : (in.situation.facts & ai::DRAW3) != 0 ? ai::Reason::Draw::THREE
+                                                            : ai::Reason::Draw::NONE;
+        why->kind = result;
+    }
+    return result;
+}
+
+const ai::Reason& BettingAI::lastReason(int who) const {
+    static const ai::Reason none{};
+    if (who < 0 || who >= PokerInfo::PLAYER_COUNT) return none;
+    return reasons_[static_cast<std::size_t>(who)];
 }
 
 BETTING_TYPE BettingAI::bettingChoiceAI(int who) {
     const Inputs in = gatherInputs(who);
-    const BETTING_TYPE result = decideFor(in);
+    ai::Reason* why = who >= 0 && who < PokerInfo::PLAYER_COUNT ? &reasons_[static_cast<std::size_t>(who)] : nullptr;
+    const BETTING_TYPE result = decideFor(in, why);
     DEBUG_LOG(textFormat("이전 배팅 : {}", toString(in.before)));
     return result;
 }

@@ -185,8 +185,41 @@ DecisionTable answerTable(int stage);
 // The first matching row of `table`, or null: row by row, and by the table's index.
 const Row* findRow(std::span<const Row> table, const Situation& s);
 const Row* findRow(const DecisionTable& table, const Situation& s);
-// Draws a decision from a table (EMPTY when no row matches).
-BETTING_TYPE decide(const DecisionTable& table, const Situation& s);
+
+// Why a seat took its decision: what the seat read off its cards and the table, the row that
+// matched and how the draws over its weights fell. Writing one costs a few stores and no draw,
+// so a decision with its reason is the same decision as one without.
+struct Reason {
+    enum class Path : std::uint8_t {
+        NONE,         // no decision recorded yet
+        TABLE,        // drawn from a row of a decision table
+        NO_ROW,       // no row matched: the seat folds
+        ALL_IN_SEAT,  // the seat is all-in already: it checks or calls without a choice
+        NOTHING_TO_ANSWER,  // its bet already matches the call (or its race is over): it folds
+    };
+    enum class Draw : std::uint8_t { NONE, THREE, STRONG };  // DRAW3, STRONG
+
+    Path path = Path::NONE;
+    bool answer = false;      // the answer table (somebody has bet) rather than the first bet
+    std::uint8_t stage = 0;   // the seat's stage (2 pocket, 5, 6, 7)
+    std::uint8_t level = 0;   // pocket level 1..9
+    JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;  // the class the tables read
+    std::uint8_t rank = 0;    // sortNumber of the hand's leading card (the pair's, the run's top), 0 for none
+    Draw draw = Draw::NONE;
+    std::uint8_t row = 0;     // the matching row's place in its table, from 0
+    std::uint8_t pickWeight = 0;  // the chosen pick's weight ...
+    std::uint8_t total = 0;       // ... out of the row's weights
+    std::int16_t roll = -1;   // the draw over the weights, 0..total-1; -1 for a row of one pick
+    bool bluffed = false;     // the river bluff replaced the pick
+    bool foldedToAllIn = false;  // facing an all-in, the chosen kind did not stand and the seat folds
+    BETTING_TYPE picked = BETTING_TYPE::EMPTY;  // the row's pick, before the bluff and the all-in rule
+    BETTING_TYPE kind = BETTING_TYPE::EMPTY;    // the decision
+    std::uint32_t facts = 0;  // the Fact bits with the derived ones
+};
+
+// Draws a decision from a table (EMPTY when no row matches). With `why`, also writes how it was
+// taken (path, row, weights and draws; the caller fills in what the seat read).
+BETTING_TYPE decide(const DecisionTable& table, const Situation& s, Reason* why = nullptr);
 
 // The level of two pocket cards, 1 to 9; the same for either order.
 int pocketLevel(Card card1, Card card2);
@@ -222,10 +255,15 @@ public:
         int stage = 2;
         ai::Situation situation;
         std::array<int, 3> counts{0, 0, 0};
+        std::uint8_t rank = 0;  // sortNumber of the hand's leading card, 0 for none (for the reason)
     };
     Inputs gatherInputs(int who);
-    // The decision by race state for gathered inputs (EMPTY already replaced by DIE).
-    BETTING_TYPE decideFor(const Inputs& in) const;
+    // The decision by race state for gathered inputs (EMPTY already replaced by DIE); with `why`,
+    // also its reason.
+    BETTING_TYPE decideFor(const Inputs& in, ai::Reason* why = nullptr) const;
+
+    // The reason of the seat's last decision (path NONE before its first one).
+    const ai::Reason& lastReason(int who) const;
 
 private:
     // What a seat's cards say about its hand, kept from one of its decisions to the next: a seat's
@@ -240,9 +278,11 @@ private:
         ai::TopCard top = ai::TopCard::NINE_OR_LOWER;
         std::array<int, 3> counts{0, 0, 0};
         std::uint32_t facts = 0;  // the facts read off the cards alone
+        std::uint8_t rank = 0;    // the sortNumber of the hand's leading card (0 for none)
     };
     const HandReadingCache& readSeatHand(int who);
     std::array<HandReadingCache, PokerInfo::PLAYER_COUNT> handReadings_{};
+    std::array<ai::Reason, PokerInfo::PLAYER_COUNT> reasons_{};
 };
 
 }  // namespace velmora

@@ -216,7 +216,8 @@ private:
     void saveHumanMoney();
     void logEvent(std::string_view ev, const nlohmann::ordered_json& fields);
     void logHandStart(const HandStep& firstAnte);
-    void logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid);
+    void logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid,
+                   const ai::Reason* why = nullptr);
 
     // Chips: the chips of bets in flight come from a pool under the controller; the pot pile's chips
     // stay under "TotalCoin" and are reused from one rebuild to the next.

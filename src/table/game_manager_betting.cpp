@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.hpp"
+#include "core/betting_reason.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
 #include "data/tables/utility.hpp"
@@ -63,7 +64,7 @@ Task GameManager::npc_betting(int seat) {
         SoundManager::Instance().Play(table_voices::betVoice(seat, ui->voiceNumber, recorded));
     if (recorded == BETTING_TYPE::DIE) --live_player_count;
     if (recorded == BETTING_TYPE::ALL_IN && ui_Poker) ui_Poker->visibleAllIn(seat, true);
-    logAction(seat, chosen, recorded, result->paid);
+    logAction(seat, chosen, recorded, result->paid, &pokerManager->bettingAI.lastReason(seat));
     co_await playerBetCoinUI(seat, result->paid);
 }
 
@@ -144,7 +145,8 @@ Task GameManager::showDownBegin() {
     co_await wait(waitFor(SHOWDOWN_OPENED));
 }
 
-void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid) {
+void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded, const Money& paid,
+                            const ai::Reason* why) {
     if (!logging()) return;
     nlohmann::ordered_json f{{"seat", seat},
                              {"kind", toString(recorded)},
@@ -153,7 +155,8 @@ void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded
                              {"callTotal", pokerManager->getCallTotalMoney().str()},
                              {"pot", pokerManager->getPlayMoney().str()}};
     if (chosen != recorded) f["chosen"] = toString(chosen);
-    if (logging()) logEvent("action", f);
+    if (why != nullptr && why->path != ai::Reason::Path::NONE) f["reason"] = ai::reasonJson<nlohmann::ordered_json>(*why);
+    logEvent("action", f);
 }
 
 }  // namespace velmora

@@ -7,7 +7,9 @@
 //   ante        seat, amount                (seat 0's ante and blinds are each followed by a save)
 //   deal        seat, card                  (pocket cards)
 //   board       card                        (community cards)
-//   action      seat, kind, paid, money, callTotal, pot   (blinds included)
+//   action      seat, kind, paid, money, callTotal, pot   (blinds included); a computer seat's
+//               decision adds reason {path, table, stage, level, hand, rank, draw, row, picked,
+//               weight, of, roll, bluff, all_in_fold, kind}
 //   save        key, gameMoney (for "GAME")
 //   open        seat, jokBo, cards
 //   result      winners, payout [7 texts], money [7 texts or null for empty seats],

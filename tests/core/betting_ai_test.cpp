@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/betting_ai.hpp"
+#include "core/betting_reason.hpp"
 #include "core/card_choice_ai.hpp"
 #include "core/card_list.hpp"
 #include "core/jokbo.hpp"
@@ -484,6 +485,53 @@ TEST(DecisionTables, NothingEvaluatedFindsNoRow) {
     s.jokbo = J::EMPTY;
     EXPECT_EQ(ai::decide(ai::answerTable(2), s), B::EMPTY);
     EXPECT_EQ(ai::decide(ai::firstBetTable(5), s), B::EMPTY);
+    ai::Reason why;
+    ai::decide(ai::firstBetTable(5), s, &why);
+    EXPECT_EQ(why.path, ai::Reason::Path::NO_ROW);
+}
+
+// A decision taken with its reason is the decision taken without one (same seed, same draws), and
+// the reason tells how it fell: the row is the one findRow finds, the roll lies in the row's
+// weights and lands in the chosen pick's share, and without the bluff or the all-in rule the kind
+// is the pick.
+TEST(DecisionTables, TheReasonRecordsTheRowAndTheDrawWithoutChangingTheDecision) {
+    std::uint64_t seed = 100;
+    for (const Cell& c : cells()) {
+        for (std::uint32_t extra : {0u, ALLIN}) {
+            ai::Situation s{c.jokbo, c.level, c.top, c.raceCount, c.facts | extra};
+            const auto table = c.table == Table::FIRST ? ai::firstBetTable(c.stage) : ai::answerTable(c.stage);
+            const ai::Row* row = ai::findRow(table, s);
+            ASSERT_NE(row, nullptr) << c.name;
+            for (int i = 0; i < 200; ++i, ++seed) {
+                Utility::seedRandom(seed);
+                const B plain = ai::decide(table, s);
+                Utility::seedRandom(seed);
+                ai::Reason why;
+                const B reasoned = ai::decide(table, s, &why);
+                ASSERT_EQ(plain, reasoned) << c.name << " seed " << seed;
+                EXPECT_EQ(why.kind, reasoned) << c.name;
+                EXPECT_EQ(why.path, ai::Reason::Path::TABLE) << c.name;
+                EXPECT_EQ(&table.rows[why.row], row) << c.name;
+                EXPECT_EQ(why.total, row->total()) << c.name;
+                if (row->nPicks == 1) {
+                    EXPECT_EQ(why.roll, -1) << c.name;
+                    EXPECT_EQ(why.pickWeight, row->picks[0].weight) << c.name;
+                } else {
+                    ASSERT_GE(why.roll, 0) << c.name;
+                    ASSERT_LT(why.roll, why.total) << c.name;
+                    int upTo = 0;
+                    std::size_t k = 0;
+                    while (why.roll >= upTo + row->picks[k].weight) upTo += row->picks[k++].weight;
+                    EXPECT_EQ(why.pickWeight, row->picks[k].weight) << c.name << " roll " << why.roll;
+                }
+                if (!why.bluffed && !why.foldedToAllIn) EXPECT_EQ(why.kind, why.picked) << c.name;
+                if (why.foldedToAllIn) EXPECT_EQ(why.kind, B::DIE) << c.name;
+                if (why.bluffed) {
+                    EXPECT_TRUE(row->bluff) << c.name;
+                }
+            }
+        }
+    }
 }
 
 // On the flop with four cards of one suit and no pair the first bet is QUARTER at every level.
@@ -698,6 +746,95 @@ TEST_F(SeatFixture, SomeoneAllInAndHardRaisesAreReadFromThisRaceOnly) {
     EXPECT_NE(inputs(1).situation.facts & P, 0u);
     pm.setPlayerBeforeBettingState(1, B::BBING);
     EXPECT_EQ(inputs(1).situation.facts & P, 0u);
+}
+
+// What a seat's reason reads off the table: its stage and table, pocket level, class and leading
+// rank, its draw, and the path when the tables are not asked.
+TEST_F(SeatFixture, TheSeatsReasonCarriesWhatItReadAndHowItChose) {
+    PokerInfo::receive_count = 5;
+    give(1, {{13, S}, {13, H}, {2, D}, {7, C}, {9, H}});  // a pair of kings on the flop
+    give(2, {{10, H}, {11, H}, {12, H}, {3, H}, {4, C}});  // four hearts
+    Utility::seedRandom(5);
+    const B kings = pm.getBettingAI(1);
+    const ai::Reason& k = pm.bettingAI.lastReason(1);
+    EXPECT_EQ(k.path, ai::Reason::Path::TABLE);
+    EXPECT_FALSE(k.answer);
+    EXPECT_EQ(k.stage, 5);
+    EXPECT_EQ(k.level, 9);
+    EXPECT_EQ(k.jokbo, J::ONEPAIR);
+    EXPECT_EQ(k.rank, 13);
+    EXPECT_EQ(k.kind, kings);
+    EXPECT_EQ(ai::reasonHandText(k, false), "pair of kings");
+    EXPECT_EQ(ai::reasonHandText(k, true), "K 원페어");
+
+    pm.getBettingAI(2);
+    const ai::Reason& d = pm.bettingAI.lastReason(2);
+    EXPECT_EQ(d.draw, ai::Reason::Draw::STRONG);
+    EXPECT_EQ(ai::reasonHandText(d, false), "queen high with four to a flush or straight");
+    EXPECT_EQ(pm.bettingAI.lastReason(1).kind, kings);  // each seat keeps its own
+
+    // An all-in seat has no choice.
+    pm.setPlayerState(1, PLAY_STATUS::PLAYER_ALL_IN);
+    pm.getBettingAI(1);
+    EXPECT_EQ(pm.bettingAI.lastReason(1).path, ai::Reason::Path::ALL_IN_SEAT);
+    EXPECT_EQ(pm.bettingAI.lastReason(3).path, ai::Reason::Path::NONE);  // never decided
+}
+
+TEST(ReasonText, SentencesInBothLanguages) {
+    auto reason = [](int stage, J jokbo, int rank, B picked, int weight, int total, int roll) {
+        ai::Reason r;
+        r.path = ai::Reason::Path::TABLE;
+        r.stage = static_cast<std::uint8_t>(stage);
+        r.level = 6;
+        r.jokbo = jokbo;
+        r.rank = static_cast<std::uint8_t>(rank);
+        r.picked = r.kind = picked;
+        r.pickWeight = static_cast<std::uint8_t>(weight);
+        r.total = static_cast<std::uint8_t>(total);
+        r.roll = static_cast<std::int16_t>(roll);
+        return r;
+    };
+    ai::Reason bluff = reason(7, J::HIGHCARD, 9, B::CHECK, 1, 1, -1);
+    bluff.bluffed = true;
+    bluff.kind = B::HALF;
+    ai::Reason gaveUp = reason(2, J::HIGHCARD, 11, B::CALL, 1, 1, -1);
+    gaveUp.foldedToAllIn = true;
+    gaveUp.kind = B::DIE;
+    ai::Reason allIn;
+    allIn.path = ai::Reason::Path::ALL_IN_SEAT;
+    allIn.stage = 6;
+    allIn.jokbo = J::STRAIGHT;
+    allIn.rank = 5;  // the wheel
+    allIn.kind = B::CALL;
+    struct Case {
+        const char* name;
+        ai::Reason why;
+        const char* en;
+        const char* ko;
+    };
+    const std::vector<Case> cases{
+        {"a drawn call", reason(6, J::ONEPAIR, 13, B::CALL, 7, 10, 4),
+         "pair of kings, called: 70 % call in this row, rolled 4 of 10", "K 원페어, 콜: 이 줄에서 콜 70 %, 주사위 4/10"},
+        // before the community cards only the pocket level counts, whatever the class
+        {"the pocket race", reason(2, J::ONEPAIR, 14, B::HALF, 4, 5, 1),
+         "pocket level 6 of 9, bet half the pot: 80 % half in this row, rolled 1 of 5",
+         "포켓 레벨 6, 하프: 이 줄에서 하프 80 %, 주사위 1/5"},
+        {"a single pick", reason(5, J::MOUNTAIN, 14, B::QUARTER, 1, 1, -1),
+         "the mountain, bet a quarter of the pot: the only choice in this row",
+         "마운틴, 쿼터: 이 줄의 유일한 선택 쿼터"},
+        {"the river bluff", bluff, "nine high, bet half the pot: the only choice in this row, then the river bluff",
+         "9 하이, 하프: 이 줄의 유일한 선택 체크, 리버 블러핑"},
+        {"folding to an all-in", gaveUp,
+         "pocket level 6 of 9, folded: the only choice in this row, then it gave up facing the all-in",
+         "포켓 레벨 6, 다이: 이 줄의 유일한 선택 콜, 올인 앞에서 포기"},
+        {"an all-in seat", allIn, "straight to the five, called: already all-in, no choice",
+         "5 스트레이트, 콜: 이미 올인이라 선택 없음"},
+        {"no decision yet", ai::Reason{}, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ai::reasonText(c.why, false), c.en) << c.name;
+        EXPECT_EQ(ai::reasonText(c.why, true), c.ko) << c.name;
+    }
 }
 
 }  // namespace

@@ -450,5 +450,34 @@ TEST(TableBankruptcy, ReturnsToTheLobby) {
     EXPECT_EQ(GameData::Instance().game.gameMoney, results.back()["money"][0].get<std::string>());
 }
 
+// Every decision of a computer seat reaches the log with its reason, and the reason's kind is the
+// kind the seat chose; the player's own actions and the blinds carry none.
+TEST(TableLog, ComputerDecisionsCarryTheirReason) {
+    Visit v;
+    v.room = 5;
+    v.hands = 6;
+    TableVisit visit(v);
+    ASSERT_TRUE(visit.play());
+    int reasoned = 0;
+    const std::set<std::string> paths{"table", "no_row", "all_in_seat", "nothing_to_answer"};
+    for (const auto& l : ofEvent(visit.lines(), "action")) {
+        const std::string kind = l["kind"];
+        if (l["seat"] == 0 || kind == "SB" || kind == "BB") {
+            EXPECT_FALSE(l.contains("reason")) << l.dump();
+            continue;
+        }
+        ASSERT_TRUE(l.contains("reason")) << l.dump();
+        const auto& r = l["reason"];
+        EXPECT_EQ(r["kind"], l.value("chosen", kind)) << l.dump();
+        EXPECT_TRUE(paths.count(r["path"].get<std::string>())) << l.dump();
+        if (r["path"] == "table") {
+            EXPECT_LT(r["roll"].get<int>(), r["of"].get<int>()) << l.dump();
+            EXPECT_LE(r["weight"].get<int>(), r["of"].get<int>()) << l.dump();
+        }
+        ++reasoned;
+    }
+    EXPECT_GT(reasoned, 6);
+}
+
 }  // namespace
 }  // namespace velmora::testing_table

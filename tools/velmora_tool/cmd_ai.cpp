@@ -13,6 +13,10 @@
 // (receive_count 0, isFirstRace true, amounts 0, state live, actions EMPTY, no seed: a fresh random
 // run). Money is decimal text or a JSON integer. `race_count` is the seat's count for the current
 // stage. Every listed seat that has not folded holds the board after its pocket cards.
+//
+// The output is the counts by action name and "reason": the seat's reason for its first sampled
+// decision (the table row that matched, the weights, that sample's draws) as fields and as the
+// sentence the table shows ("text" in English, "text_ko" in Korean).
 #include <algorithm>
 #include <climits>
 #include <iostream>
@@ -27,6 +31,7 @@
 
 #include "card_text.hpp"
 #include "command.hpp"
+#include "core/betting_reason.hpp"
 #include "core/poker_manager.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/utility.hpp"
@@ -181,13 +186,23 @@ std::string aiResult(const std::string& text, std::optional<int> samples, int mo
     }
 
     std::map<BETTING_TYPE, long> counts;
-    for (int i = 0; i < n; ++i) ++counts[pm.getBettingAI(who)];
+    ai::Reason first;
+    for (int i = 0; i < n; ++i) {
+        ++counts[pm.getBettingAI(who)];
+        if (i == 0) first = pm.bettingAI.lastReason(who);
+    }
 
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (int k = static_cast<int>(BETTING_TYPE::DIE); k <= static_cast<int>(BETTING_TYPE::ALL_IN); ++k) {
         const auto kind = static_cast<BETTING_TYPE>(k);
         out[std::string(toString(kind))] = counts.count(kind) ? counts[kind] : 0;
     }
+    // The row and the weights are the same for every sample of one situation; the draws are the
+    // first sample's.
+    nlohmann::ordered_json reason = ai::reasonJson<nlohmann::ordered_json>(first);
+    reason["text"] = ai::reasonText(first, false);
+    reason["text_ko"] = ai::reasonText(first, true);
+    out["reason"] = reason;
     return out.dump();
 }
 
