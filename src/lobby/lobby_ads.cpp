@@ -1,6 +1,7 @@
 #include "lobby/lobby_ads.hpp"
 
 #include "ads/ads.hpp"
+#include "shop/ad_offer.hpp"
 
 namespace velmora::lobby_ads {
 
@@ -9,9 +10,9 @@ ScopedAnswer::Rewarded g_rewarded;
 std::function<void()> g_interstitial;
 }  // namespace
 
-bool showRewarded(std::function<void()> reward) {
-    if (g_rewarded) return g_rewarded(std::move(reward));
-    return showRewardedAd(std::move(reward)) != AdSource::NONE;
+bool showRewarded(std::function<void()> reward, std::function<void()> closedEarly) {
+    if (g_rewarded) return g_rewarded(std::move(reward), std::move(closedEarly));
+    return showRewardedAd(std::move(reward), std::move(closedEarly)) != AdSource::NONE;
 }
 
 void showInterstitial() {
@@ -20,6 +21,12 @@ void showInterstitial() {
         return;
     }
     showInterstitialAd();
+}
+
+bool offerRewarded(Node& panel, std::function<void()> reward, std::function<void()> shown) {
+    return AdOffer::of(panel).ask(
+        [](std::function<void()> r, std::function<void()> early) { return showRewarded(std::move(r), std::move(early)); },
+        std::move(reward), std::move(shown));
 }
 
 ScopedAnswer::ScopedAnswer(Rewarded rewarded, std::function<void()> interstitial) {

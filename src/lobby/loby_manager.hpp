@@ -69,6 +69,8 @@ public:
     void viewBankruptcy();
     void on_bankruptcy_touch(std::string_view kind);
     void rewardedBankruptcy();
+    // The refill when no advertisement could be shown for ten minutes of trying.
+    void refillWithoutAd();
     void popupDayGiftGold();
     void on_gift_gold_result();
 
@@ -96,6 +98,7 @@ public:
     void popupDataBackup();
 
 private:
+    void giveRefill(bool afterAd);
     void loadTable();
     void refreshLobby();
 };

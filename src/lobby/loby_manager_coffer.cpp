@@ -49,15 +49,22 @@ void LobyManager::on_coffer_touch(std::string_view kind, const std::string& mone
 }
 
 void LobyManager::on_coffer_ad_touch(std::string_view kind) {
-    LobyUIManager::Instance().hide(UI_LOBY::POPUP_COFFER_AD);
-    if (kind != "ad_view") return;
+    LobyUIManager& ui = LobyUIManager::Instance();
+    Node* panel = ui.get_uipage(UI_LOBY::POPUP_COFFER_AD);
+    if (kind != "ad_view" || !panel) {
+        ui.hide(UI_LOBY::POPUP_COFFER_AD);
+        return;
+    }
+    // The confirmation stays while the advertisement plays (one closed early comes back to it); the
+    // reward closes it.
     Ref<LobyManager> self(this);
-    lobby_ads::showRewarded([self] {
+    lobby_ads::offerRewarded(*panel, [self] {
         if (LobyManager* m = self.get()) m->rewardedCoffer();
     });
 }
 
 void LobyManager::rewardedCoffer() {
+    LobyUIManager::Instance().hide(UI_LOBY::POPUP_COFFER_AD);
     GameData& gd = GameData::Instance();
     auto coffer = lobby_rules::cofferMoney(gd.eventLog.eventLog1);
     auto money = Money::parse(gd.game.gameMoney);

@@ -9,11 +9,14 @@
 #include "data/tables/loby_info.hpp"
 #include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
+#include "engine/language_table.hpp"
+#include "fx/notice_banner.hpp"
 #include "lobby/lobby_ads.hpp"
 #include "lobby/lobby_gifts.hpp"
 #include "lobby/lobby_panel.hpp"
 #include "lobby/loby_ui_manager.hpp"
 #include "lobby/ui_loby.hpp"
+#include "shop/ad_offer.hpp"
 
 namespace velmora {
 
@@ -28,19 +31,34 @@ void LobyManager::viewBankruptcy() {
 }
 
 void LobyManager::on_bankruptcy_touch(std::string_view kind) {
+    LobyUIManager& ui = LobyUIManager::Instance();
     if (kind == "ad_view") {
-        // The panel stays open while the advertisement plays, and when none is ready.
+        Node* panel = ui.get_uipage(UI_LOBY::BANKRUPTCY);
+        if (!panel) return;
+        // The panel stays open while the advertisement plays. Without one the game keeps trying while
+        // the panel is open; a broke player who could never see one would be locked out of every
+        // room for good, so after ten minutes of trying the refill comes without it.
         Ref<LobyManager> self(this);
-        lobby_ads::showRewarded([self] {
+        AdOffer::of(*panel).giveUpAfter(ad_offer::REFILL_GIVE_UP_SECONDS, "ad_none_refill", [self] {
+            if (LobyManager* m = self.get()) m->refillWithoutAd();
+        });
+        lobby_ads::offerRewarded(*panel, [self] {
             if (LobyManager* m = self.get()) m->rewardedBankruptcy();
         });
         return;
     }
-    LobyUIManager::Instance().hide(UI_LOBY::BANKRUPTCY);
+    ui.hide(UI_LOBY::BANKRUPTCY);
     loby_state = LOBY_STATUS::LOBY;
 }
 
-void LobyManager::rewardedBankruptcy() {
+void LobyManager::rewardedBankruptcy() { giveRefill(true); }
+
+void LobyManager::refillWithoutAd() {
+    giveRefill(false);
+    showNoticeBanner(engine(), tr("refill_without_ad"));
+}
+
+void LobyManager::giveRefill(bool afterAd) {
     LobyUIManager::Instance().hide(UI_LOBY::BANKRUPTCY);
     GameData& gd = GameData::Instance();
     const int room = LobyInfo::enter_room_number;
@@ -48,9 +66,9 @@ void LobyManager::rewardedBankruptcy() {
     // Money that has somehow grown past the refill in the meantime is kept.
     const Money refill(LobyInfo::CHARGE_MONEY[static_cast<std::size_t>(room)]);
     if (Money::parseOr(gd.game.gameMoney, Money(0)) < refill) gd.game.gameMoney = refill.str();
-    RunLog::write("refill", {{"room", room}, {"gameMoney", gd.game.gameMoney}});
+    RunLog::write("refill", {{"room", room}, {"gameMoney", gd.game.gameMoney}, {"ad", afterAd}});
     lobby_panel::saveRecords({GameData::GAME});
-    Utility::LogAnalyticsEvent(AnalyticsEvents::AD_BANKRUPTCY);
+    if (afterAd) Utility::LogAnalyticsEvent(AnalyticsEvents::AD_BANKRUPTCY);
     if (lobby) {
         lobby->setMyMoney();
         lobby->setRoom();

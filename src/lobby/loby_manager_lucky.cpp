@@ -47,11 +47,17 @@ void LobyManager::on_lucky_box_touch(std::string_view kind, int index) {
 }
 
 void LobyManager::on_lucky_box_ad_touch(std::string_view kind, int index) {
-    LobyUIManager::Instance().hide(UI_LOBY::LUCKY_BOX_AD);
-    if (kind != "ad_view") return;
+    LobyUIManager& ui = LobyUIManager::Instance();
+    Node* panel = ui.get_uipage(UI_LOBY::LUCKY_BOX_AD);
+    if (kind != "ad_view" || !panel) {
+        ui.hide(UI_LOBY::LUCKY_BOX_AD);
+        return;
+    }
+    // The confirmation stays while the advertisement plays (one closed early comes back to it); the
+    // reward closes it.
     luckyBoxIndex = index;
     Ref<LobyManager> self(this);
-    lobby_ads::showRewarded([self] {
+    lobby_ads::offerRewarded(*panel, [self] {
         if (LobyManager* m = self.get()) m->rewardedLuckyBox();
     });
 }
@@ -59,6 +65,7 @@ void LobyManager::on_lucky_box_ad_touch(std::string_view kind, int index) {
 void LobyManager::rewardedLuckyBox() {
     // The spinner turns over the chosen box before the prize is shown.
     LobyUIManager& ui = LobyUIManager::Instance();
+    ui.hide(UI_LOBY::LUCKY_BOX_AD);
     ui.show(UI_LOBY::LOADING);
     if (auto* l = ui.get_uipage<Loading>(UI_LOBY::LOADING)) {
         l->callback_on_touch = [this](int i) { on_loading_close_lucky(i); };
@@ -126,11 +133,13 @@ void LobyManager::on_popup_ad_view_touch(std::string_view kind, int tab, int slo
         LobyUIManager::Instance().hide(UI_LOBY::POPUP_AD_VIEW);
         return;
     }
-    // The confirmation stays until the reward arrives; without an advertisement nothing happens.
+    // The confirmation stays until the reward arrives.
+    Node* panel = LobyUIManager::Instance().get_uipage(UI_LOBY::POPUP_AD_VIEW);
+    if (!panel) return;
     storeIndex1 = tab;
     storeIndex2 = slot;
     Ref<LobyManager> self(this);
-    lobby_ads::showRewarded([self] {
+    lobby_ads::offerRewarded(*panel, [self] {
         if (LobyManager* m = self.get()) m->rewardedStore();
     });
 }

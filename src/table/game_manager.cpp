@@ -280,9 +280,9 @@ void GameManager::popupResultMoneyCharge(const Money& chargeMoney) {
 
 void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
     if (kind == "ad_view") {
-        // The panel stays open until the reward arrives; without an advertisement nothing happens.
+        // The panel stays open until the reward arrives, and while the game looks for an advertisement.
         Ref<GameManager> self(this);
-        showTableRewarded([self] {
+        offerTableRewarded(UI_GAME::RESULT_MONEY_CHARGE, [self] {
             if (GameManager* gm = self.get()) gm->rewardedMoneyCharge();
         });
         return;

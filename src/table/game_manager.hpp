@@ -39,6 +39,7 @@ class TableCard;
 class UI_Poker;
 class UI_BettingButton;
 class UI_BettingUI;
+enum class UI_GAME;
 
 class GameManager : public Component {
 public:
@@ -209,8 +210,11 @@ private:
 
     // The table's advertisements (game_manager_items.cpp): the calling pattern, with an "ad" line
     // in the hand log for the show and for its outcome.
-    bool showTableRewarded(std::function<void()> reward);
+    bool showTableRewarded(std::function<void()> reward, std::function<void()> closedEarly = {});
     bool showTableInterstitial();
+    // A touch of a "watch an advertisement" button on the pop-up `page` (see shop/ad_offer.hpp):
+    // shown now, or a line on the pop-up says that none is available while the game keeps trying.
+    bool offerTableRewarded(UI_GAME page, std::function<void()> reward);
 
     // Saving and the hand log.
     void saveHumanMoney();

@@ -16,6 +16,7 @@
 #include "data/tables/utility.hpp"
 #include "data/tables/game_clock.hpp"
 #include "engine/engine.hpp"
+#include "shop/ad_offer.hpp"
 #include "shop/free_item.hpp"
 #include "shop/item_store.hpp"
 #include "fx/c_moving_object.hpp"
@@ -221,9 +222,9 @@ void GameManager::change_6th_card_set() {
 
 void GameManager::popupHidenChangeTouch(std::string_view kind) {
     if (kind == "ad_view") {
-        // The pop-up stays open until the reward arrives, and as it is when no advertisement is ready.
+        // The pop-up stays open until the reward arrives, and while the game looks for an advertisement.
         Ref<GameManager> self(this);
-        showTableRewarded([self] {
+        offerTableRewarded(UI_GAME::POPUP_HIDEN_CHANGE, [self] {
             if (GameManager* gm = self.get()) gm->rewardedHidenChange();
         });
         return;
@@ -390,11 +391,11 @@ void GameManager::on_store_en_touch(std::string_view kind, int tab, int index) {
 
 void GameManager::on_popup_ad_view_touch(std::string_view kind, int tab, int index) {
     if (kind == "ad_view") {
-        // The confirmation stays until the reward arrives; without an advertisement nothing happens.
+        // The confirmation stays until the reward arrives, and while the game looks for an advertisement.
         storeIndex1 = tab;
         storeIndex2 = index;
         Ref<GameManager> self(this);
-        showTableRewarded([self] {
+        offerTableRewarded(UI_GAME::POPUP_AD_VIEW, [self] {
             if (GameManager* gm = self.get()) gm->rewardedStore();
         });
         return;
@@ -418,7 +419,7 @@ void GameManager::rewardedStore() {
 
 // ---- the table's advertisements ----
 
-bool GameManager::showTableRewarded(std::function<void()> reward) {
+bool GameManager::showTableRewarded(std::function<void()> reward, std::function<void()> closedEarly) {
     Ref<GameManager> self(this);
     // Which network shows it is known only after the call; both outcome lines name it.
     auto network = std::make_shared<std::string>("none");
@@ -428,14 +429,27 @@ bool GameManager::showTableRewarded(std::function<void()> reward) {
                 gm->logEvent("ad", {{"network", *network}, {"kind", "rewarded"}, {"outcome", "rewarded"}});
             if (reward) reward();
         },
-        [self, network] {
+        [self, network, closedEarly = std::move(closedEarly)] {
             if (GameManager* gm = self.get(); gm && gm->logging())
                 gm->logEvent("ad", {{"network", *network}, {"kind", "rewarded"}, {"outcome", "closed_early"}});
+            if (closedEarly) closedEarly();
         });
     *network = std::string(adSourceName(from));
     if (logging())
         logEvent("ad", {{"network", *network}, {"kind", "rewarded"}, {"outcome", from == AdSource::NONE ? "none" : "shown"}});
     return from != AdSource::NONE;
+}
+
+bool GameManager::offerTableRewarded(UI_GAME page, std::function<void()> reward) {
+    Node* panel = GameUIManager::Instance().get_uipage(page);
+    if (!panel) return false;
+    Ref<GameManager> self(this);
+    return AdOffer::of(*panel).ask(
+        [self](std::function<void()> r, std::function<void()> early) {
+            GameManager* gm = self.get();
+            return gm && gm->showTableRewarded(std::move(r), std::move(early));
+        },
+        std::move(reward));
 }
 
 bool GameManager::showTableInterstitial() {

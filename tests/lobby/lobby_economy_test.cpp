@@ -37,11 +37,12 @@ TEST(Coffer, TheDepositMovesOnlyOnceItsAdvertisementPays) {
     ASSERT_TRUE(f.shown(UI_LOBY::POPUP_COFFER_AD));
     EXPECT_EQ(f.text("PopupCofferAD/money"), "350만냥");
     f.touch("PopupCofferAD/bt_ok");
-    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_COFFER_AD));
+    EXPECT_TRUE(f.shown(UI_LOBY::POPUP_COFFER_AD));  // it stays while the advertisement plays
     EXPECT_EQ(f.ads.asked, 1);
     EXPECT_EQ(f.saved().game.gameMoney, "1000000000");  // nothing before the reward
     f.ads.grant();
     f.t->runFrames(1);
+    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_COFFER_AD));
     GameData s = f.saved();
     EXPECT_EQ(s.game.gameMoney, "996500000");
     EXPECT_EQ(s.eventLog.eventLog1, "3500000");
@@ -99,7 +100,8 @@ TEST(Coffer, NoAdvertisementOrACancelMovesNothingAndKeepsTheAmount) {
     f.touch("PopupCoffer/bt_yes");
     f.touch("PopupCofferAD/bt_ok");
     EXPECT_EQ(f.ads.asked, 1);
-    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_COFFER_AD));
+    EXPECT_TRUE(f.shown(UI_LOBY::POPUP_COFFER_AD));  // with a line that none is available
+    f.touch("PopupCofferAD/bt_cancel");
     EXPECT_FALSE(f.shown(UI_LOBY::POPUP_COFFER_RESULT));
     EXPECT_EQ(f.saved().game.gameMoney, "1000000000");
     EXPECT_EQ(f.text("moveMoney"), "1000만냥");

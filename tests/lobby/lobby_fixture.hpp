@@ -35,15 +35,23 @@
 
 namespace velmora::testing_lobby {
 
-// Rewarded advertisements held until the test grants or drops them; interstitials counted.
+// Rewarded advertisements held until the test grants them or closes them early; interstitials counted.
 struct HeldAds {
     bool fill = true;
     int asked = 0, interstitials = 0;
-    std::vector<std::function<void()>> pending;
+    std::vector<std::function<void()>> pending, early;
     void grant() {
         auto p = std::move(pending);
         pending.clear();
+        early.clear();
         for (auto& r : p) r();
+    }
+    void closeEarly() {
+        auto e = std::move(early);
+        early.clear();
+        pending.clear();
+        for (auto& r : e)
+            if (r) r();
     }
 };
 
@@ -51,10 +59,11 @@ struct LobbyFixture {
     TestEngine t;
     std::shared_ptr<MemoryKeyValueStore> store = std::make_shared<MemoryKeyValueStore>();
     HeldAds ads;
-    lobby_ads::ScopedAnswer answer{[this](std::function<void()> reward) {
+    lobby_ads::ScopedAnswer answer{[this](std::function<void()> reward, std::function<void()> closedEarly) {
                                        ++ads.asked;
                                        if (!ads.fill) return false;
                                        ads.pending.push_back(std::move(reward));
+                                       ads.early.push_back(std::move(closedEarly));
                                        return true;
                                    },
                                    [this] { ++ads.interstitials; }};
