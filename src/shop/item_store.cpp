@@ -83,7 +83,9 @@ Task ItemStore::countUp(int from, int to) {
     while (value < to) {
         co_await nextFrame();
         value += speed * engine().deltaTime();
-        const int whole = std::min(to, static_cast<int>(std::floor(value)));
+        // Rounded up, so the new count shows from the first frame (as the table's and the lobby's
+        // counts do, which change at once) and the count-up only runs through the ones between.
+        const int whole = std::min(to, static_cast<int>(std::ceil(value)));
         if (whole != shown) {
             shown = whole;
             myItem->setText(itemCountText(whole));

@@ -82,10 +82,12 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
         EXPECT_FALSE(ui.isShown(UI_GAME::POPUP_AD_VIEW));
         EXPECT_TRUE(ui.isShown(page)) << "the item panel stays";
         EXPECT_EQ(GameData::Instance().game.myItem, before + 1);
+        // The panel's count and the table's show the new count together, at once.
+        EXPECT_EQ(store->myItem->text(), itemCountText(before + 1)) << lang;
+        EXPECT_EQ(gm->ui_Poker->myItem->text(), itemCountText(before + 1)) << lang;
         e.runFor(1.0);
         EXPECT_EQ(store->adBtTexts->text(), "09:59") << lang;
         EXPECT_EQ(store->myItem->text(), itemCountText(before + 1));
-        EXPECT_EQ(gm->ui_Poker->myItem->text(), itemCountText(before + 1));
 
         // Cooling down: the free slot opens nothing.
         EXPECT_EQ(e.touch("FreeSlot"), TouchResult::Clicked);
