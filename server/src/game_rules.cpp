@@ -132,13 +132,10 @@ Reply GameRules::member(const Packet& p, const std::string& secretHash) {
 // (before sign-in) is placed but not stored.
 Reply GameRules::rankInput(const Packet& p, const std::string& secretHash) {
     const std::string& id = p.get("user_id");
-    bool stored = false;
-    if (!id.empty()) {
-        Access a = storage_.access(id, secretHash);
-        if (a == Access::Denied) return forbidden();
-        stored = a == Access::Granted;
-    }
-    RankPlace place = storage_.submitScore(stored ? id : std::string(), scoreFromParts(p.score0, p.score1));
+    RankInputResult result = storage_.rankInput(id, secretHash, scoreFromParts(p.score0, p.score1));
+    if (result.access == Access::Denied) return forbidden();
+    bool stored = result.access == Access::Granted;
+    const RankPlace& place = result.place;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     if (place.mine) j["my_rank"] = entryJson(*place.mine);
     if (place.above) j["my_rank_up"] = entryJson(*place.above);

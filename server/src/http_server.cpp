@@ -177,6 +177,10 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
         throw std::runtime_error("the static folder does not exist: " + options_.staticDir);
     }
     storage_ = openStorage(options_.db, std::max(1, options_.threads));
+    if (auto up = storage_->schemaUpgrade()) {
+        logEvent("schema", "database schema brought forward from version " + std::to_string(up->from) + " to " +
+                               std::to_string(up->to));
+    }
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config), options_.clock);
     rules_->seedComputerPlayers();
     http_ = std::make_unique<WideListener>();
@@ -224,7 +228,9 @@ void HttpServer::routes() {
         current.endpoint = "other";
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    // Counted and logged once the reply is ready, just before it is written (every reply passes here,
+    // errors included), so a client that has its answer finds it in the log and the metrics.
+    s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         // A request refused before routing (an unreadable request line) has no start time.
         double seconds = current.started == std::chrono::steady_clock::time_point{}
                              ? 0.0

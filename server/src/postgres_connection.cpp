@@ -82,9 +82,6 @@ public:
         PGresult* res = PQexec(conn_, "ROLLBACK");
         PQclear(res);
     }
-    void lockRankBlock(const std::string& lowerKey) override {
-        query("SELECT pg_advisory_xact_lock(7305001, hashtext($1))", {lowerKey});
-    }
     void lockWholeRanking() override { script("LOCK TABLE rank_block, ranking IN EXCLUSIVE MODE"); }
     // A sequence hands out numbers without a row lock, so concurrent changes do not queue on it.
     std::uint64_t nextReachSeq() override {

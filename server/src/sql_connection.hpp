@@ -40,10 +40,6 @@ public:
     virtual void beginRead() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
-    // Locks until the end of the transaction the rank block whose lower key is `lowerKey`, across
-    // every process sharing the database, so that two changes of one block's players (and its
-    // split or removal) run one after the other. SQLite has one writer at a time: nothing to do.
-    virtual void lockRankBlock(const std::string& lowerKey) = 0;
     // Locks the whole ranking (seeding, bulk filling) against every change of it.
     virtual void lockWholeRanking() = 0;
     // The next number of the order in which scores are reached (increasing; gaps allowed).

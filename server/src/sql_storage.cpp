@@ -14,8 +14,10 @@
 // match the rows while changes in different blocks run side by side.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 #include "money_text.hpp"
@@ -69,6 +71,136 @@ CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
 CREATE SEQUENCE IF NOT EXISTS reach_seq;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
 )";
+
+// The schema has a version, kept in meta as 'schema_version'. The two texts above are the first
+// schema (version 1, which recorded no version); each step below brings a database one version
+// forward. A new database runs the first schema and every step, so a new database and an upgraded
+// one are the same. A released step is never edited: a change is a new step.
+constexpr std::int64_t SCHEMA_VERSION = 2;
+
+struct SchemaStep {
+    std::int64_t to;
+    const char* sqlite;
+    const char* postgres;
+};
+
+// 2: on PostgreSQL a ranking input is one call of a database function (one round trip instead of a
+// dozen statements); on SQLite the step only records the version.
+const char* POSTGRES_RANK_FUNCTIONS = R"SQL(
+-- The rank block holding a key, locked until the end of the transaction. After the lock the block is
+-- looked up again: a change that held the lock before may have split or removed it.
+CREATE OR REPLACE FUNCTION velmora_locked_block(p_key TEXT, OUT b_lower TEXT, OUT b_n BIGINT, OUT b_upper TEXT)
+LANGUAGE plpgsql AS $fn$
+DECLARE
+  v_locked TEXT;
+BEGIN
+  LOOP
+    SELECT b.lower_key, b.n, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key)
+      INTO b_lower, b_n, b_upper
+      FROM rank_block b WHERE b.lower_key <= p_key ORDER BY b.lower_key DESC LIMIT 1;
+    IF v_locked IS NOT NULL AND v_locked = b_lower THEN
+      RETURN;
+    END IF;
+    PERFORM pg_advisory_xact_lock(7305001, hashtext(b_lower));
+    v_locked := b_lower;
+  END LOOP;
+END
+$fn$;
+
+-- A ranking input: checks the secret's digest (access 0 not a member, 1 granted, 2 denied), stores
+-- a granted member's new score (p_score: the money zero-padded to 40 digits) and answers the place
+-- with the neighbours. The same steps as the server's own code for SQLite.
+CREATE OR REPLACE FUNCTION velmora_rank_input(p_user TEXT, p_hash TEXT, p_score TEXT,
+    OUT access INTEGER, OUT my_rank BIGINT, OUT my_name TEXT, OUT my_key TEXT,
+    OUT up_name TEXT, OUT up_key TEXT, OUT down_name TEXT, OUT down_key TEXT)
+LANGUAGE plpgsql AS $fn$
+DECLARE
+  v_hash TEXT;
+  v_old TEXT;
+  o_lower TEXT; o_n BIGINT; o_upper TEXT;
+  n_lower TEXT; n_n BIGINT; n_upper TEXT;
+  v_middle TEXT;
+BEGIN
+  access := 0;
+  my_name := '';
+  my_key := p_score || '00000000000000000000';
+  IF p_user <> '' THEN
+    SELECT m.secret_hash, m.user_name, r.rank_key INTO v_hash, my_name, v_old
+      FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id WHERE m.user_id = p_user;
+    IF NOT FOUND THEN
+      my_name := '';
+    ELSIF p_hash = '' OR v_hash <> p_hash THEN
+      access := 2;
+      RETURN;
+    ELSE
+      access := 1;
+    END IF;
+  END IF;
+  IF access = 1 AND v_old IS NOT NULL AND left(v_old, 40) = p_score THEN
+    my_key := v_old;
+  ELSIF access = 1 THEN
+    -- The ranking's commit does not wait for the disk: every lobby start reports the money again.
+    PERFORM set_config('synchronous_commit', 'off', true);
+    -- One player's changes run one after another, so the key read next is the current one.
+    PERFORM 1 FROM members WHERE user_id = p_user FOR UPDATE;
+    SELECT rank_key INTO v_old FROM ranking WHERE user_id = p_user;
+    IF v_old IS NOT NULL AND left(v_old, 40) = p_score THEN
+      my_key := v_old;
+    ELSE
+      my_key := p_score || lpad((99999999999999999999::numeric - nextval('reach_seq'))::text, 20, '0');
+      -- The blocks of the old and the new key are locked in key order, the lower one first.
+      IF v_old IS NOT NULL AND v_old COLLATE "C" < my_key COLLATE "C" THEN
+        SELECT * INTO o_lower, o_n, o_upper FROM velmora_locked_block(v_old);
+      END IF;
+      SELECT * INTO n_lower, n_n, n_upper FROM velmora_locked_block(my_key);
+      IF v_old IS NOT NULL AND v_old COLLATE "C" > my_key COLLATE "C" THEN
+        SELECT * INTO o_lower, o_n, o_upper FROM velmora_locked_block(v_old);
+      END IF;
+      IF v_old IS NOT NULL THEN
+        UPDATE ranking SET rank_key = my_key, user_name = my_name WHERE user_id = p_user;
+      ELSE
+        INSERT INTO ranking (user_id, user_name, rank_key) VALUES (p_user, my_name, my_key);
+      END IF;
+      -- Moving inside one block changes no count.
+      IF v_old IS NULL OR o_lower <> n_lower THEN
+        IF v_old IS NOT NULL THEN
+          IF o_n <= 1 AND o_lower <> '' THEN
+            DELETE FROM rank_block WHERE lower_key = o_lower;
+          ELSE
+            UPDATE rank_block SET n = n - 1 WHERE lower_key = o_lower;
+          END IF;
+        END IF;
+        UPDATE rank_block SET n = n + 1 WHERE lower_key = n_lower;
+        -- A block grown past 1024 players is split at its middle key.
+        IF n_n + 1 > 1024 THEN
+          SELECT rank_key INTO v_middle FROM ranking
+            WHERE rank_key >= n_lower AND rank_key < COALESCE(n_upper, ':') ORDER BY rank_key LIMIT 1 OFFSET 512;
+          IF FOUND THEN
+            INSERT INTO rank_block (lower_key, n) VALUES (v_middle, n_n + 1 - 512);
+            UPDATE rank_block SET n = 512 WHERE lower_key = n_lower;
+          END IF;
+        END IF;
+      END IF;
+    END IF;
+  END IF;
+  -- The rank: the counts of the blocks above plus the keys above inside the own block, read in one
+  -- statement so that both come from one snapshot.
+  SELECT (SELECT COALESCE(SUM(x.n), 0) FROM rank_block x WHERE x.lower_key > b.lower_key)
+       + (SELECT COUNT(*) FROM ranking r WHERE r.rank_key > my_key AND r.rank_key < COALESCE(
+            (SELECT MIN(y.lower_key) FROM rank_block y WHERE y.lower_key > b.lower_key), ':')) + 1
+    INTO my_rank
+    FROM (SELECT lower_key FROM rank_block WHERE lower_key <= my_key ORDER BY lower_key DESC LIMIT 1) b;
+  SELECT r.user_name, r.rank_key INTO up_name, up_key
+    FROM ranking r WHERE r.rank_key > my_key ORDER BY r.rank_key LIMIT 1;
+  SELECT r.user_name, r.rank_key INTO down_name, down_key
+    FROM ranking r WHERE r.rank_key < my_key ORDER BY r.rank_key DESC LIMIT 1;
+END
+$fn$;
+)SQL";
+
+const SchemaStep SCHEMA_STEPS[] = {
+    {2, "", POSTGRES_RANK_FUNCTIONS},
+};
 
 class ConnectionPool {
 public:
@@ -137,21 +269,57 @@ class SqlStorage final : public Storage {
 public:
     SqlStorage(const std::string& target, bool postgres, int connections)
         : pool_(target, postgres, connections), postgres_(postgres) {
+        if (!postgres_) {
+            // SQLite has one writer at a time: every write goes through one connection, in turn, so
+            // writers queue on a lock instead of the database's busy sleep, and its page cache stays
+            // valid from one write to the next.
+            writer_ = pool_.open();
+            writer_->script("PRAGMA cache_size=-65536");
+            bringSchemaForward(*writer_);
+            // The write-ahead log is copied back into the database by a thread of its own, so that no
+            // request waits for that copy and its sync while holding the writer. The writer checkpoints
+            // only if that thread falls far behind.
+            writer_->script("PRAGMA wal_autocheckpoint=20000");
+            checkpointer_ = std::thread([this, c = std::shared_ptr<SqlConnection>(pool_.open())] {
+                std::unique_lock lock(checkpointMutex_);
+                while (!stopping_) {
+                    checkpointCv_.wait_for(lock, std::chrono::milliseconds(100));
+                    if (stopping_) break;
+                    lock.unlock();
+                    try {
+                        c->script("PRAGMA wal_checkpoint(PASSIVE)");
+                    } catch (const SqlError&) {
+                        ++errors_;  // a busy moment: the next round copies what this one left
+                    }
+                    lock.lock();
+                }
+            });
+            return;
+        }
         auto conn = pool_.take();
-        if (postgres_) {
-            // Several processes may start at once on one database: one creates the schema.
-            conn->query("SELECT pg_advisory_lock(7305000)");
-            try {
-                conn->script(POSTGRES_SCHEMA);
-            } catch (...) {
-                conn->query("SELECT pg_advisory_unlock(7305000)");
-                throw;
-            }
+        // Several processes may start at once on one database: one creates or upgrades the schema.
+        conn->query("SELECT pg_advisory_lock(7305000)");
+        try {
+            bringSchemaForward(*conn);
+        } catch (...) {
             conn->query("SELECT pg_advisory_unlock(7305000)");
-        } else {
-            conn->script(SQLITE_SCHEMA);
+            throw;
+        }
+        conn->query("SELECT pg_advisory_unlock(7305000)");
+    }
+
+    ~SqlStorage() override {
+        if (checkpointer_.joinable()) {
+            {
+                std::lock_guard lock(checkpointMutex_);
+                stopping_ = true;
+            }
+            checkpointCv_.notify_all();
+            checkpointer_.join();
         }
     }
+
+    std::optional<SchemaUpgrade> schemaUpgrade() const override { return upgrade_; }
 
     Access access(const std::string& userId, const std::string& secretHash) override {
         return transact(false, [&](SqlConnection& c) {
@@ -194,48 +362,52 @@ public:
         });
     }
 
-    RankPlace submitScore(const std::string& userId, const std::string& scoreDigits) override {
+    RankInputResult rankInput(const std::string& userId, const std::string& secretHash,
+                              const std::string& scoreDigits) override {
         std::string lastKey = rankKeyLast(scoreDigits);
-        // Most reports repeat the stored money: answered from a read snapshot, without the lock.
-        auto unchanged = transact(false, [&](SqlConnection& c) -> std::optional<RankPlace> {
-            if (userId.empty()) return placeOf(c, lastKey, std::nullopt);
-            auto rows = c.query(
-                "SELECT m.user_name, r.rank_key FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id "
-                "WHERE m.user_id = $1",
-                {userId});
-            if (rows.empty()) return placeOf(c, lastKey, std::nullopt);
-            if (rows[0][1] && sameScore(*rows[0][1], lastKey)) return placeOf(c, *rows[0][1], *rows[0][0]);
-            return std::nullopt;
-        });
-        if (unchanged) return *unchanged;
-
+        if (postgres_) return rankInputByFunction(userId, secretHash, lastKey);
         return transact(true, [&](SqlConnection& c) {
+            RankInputResult out;
+            if (userId.empty()) {
+                out.place = placeOf(c, lastKey, std::nullopt);
+                return out;
+            }
             auto rows = c.query(
-                "SELECT m.user_name, r.rank_key FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id "
-                "WHERE m.user_id = $1",
+                "SELECT m.secret_hash, m.user_name, r.rank_key FROM members m "
+                "LEFT JOIN ranking r ON r.user_id = m.user_id WHERE m.user_id = $1",
                 {userId});
-            if (rows.empty()) return placeOf(c, lastKey, std::nullopt);
-            const std::string name = *rows[0][0];
-            const std::optional<std::string> oldKey = rows[0][1];
-            if (oldKey && sameScore(*oldKey, lastKey)) return placeOf(c, *oldKey, name);
+            if (rows.empty()) {
+                out.place = placeOf(c, lastKey, std::nullopt);
+                return out;
+            }
+            if (secretHash.empty() || !sameHash(*rows[0][0], secretHash)) {
+                out.access = Access::Denied;
+                return out;
+            }
+            out.access = Access::Granted;
+            const std::string name = *rows[0][1];
+            const std::optional<std::string> oldKey = rows[0][2];
+            if (oldKey && sameScore(*oldKey, lastKey)) {
+                out.place = placeOf(c, *oldKey, name);
+                return out;
+            }
             std::string key = rankKey(scoreDigits, c.nextReachSeq());
-            // Lock the blocks of the old and the new key, the lower one first.
-            std::optional<Block> oldBlock, newBlock;
-            if (oldKey && *oldKey < key) oldBlock = lockedBlockOf(c, *oldKey);
-            newBlock = lockedBlockOf(c, key);
-            if (oldKey && *oldKey > key) oldBlock = lockedBlockOf(c, *oldKey);
+            Block newBlock = blockOf(c, key);
+            std::optional<Block> oldBlock;
+            if (oldKey) oldBlock = blockOf(c, *oldKey);
             if (oldKey) {
                 c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {userId, key, name});
             } else {
                 c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {userId, name, key});
             }
-            if (oldBlock && oldBlock->lower == newBlock->lower) {
+            if (oldBlock && oldBlock->lower == newBlock.lower) {
                 // Moving inside one block changes no count.
             } else {
                 if (oldBlock) blockRemove(c, *oldBlock);
-                blockAdd(c, *newBlock);
+                blockAdd(c, newBlock);
             }
-            return placeOf(c, key, name);
+            out.place = placeOf(c, key, name);
+            return out;
         }, /*durable=*/false);
     }
 
@@ -390,18 +562,24 @@ public:
     bool ping() override {
         try {
             // A statement on one of the server's own tables: a database that lost them does not answer.
-            return transact(false, [](SqlConnection& c) { return !c.query("SELECT COUNT(*) FROM meta").empty(); });
+            return transact(false, [](SqlConnection& c) {
+                return !c.query("SELECT value FROM meta WHERE key = 'schema_version'").empty();
+            });
         } catch (const std::exception&) {
             return false;
         }
     }
 
     std::uint64_t databaseErrors() const override { return errors_; }
-    std::uint64_t databaseConnections() const override { return pool_.openCount(); }
+    std::uint64_t databaseConnections() const override { return pool_.openCount() + (writer_ ? 1 : 0); }
 
 private:
     template <class F>
     auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
+        if (write && writer_) {
+            std::lock_guard lock(writerMutex_);
+            return attempt(*writer_, true, body, durable);
+        }
         for (int attempt = 0;; ++attempt) {
             auto conn = [&] {
                 try {
@@ -428,6 +606,101 @@ private:
         }
     }
 
+    // One transaction on the SQLite writer; a busy database (another process) is retried.
+    template <class F>
+    auto attempt(SqlConnection& conn, bool write, F& body, bool durable) -> std::invoke_result_t<F&, SqlConnection&> {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                if (write) conn.beginWrite(durable);
+                else conn.beginRead();
+                auto result = body(conn);
+                conn.commit();
+                return result;
+            } catch (const SqlError& e) {
+                ++errors_;
+                conn.rollback();
+                if (!e.retryable() || attempt >= 4) throw;
+            } catch (...) {
+                conn.rollback();
+                throw;
+            }
+        }
+    }
+
+    // The ranking input on PostgreSQL: one statement, its own transaction.
+    RankInputResult rankInputByFunction(const std::string& userId, const std::string& secretHash,
+                                        const std::string& lastKey) {
+        std::string paddedScore = lastKey.substr(0, SCORE_KEY_DIGITS);
+        for (int attempt = 0;; ++attempt) {
+            auto conn = [&] {
+                try {
+                    return pool_.take();
+                } catch (const SqlError&) {
+                    ++errors_;
+                    throw;
+                }
+            }();
+            try {
+                auto rows = conn->query(
+                    "SELECT access, my_rank, my_name, my_key, up_name, up_key, down_name, down_key "
+                    "FROM velmora_rank_input($1, $2, $3)",
+                    {userId, secretHash, paddedScore});
+                const SqlRow& r = rows.at(0);
+                RankInputResult out;
+                int access = static_cast<int>(toInt(r[0]));
+                out.access = access == 1 ? Access::Granted : access == 2 ? Access::Denied : Access::Unknown;
+                if (out.access == Access::Denied) return out;
+                auto rank = static_cast<std::uint64_t>(toInt(r[1]));
+                out.place.mine = RankEntry{rank, r[2].value_or(""), scoreOfRankKey(r[3].value_or(""))};
+                if (r[5]) out.place.above = RankEntry{rank - 1, r[4].value_or(""), scoreOfRankKey(*r[5])};
+                if (r[7]) out.place.below = RankEntry{rank + 1, r[6].value_or(""), scoreOfRankKey(*r[7])};
+                return out;
+            } catch (const SqlError& e) {
+                ++errors_;
+                conn->rollback();
+                if (!e.retryable() || attempt >= 4) throw;
+            }
+        }
+    }
+
+    // Reads the schema's version (0 for an empty database) and brings it forward in one transaction;
+    // refuses a database of a newer server without touching it.
+    void bringSchemaForward(SqlConnection& c) {
+        bool hasMeta = postgres_
+                           ? c.query("SELECT to_regclass('meta') IS NOT NULL")[0][0].value_or("f") == "t"
+                           : !c.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta'").empty();
+        std::int64_t found = 0;
+        if (hasMeta) {
+            auto rows = c.query("SELECT value FROM meta WHERE key = 'schema_version'");
+            found = rows.empty() ? 1 : toInt(rows[0][0]);
+        }
+        if (found > SCHEMA_VERSION) {
+            throw SqlError("the database has schema version " + std::to_string(found) +
+                               ", made by a newer velmora-server; this one knows versions up to " +
+                               std::to_string(SCHEMA_VERSION) +
+                               " and leaves the database untouched: run the newer server on it",
+                           false);
+        }
+        if (found == SCHEMA_VERSION) return;
+        c.beginWrite(true);
+        try {
+            if (found == 0) c.script(postgres_ ? POSTGRES_SCHEMA : SQLITE_SCHEMA);
+            for (const SchemaStep& step : SCHEMA_STEPS) {
+                if (step.to <= std::max<std::int64_t>(found, 1)) continue;
+                const char* text = postgres_ ? step.postgres : step.sqlite;
+                if (*text) c.script(text);
+            }
+            c.execute("INSERT INTO meta (key, value) VALUES ('schema_version', $1) "
+                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                      {SCHEMA_VERSION});
+            c.commit();
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+        if (found > 0) upgrade_ = SchemaUpgrade{found, SCHEMA_VERSION};
+    }
+
     static bool sameHash(const std::string& a, const std::string& b) {
         if (a.size() != b.size()) return false;
         unsigned char diff = 0;
@@ -452,19 +725,6 @@ private:
             "FROM rank_block b WHERE b.lower_key <= $1 ORDER BY b.lower_key DESC LIMIT 1",
             {key});
         return Block{*rows.at(0)[0], toInt(rows.at(0)[1]), rows.at(0)[2]};
-    }
-
-    // The block holding `key`, locked: after the lock the block is looked up again, since a change
-    // that held the lock before may have split or removed it.
-    static Block lockedBlockOf(SqlConnection& c, const std::string& key) {
-        Block b = blockOf(c, key);
-        if (!c.postgres()) return b;
-        for (;;) {
-            c.lockRankBlock(b.lower);
-            Block again = blockOf(c, key);
-            if (again.lower == b.lower) return again;
-            b = again;
-        }
     }
 
     // Keys are digits only, so ':' (the character after '9') stands above every key.
@@ -538,7 +798,14 @@ private:
 
     ConnectionPool pool_;
     bool postgres_;
+    std::unique_ptr<SqlConnection> writer_;  // SQLite only
+    std::mutex writerMutex_;
+    std::optional<SchemaUpgrade> upgrade_;
     std::atomic<std::uint64_t> errors_{0};
+    std::thread checkpointer_;  // SQLite only
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointCv_;
+    bool stopping_ = false;
 };
 
 }  // namespace

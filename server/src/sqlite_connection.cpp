@@ -94,7 +94,6 @@ public:
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    void lockRankBlock(const std::string&) override {}
     void lockWholeRanking() override {}
     std::uint64_t nextReachSeq() override {
         auto rows = query("UPDATE meta SET value = value + 1 WHERE key = 'reach_seq' RETURNING value", {});

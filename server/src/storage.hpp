@@ -47,6 +47,16 @@ struct RankPlace {
     std::optional<RankEntry> mine, above, below;
 };
 
+struct RankInputResult {
+    Access access = Access::Unknown;
+    RankPlace place;  // empty when denied
+};
+
+// A database brought forward from an earlier schema when it was opened.
+struct SchemaUpgrade {
+    std::int64_t from = 0, to = 0;
+};
+
 struct RankList {
     std::vector<RankEntry> top;
     std::optional<RankEntry> mine;
@@ -93,9 +103,12 @@ public:
     virtual ReportResult reportMember(const MemberReport& report, const std::string& secretHash,
                                       std::int64_t now) = 0;
 
-    // Stores the member's score (when `userId` is empty or not a member, nothing is stored and the
-    // answer is where that score would stand) and answers the place with its neighbours.
-    virtual RankPlace submitScore(const std::string& userId, const std::string& scoreDigits) = 0;
+    // The ranking input in one step: checks the secret as access() does; for a granted member stores
+    // the score and answers the place with its neighbours; for an empty id or one that is not a
+    // member stores nothing and answers where that score would stand; for a denied one answers
+    // nothing.
+    virtual RankInputResult rankInput(const std::string& userId, const std::string& secretHash,
+                                      const std::string& scoreDigits) = 0;
     virtual RankList topRanks(const std::string& userId, int limit) = 0;
     // Number of ranked players, computer players included.
     virtual std::uint64_t rankedCount() = 0;
@@ -124,6 +137,9 @@ public:
     // Fills many ranked members in one transaction (the load-test filler; not used by requests).
     virtual void bulkLoad(const std::vector<BulkPlayer>& players, std::int64_t now) = 0;
 
+    // Set when opening brought the database forward from an earlier schema.
+    virtual std::optional<SchemaUpgrade> schemaUpgrade() const = 0;
+
     // Whether the database answers a trivial statement now (readiness). Never throws.
     virtual bool ping() = 0;
     // Statements that failed since the start, retried ones included.
@@ -133,8 +149,9 @@ public:
 };
 
 // Opens the storage named by `target`: "postgresql://..." or "postgres://..." for PostgreSQL,
-// anything else is a SQLite file path. Creates the schema when missing. Throws std::runtime_error
-// with a clear message when the database cannot be opened.
+// anything else is a SQLite file path. Creates the schema when missing and brings a database of an
+// earlier schema forward (in one transaction). Throws std::runtime_error with a clear message when
+// the database cannot be opened or was made by a newer server.
 std::unique_ptr<Storage> openStorage(const std::string& target, int connections);
 
 }  // namespace velmora::server

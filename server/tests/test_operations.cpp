@@ -199,6 +199,18 @@ protected:
         std::lock_guard lock(logMutex_);
         return logLines_;
     }
+    // The server writes a request's line after its reply has gone out: wait until `text` is logged.
+    std::vector<std::string> logLinesOnceHolding(const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            auto lines = logLines();
+            for (const auto& line : lines) {
+                if (line.find(text) != std::string::npos) return lines;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "never logged: " << text;
+        return logLines();
+    }
 
     LogFormat logFormat_ = LogFormat::Text;
     std::mutex logMutex_;
@@ -304,7 +316,7 @@ TEST_P(Operations, JsonAccessLogHasOneObjectPerRequestAndNoSecrets) {
     EXPECT_EQ(get("/api/x%0Ay")->status, 404);
 
     std::vector<json> requests;
-    for (const auto& line : logLines()) {
+    for (const auto& line : logLinesOnceHolding("x\\ny")) {
         json j = json::parse(line, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << line;
         EXPECT_TRUE(j["time"].is_string()) << line;
@@ -323,9 +335,7 @@ TEST_P(Operations, JsonAccessLogHasOneObjectPerRequestAndNoSecrets) {
 
 TEST_P(Operations, TextAccessLogKeepsOneLinePerRequest) {
     EXPECT_EQ(get("/api/x%0Ay%0D")->status, 404);
-    auto lines = logLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find(" GET /api/x%0Ay%0D 404 "), std::string::npos) << lines.back();
+    logLinesOnceHolding(" GET /api/x%0Ay%0D 404 ");
 }
 
 VELMORA_BOTH_ENGINES(Operations);

@@ -40,7 +40,7 @@ TEST_P(RankingBlocks, RanksStayExactWhileBlocksSplitAndEmpty) {
     for (int i : movers) {
         std::string id = "p" + std::to_string(i);
         std::uint64_t score = 20'000 + rng() % 60;
-        storage.submitScore(id, std::to_string(score));
+        storage.rankInput(id, "h", std::to_string(score));
         if (model[id].score != score) model[id] = {score, ++clock};
     }
     ASSERT_EQ(storage.rankedCount(), std::uint64_t(count));
@@ -51,7 +51,7 @@ TEST_P(RankingBlocks, RanksStayExactWhileBlocksSplitAndEmpty) {
     });
     for (std::size_t r = 0; r < order.size(); ++r) {
         const auto& [id, m] = order[r];
-        RankPlace place = storage.submitScore(id, std::to_string(m.score));  // the same score: only answers
+        RankPlace place = storage.rankInput(id, "h", std::to_string(m.score)).place;  // the same score: only answers
         ASSERT_TRUE(place.mine);
         ASSERT_EQ(place.mine->rank, r + 1) << id;
         ASSERT_EQ(place.above.has_value(), r > 0) << id;

@@ -1,0 +1,108 @@
+// The schema's version: a database of the first schema (a fixture built from SQL text) is brought
+// forward in one step with one log line and keeps every record; a database of a newer server is
+// refused untouched.
+#include <fstream>
+#include <sstream>
+
+#include "server_fixture.hpp"
+
+namespace velmora::server::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string fixtureText(const std::string& engine) {
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/server/tests/fixtures/schema_v1." + engine + ".sql");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SchemaSteps : public ServerFixture {
+protected:
+    // The database is made by the test, before any server opens it.
+    void SetUp() override {
+        if (GetParam() == "postgres" && !postgresUrl()) {
+            GTEST_SKIP() << "VELMORA_TEST_POSTGRES_URL is not set (server/tests/with_postgres.sh sets it)";
+        }
+        db_ = std::make_unique<TestDatabase>(GetParam());
+    }
+    void adjust(ServerOptions& o) override {
+        o.log = [this](const std::string& line) {
+            if (line.find("schema") != std::string::npos) schemaLines_.push_back(line);
+        };
+    }
+    std::int64_t storedVersion() const {
+        auto c = GetParam() == "sqlite" ? openSqlite(db_->target()) : openPostgres(db_->target());
+        auto rows = c->query("SELECT value FROM meta WHERE key = 'schema_version'");
+        return rows.empty() ? 0 : std::stoll(*rows[0][0]);
+    }
+    std::vector<std::string> schemaLines_;
+};
+
+TEST_P(SchemaSteps, AFirstSchemaDatabaseIsBroughtForwardOnceAndKeepsItsRecords) {
+    std::string text = fixtureText(GetParam());
+    ASSERT_FALSE(text.empty());
+    db_->sql(text);
+    start();
+    ASSERT_EQ(schemaLines_.size(), 1u);
+    EXPECT_NE(schemaLines_[0].find("database schema brought forward from version 1 to 2"), std::string::npos)
+        << schemaLines_[0];
+    EXPECT_EQ(storedVersion(), 2);
+
+    // The members keep their secrets, ranks, referral reward and backup.
+    Answer place = post("velmora/ranking_input.php", rankPacket("kim", 0, 5000), "secret-kim");
+    ASSERT_EQ(place.code(), "200");
+    EXPECT_EQ(place.data()["my_rank"]["rank"], "3");
+    EXPECT_EQ(place.data()["my_rank_up"]["user_name"], "AriaAce");
+    EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("kim", 0, 5000), "secret-lee").code(), "403");
+    // A new score moves through the upgraded ranking (on PostgreSQL: through its new function).
+    place = post("velmora/ranking_input.php", rankPacket("kim", 0, 8000), "secret-kim");
+    EXPECT_EQ(place.data()["my_rank"]["rank"], "2");
+    EXPECT_EQ(place.data()["my_rank_up"]["user_name"], "Lee");
+    EXPECT_EQ(place.data()["my_rank_down"]["user_name"], "AriaAce");
+    Answer reward = post("recommend_reward.php", rewardPacket("kim"), "secret-kim");
+    EXPECT_EQ(reward.code(), "200");
+    EXPECT_EQ(reward.data()["money"], "1000000000");
+    Answer backup = post("velmora/game_data_load.php", json{{"user_id", "kim"}}, "secret-kim");
+    EXPECT_EQ(backup.code(), "200");
+    EXPECT_NE(backup.body.dump().find("123456789"), std::string::npos) << backup.body.dump();
+    // The computer players were seeded by the first server: not a second time.
+    EXPECT_EQ(server_->storage().rankedCount(), 3u);
+
+    // The next start finds the current version: no step, no line.
+    stop();
+    schemaLines_.clear();
+    start();
+    EXPECT_TRUE(schemaLines_.empty());
+    EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("kim", 0, 8000), "secret-kim").data()["my_rank"]["rank"], "2");
+}
+
+TEST_P(SchemaSteps, ANewDatabaseStartsAtTheCurrentVersionWithoutAStepLine) {
+    start();
+    EXPECT_TRUE(schemaLines_.empty());
+    EXPECT_EQ(storedVersion(), 2);
+}
+
+TEST_P(SchemaSteps, ADatabaseOfANewerServerIsRefusedUntouched) {
+    db_->sql(fixtureText(GetParam()));
+    db_->sql("INSERT INTO meta (key, value) VALUES ('schema_version', 99)");
+    ServerOptions o;
+    o.db = db_->target();
+    o.config = config_;
+    o.log = [](const std::string&) {};
+    try {
+        HttpServer refused(o);
+        ADD_FAILURE() << "a database of schema 99 was opened";
+    } catch (const std::runtime_error& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("schema version 99"), std::string::npos) << what;
+        EXPECT_NE(what.find("newer velmora-server"), std::string::npos) << what;
+    }
+    EXPECT_EQ(storedVersion(), 99);
+}
+
+VELMORA_BOTH_ENGINES(SchemaSteps);
+
+}  // namespace
+}  // namespace velmora::server::testing
