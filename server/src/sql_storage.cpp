@@ -45,8 +45,6 @@ CREATE TABLE IF NOT EXISTS referrals (
   created INTEGER NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
 CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS restored_backups (
-  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
@@ -65,8 +63,6 @@ CREATE TABLE IF NOT EXISTS referrals (
   created BIGINT NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
 CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS restored_backups (
-  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL);
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
 CREATE SEQUENCE IF NOT EXISTS reach_seq;
 INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
@@ -84,9 +80,17 @@ struct SchemaStep {
     const char* postgres;
 };
 
-// 2: on PostgreSQL a ranking input is one call of a database function (one round trip instead of a
-// dozen statements); on SQLite the step only records the version.
-const char* POSTGRES_RANK_FUNCTIONS = R"SQL(
+// 2: a restore keeps the copy it took (restored_backups), and on PostgreSQL a ranking input is one
+// call of a database function (one round trip instead of a dozen statements).
+const char* SQLITE_STEP_2 = R"SQL(
+CREATE TABLE restored_backups (
+  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL);
+)SQL";
+
+const char* POSTGRES_STEP_2 = R"SQL(
+CREATE TABLE restored_backups (
+  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL);
+
 -- The rank block holding a key, locked until the end of the transaction. After the lock the block is
 -- looked up again: a change that held the lock before may have split or removed it.
 CREATE OR REPLACE FUNCTION velmora_locked_block(p_key TEXT, OUT b_lower TEXT, OUT b_n BIGINT, OUT b_upper TEXT)
@@ -199,7 +203,7 @@ $fn$;
 )SQL";
 
 const SchemaStep SCHEMA_STEPS[] = {
-    {2, "", POSTGRES_RANK_FUNCTIONS},
+    {2, SQLITE_STEP_2, POSTGRES_STEP_2},
 };
 
 class ConnectionPool {

@@ -64,9 +64,11 @@ TEST_P(SchemaSteps, AFirstSchemaDatabaseIsBroughtForwardOnceAndKeepsItsRecords) 
     Answer reward = post("recommend_reward.php", rewardPacket("kim"), "secret-kim");
     EXPECT_EQ(reward.code(), "200");
     EXPECT_EQ(reward.data()["money"], "1000000000");
+    // The backup is restored once (into the table the step added), then answered as taken.
     Answer backup = post("velmora/game_data_load.php", json{{"user_id", "kim"}}, "secret-kim");
     EXPECT_EQ(backup.code(), "200");
     EXPECT_NE(backup.body.dump().find("123456789"), std::string::npos) << backup.body.dump();
+    EXPECT_EQ(post("velmora/game_data_load.php", json{{"user_id", "kim"}}, "secret-kim").code(), "300");
     // The computer players were seeded by the first server: not a second time.
     EXPECT_EQ(server_->storage().rankedCount(), 3u);
 
