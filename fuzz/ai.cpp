@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     long total = 0;
     const auto counts = nlohmann::json::parse(result);
-    for (const auto& [kind, count] : counts.items()) total += count.get<long>();
+    for (const auto& [kind, count] : counts.items())
+        if (count.is_number()) total += count.get<long>();  // beside the counts: the reason
+    if (!counts.contains("reason")) fuzz::broken("a decision has its reason", result);
     if (total < 1 || total > 3) fuzz::broken("every sample is one decision", result);
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:  fuzz/run.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is one of: showdown ai card_text money_text saved_records layout string_table, or "all"
+# TARGET is one of: showdown ai equity card_text money_text saved_records layout string_table, or "all"
 # (each target in turn for SECONDS). The search starts from the seeds in fuzz/seeds/TARGET (and the
 # game's own layouts and string tables); what it learns is kept in build/fuzz/corpus/TARGET, and an
 # input that breaks a target is written to build/fuzz/crashes/TARGET/. Exits non-zero on a crash.
@@ -8,7 +8,7 @@
 # started together after one build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS=(showdown ai card_text money_text saved_records layout string_table)
+TARGETS=(showdown ai equity card_text money_text saved_records layout string_table)
 if [ $# -lt 2 ]; then
   echo "usage: fuzz/run.sh TARGET|all SECONDS [libFuzzer options...]  (targets: ${TARGETS[*]})" >&2
   exit 2

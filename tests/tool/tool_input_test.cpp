@@ -64,6 +64,19 @@ TEST(ToolInput, EveryBadInputIsOneErrorLineAndStatusTwo) {
         {"ai number past a double", "ai", R"({"who":1e999})", "the situation is not JSON"},
         {"showdown number past a double", "showdown", R"({"seats":[],"board":[],"ante":-1e400})", "malformed JSON"},
         {"ai key over two lines", "ai", R"({"who":2,"a\nb":1})", "unknown field 'a b'"},
+        {"equity card twice", "equity", R"({"hands":[["As","Kd"],["Qc","Jc"]],"board":["2h","Kd","9c"]})",
+         "card given twice: Kd"},
+        {"equity card unreadable", "equity", R"({"hands":[["As","1d"]]})", "hand 1: not a card: '1d'"},
+        {"equity hand of three cards", "equity", R"({"hands":[["As","Kd","Qd"]]})", "two cards"},
+        {"equity no hand", "equity", R"({"hands":[],"opponents":3})", "hands must be a list"},
+        {"equity six board cards", "equity", R"({"hands":[["As","Kd"]],"board":["2c","3c","4c","5c","6c","7c"]})",
+         "at most five"},
+        {"equity too many players", "equity", R"({"hands":[["As","Kd"]],"opponents":23})", "more hands than"},
+        {"equity negative opponents", "equity", R"({"hands":[["As","Kd"]],"opponents":-1})", "opponents must lie"},
+        {"equity zero samples", "equity", R"({"hands":[["As","Kd"]],"samples":0})", "samples must lie"},
+        {"equity unknown field", "equity", R"({"hands":[["As","Kd"]],"seats":[]})", "unknown field 'seats'"},
+        {"equity nested deep", "equity", std::string(100000, '[') + std::string(100000, ']'), "nested too deeply"},
+        {"equity not JSON", "equity", "{hands", "not JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,6 +105,7 @@ TEST(ToolInput, GoodInputStillRuns) {
          aiSituation(R"(,"money":18446744073709551615,"bettingMoney":"2000","race_count":1)",
                      R"(,"callTotalMoney":"4000","playMoney":12000,"pan_money":1000)")},
         {"showdown", "showdown", showdownHand("\"100\"", "\"5\"")},
+        {"equity", "equity", R"({"hands":[["As","Ah"],["Ks","Kh"]],"board":["2c","7d","9h"],"opponents":1})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

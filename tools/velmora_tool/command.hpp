@@ -55,5 +55,9 @@ Money amountOf(const nlohmann::json& value, const std::string& what, bool number
 // situation's "n" when it has one), but never more than `mostSamples`.
 std::string showdownResult(const std::string& input);
 std::string aiResult(const std::string& input, std::optional<int> samples, int mostSamples = 100'000'000);
+// `equity`: each known hand's share of the pot (exact when cheap, sampled otherwise); at most
+// `mostSamples` samples and an exact count of at most `exactLimit` evaluations.
+std::string equityResult(const std::string& input, std::int64_t mostSamples = 100'000'000,
+                         std::int64_t exactLimit = 20'000'000);
 
 }  // namespace velmora::tool
