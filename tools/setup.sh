@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-nanum fonts-dejavu-core
   xvfb xauth xdotool espeak-ng sox libsox-fmt-all python3
   libcairo2-dev libvorbis-dev
-  libpq-dev postgresql clang libfuzzer-14-dev wrk
+  libpq-dev postgresql clang libfuzzer-14-dev wrk nginx-light curl openssl
   emscripten dpkg-dev chromium fonttools
 )
 # The browser test's driver comes from npm; a node installed with its own npm keeps that one.
