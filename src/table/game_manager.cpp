@@ -46,7 +46,19 @@ GameManager::~GameManager() = default;
 
 GameManager* GameManager::current() { return currentRef().get(); }
 
-double GameManager::waitFor(double base) const { return table_timing::speedWait(gameSpeed, base); }
+double GameManager::waitFor(double base) const {
+    if (hurry_) return table_timing::speedWait(0, base) * table_timing::HURRY_SHARE;
+    return table_timing::speedWait(gameSpeed, base);
+}
+
+double GameManager::fixedWait(double seconds) const { return hurry_ ? seconds * table_timing::HURRY_SHARE : seconds; }
+
+void GameManager::hurryHand() {
+    if (hurry_) return;
+    hurry_ = true;
+    if (ui_Poker) ui_Poker->visibleHurryBT(false);
+    if (logging()) logEvent("hurry", {{"hand", handNumber_}});
+}
 
 // ---- creation ----
 
@@ -222,6 +234,8 @@ void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
         if (waitingForNext_) nextTouched_ = true;
     } else if (kind == "store") {
         popupStore();
+    } else if (kind == "hurry") {
+        hurryHand();
     }
 }
 

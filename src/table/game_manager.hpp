@@ -141,7 +141,12 @@ public:
     bool storeOpen() const;
     bool adViewOpen() const;
     int handNumber() const { return handNumber_; }
-    double waitFor(double base) const;  // 0.06 × speed + base
+    double waitFor(double base) const;  // GAME_BASE_SPEED × speed + base, shortened while hurrying
+    // A fixed wait of `seconds`, shortened while the player hurries a folded hand.
+    double fixedWait(double seconds) const;
+    // The player has folded and asked for the rest of the hand at once (until the next hand).
+    bool hurrying() const { return hurry_; }
+    void hurryHand();
 
     // ---- cards (Part of the deal) ----
     std::string get_card_sprite(const Card& card) const;
@@ -241,6 +246,7 @@ private:
     bool nextTouched_ = false;
     bool chargeOpen_ = false;
     bool exitOpen_ = false;
+    bool hurry_ = false;
     int handNumber_ = 0;
     int room_ = 0;
 };

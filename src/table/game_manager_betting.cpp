@@ -46,6 +46,8 @@ Task GameManager::npc_betting(int seat) {
                              pokerManager->getPlayerState(0) != PLAY_STATUS::PLAYER_DIE;
         think = table_timing::npcThinkTime(gameSpeed, PokerInfo::receive_count, headsUp, r);
     }
+    // The draw above is made whether or not the hand is hurried, so hurrying changes no decision.
+    if (hurry_) think = table_timing::npcThinkTime(0, PokerInfo::receive_count, false, 0) * HURRY_SHARE;
     if (think > 0) co_await wait(think);  // at the fast speed the seat acts at once before the river
 
     BETTING_TYPE chosen = pokerManager->getBettingAI(seat);
@@ -113,6 +115,13 @@ Task GameManager::player_betting(int seat, Money callMoney) {
     if (PlayerUI* ui = playerUIObj[seat])
         SoundManager::Instance().Play(table_voices::betVoice(seat, ui->voiceNumber, recorded));
     if (recorded == BETTING_TYPE::ALL_IN && ui_Poker) ui_Poker->visibleAllIn(seat, true);
+    if (seat == 0 && recorded == BETTING_TYPE::DIE && ui_Poker) {
+        // With two or more seats still playing the hand goes on without the player, who may hurry it.
+        int playing = 0;
+        for (int s = 1; s < PokerInfo::PLAYER_COUNT; ++s)
+            if (pokerManager->playerExist(s) && pokerManager->getPlayerState(s) != PLAY_STATUS::PLAYER_DIE) ++playing;
+        if (playing >= 2 && !hurry_) ui_Poker->visibleHurryBT(true);
+    }
     // The bet is on record before its chips move.
     saveHumanMoney();
     co_await playerBetCoinUI(seat, callMoney);

@@ -182,6 +182,7 @@ void GameManager::gameEnter() {
 
 void GameManager::clear_ui() {
     ableToTouch = true;
+    hurry_ = false;
     const std::string zero = zeroMoneyText();
     if (totalMoney) totalMoney->setText(zero);
     if (myTotalMoney) myTotalMoney->setText(zero);

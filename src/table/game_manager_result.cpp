@@ -102,6 +102,7 @@ Task GameManager::open_card(HandStep step) {
 Task GameManager::game_result(HandStep step) {
     poker_state = POKER_STATUS::POKER_RESULT;
     closeItemOffers();
+    if (ui_Poker) ui_Poker->visibleHurryBT(false);
     PokerManager& pm = *pokerManager;
     const std::vector<int>& winners = step.winners;
     const bool allDie = step.allDie;
@@ -155,7 +156,7 @@ Task GameManager::game_result(HandStep step) {
         // The seat's money counts up from what it held before the payout.
         if (PlayerUI* ui = playerUIObj[w]) {
             const Money now = pm.getPlayerMoney(w);
-            countMoneyText(ui->node(), ui->money, now - amount, now, COUNT_UP);
+            countMoneyText(ui->node(), ui->money, now - amount, now, fixedWait(COUNT_UP));
         }
     }
     co_await wait(waitFor(PAYOUT));

@@ -15,6 +15,7 @@
 //   result      winners, payout [7 texts], money [7 texts or null for empty seats],
 //               badges [{seat, gain}]: the winners shown with what their money gained
 //   next_shown                              (the Next button appears)
+//   hurry       hand                        (the player hurries the rest of a folded hand)
 //   leave       seat, bankrupt
 //   hand_end    hand
 //   ad          network ("primary" | "fallback" | "none"), kind ("rewarded" | "interstitial"),

@@ -36,6 +36,10 @@ inline constexpr double BEFORE_LEAVER = 0.5;     // before each seat that leaves
 inline constexpr double LEFT_END = 2.0;          // end of poker_player_out when a seat left
 inline constexpr double NOBODY_LEFT_END = 1.0;   // end of poker_player_out otherwise
 
+// A hand the player has folded may be hurried: its remaining waits, the fixed ones too, last this
+// share of their length at the fast speed (0). What the computer seats decide does not change.
+inline constexpr double HURRY_SHARE = 0.25;
+
 // Fixed waits (the speed setting does not change them).
 inline constexpr double RELAYOUT_PAUSE = 0.1;    // after the pocket re-layout
 inline constexpr double COUNT_UP = 1.5;          // money count-up

@@ -36,7 +36,7 @@ void UI_Poker::awake() {
         int index;
     };
     for (const Bt& b : {Bt{"MyItem", "store", 1}, Bt{"GameExit", "exit", 0}, Bt{"HidenChange", "hiden_change", 0},
-                        Bt{"Next", "next", 0}}) {
+                        Bt{"Next", "next", 0}, Bt{"Hurry", "hurry", 0}}) {
         if (auto* bt = findComponent<Button>(b.name)) {
             std::string kind = b.kind;
             const int index = b.index;
@@ -58,6 +58,7 @@ void UI_Poker::awake() {
     winnerJokBoText = textOf(winnerJokBoObj);
     nextBT = find("Next");
     hidenChangeObj = find("HidenChange");
+    hurryObj = find("Hurry");
     roomName = textOf(find("RoomName"));
     roomInfo = textOf(find("RoomInfo"));
 }
@@ -96,7 +97,7 @@ void UI_Poker::clearUI() {
         if (jokBoObj[i]) jokBoObj[i]->setActive(false);
         if (allInObj[i]) allInObj[i]->setActive(false);
     }
-    for (Node* n : {resultMoneyObj, winnerJokBoObj, nextBT, hidenChangeObj})
+    for (Node* n : {resultMoneyObj, winnerJokBoObj, nextBT, hidenChangeObj, hurryObj})
         if (n) n->setActive(false);
     for (Node* n : winnObj) n->destroy();
     for (Node* n : outNameBoxObjs) n->destroy();
@@ -153,6 +154,10 @@ bool UI_Poker::nextShown() const { return nextBT && nextBT->activeInHierarchy();
 
 void UI_Poker::visibleHidenChangeBT(bool value) {
     if (hidenChangeObj) hidenChangeObj->setActive(value);
+}
+
+void UI_Poker::visibleHurryBT(bool value) {
+    if (hurryObj) hurryObj->setActive(value);
 }
 
 void UI_Poker::visibleOutPlayerName(const std::string& name, bool isBankruptcy, int posi) {

@@ -1,7 +1,7 @@
 #pragma once
 // UI_Poker: the table panel. The room's name and stakes, the item count, each seat's hand name and
 // all-in mark, the result amounts and the winner's hand name, the departure notices, and the Exit,
-// item, hidden-change and Next buttons, whose touches go to the controller as (kind, index).
+// item, hidden-change, hurry and Next buttons, whose touches go to the controller as (kind, index).
 #include <array>
 #include <functional>
 #include <string>
@@ -33,6 +33,7 @@ public:
     TextBase* winnerJokBoText = nullptr;
     Node* nextBT = nullptr;
     Node* hidenChangeObj = nullptr;
+    Node* hurryObj = nullptr;  // the button that hurries a hand the player has folded
     TextBase *roomName = nullptr, *roomInfo = nullptr;
     // Box pictures of a departure notice: [0] went broke, [1] left.
     std::array<std::string, 2> outNameBox{"out_name_broke", "out_name_left"};
@@ -54,6 +55,7 @@ public:
     void visibleWinnerJokBo(int winner, const std::string& text);
     void visibleNextBT(bool visible);
     void visibleHidenChangeBT(bool value);
+    void visibleHurryBT(bool value);
     void visibleOutPlayerName(const std::string& name, bool isBankruptcy, int posi);
 
     bool nextShown() const;

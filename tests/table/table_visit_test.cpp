@@ -12,6 +12,9 @@
 #include "core/money.hpp"
 #include "data/tables/loby_info.hpp"
 #include "support/fake_ads.hpp"
+#include "table/betting_rules.hpp"
+#include "table/ui_betting.hpp"
+#include "table/ui_poker.hpp"
 #include "table_fixture.hpp"
 
 namespace velmora::testing_table {
@@ -187,6 +190,84 @@ TEST(TableWaits, SpeedZeroAndTwo) {
         EXPECT_NEAR(gaps[0][k], base[k], 1e-6) << k;
         EXPECT_NEAR(gaps[2][k], base[k] + terms[k] * 0.12, 1e-4) << k;
     }
+}
+
+// The player folds at the first turn of every hand; with `hurry` the player then touches Hurry
+// whenever it is offered. Returns the hand log, and how long each hand took from the player's fold
+// to its result (virtual seconds).
+struct FoldedVisit {
+    std::vector<Line> lines;
+    std::vector<double> foldToResult;
+    int hurries = 0;
+};
+FoldedVisit playFolding(bool hurry) {
+    Visit v;
+    v.room = 5;
+    v.hands = 5;
+    v.policy = AutoplayPolicy::NONE;
+    v.seed = 11;
+    v.money = "10000000000000";
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameManager* gm = GameManager::current();
+    FoldedVisit out;
+    if (!gm) {
+        ADD_FAILURE() << "no table";
+        return out;
+    }
+    const bool ended = e.runUntil(
+        [&] {
+            if (e.quitting()) return true;
+            if (gm->waitingForNext()) {
+                e.touch("Next");
+            } else if (gm->waitingForHumanBet() && gm->ui_BettingButton->anyEnabled()) {
+                e.touch(std::string("BettingButton/") + std::string(betButtonObjectName(BetButton::DIE)));
+            } else if (hurry && gm->ui_Poker && gm->ui_Poker->hurryObj && gm->ui_Poker->hurryObj->activeInHierarchy()) {
+                if (e.touch("Hurry") == TouchResult::Clicked) ++out.hurries;
+            }
+            return false;
+        },
+        20000);
+    EXPECT_TRUE(ended);
+    out.lines = visit.lines();
+    double foldAt = -1;
+    for (const auto& l : out.lines) {
+        if (l["ev"] == "action" && l["seat"] == 0 && l["kind"] == "DIE") foldAt = l["t"];
+        if (l["ev"] == "result" && foldAt >= 0) {
+            out.foldToResult.push_back(l["t"].get<double>() - foldAt);
+            foldAt = -1;
+        }
+    }
+    return out;
+}
+
+// Hurrying a folded hand shortens what is left of it and changes nothing the seats do: every deal,
+// action (with its reason), opened hand and result is the same as in the same visit not hurried.
+TEST(TableHurry, AFoldedHandHurriedEndsSoonerWithTheSameActionsAndResults) {
+    const FoldedVisit calm = playFolding(false), hurried = playFolding(true);
+    auto play = [](const std::vector<Line>& lines) {
+        std::vector<Line> out;
+        for (Line l : lines) {
+            const std::string ev = l["ev"];
+            if (ev != "hand_start" && ev != "deal" && ev != "board" && ev != "action" && ev != "open" &&
+                ev != "result" && ev != "leave" && ev != "hand_end")
+                continue;
+            l.erase("t");
+            out.push_back(l);
+        }
+        return out;
+    };
+    const auto a = play(calm.lines), b = play(hurried.lines);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
+    ASSERT_GT(hurried.hurries, 1) << "the visit should offer the hurry more than once";
+    EXPECT_EQ(ofEvent(hurried.lines, "hurry").size(), static_cast<std::size_t>(hurried.hurries));
+    EXPECT_EQ(calm.foldToResult.size(), hurried.foldToResult.size());
+    double calmTotal = 0, hurriedTotal = 0;
+    for (double t : calm.foldToResult) calmTotal += t;
+    for (double t : hurried.foldToResult) hurriedTotal += t;
+    EXPECT_LT(hurriedTotal, calmTotal / 2) << "calm " << calmTotal << " s, hurried " << hurriedTotal << " s";
 }
 
 // The player's money is on record after each of the player's bets, blinds included (before the
