@@ -19,6 +19,7 @@
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
 #include "fx/notice_banner.hpp"
+#include "services/into_manager.hpp"
 #include "table/table_run.hpp"
 
 namespace velmora {
@@ -131,6 +132,8 @@ App::App(const AppOptions& options)
     std::string first = !options.scene.empty() ? options.scene
                         : !tableScene->empty() ? *tableScene
                                                : startSceneName();
+    // The intro signs the player in; a run that opens elsewhere does it here.
+    if (first != "IntroScene") signInWithoutIntro(*engine_);
     if (!engine_->loadSceneNow(first)) {
         std::string names;
         for (const auto& n : SceneRegistry::instance().names()) names += " " + n;

@@ -85,7 +85,10 @@ void UI_Loby::setMyItem() {
     lobby_panel::setText(myItem, itemCountText(GameData::Instance().game.myItem));
 }
 
-void UI_Loby::setMyMoney() { lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(savedMoney())); }
+void UI_Loby::setMyMoney() {
+    lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(savedMoney()));
+    if (rankingReported_ && GameData::Instance().game.gameMoney != reportedMoney_) setRanking();
+}
 
 void UI_Loby::setRoom() {
     const Money m = savedMoney();
@@ -107,6 +110,8 @@ void UI_Loby::setMyInfo() {
 }
 
 void UI_Loby::setRanking() {
+    rankingReported_ = true;
+    reportedMoney_ = GameData::Instance().game.gameMoney;
     if (rankingRequest) rankingRequest(*this);
 }
 

@@ -45,6 +45,8 @@ public:
     void start() override;
 
     void setMyItem();
+    // Shows the saved money; when it differs from the money last reported to the ranking, reports it
+    // again so that the rank strip follows every refill, prize or coffer move.
     void setMyMoney();
     // The locks from the player's money, then setMyInfo().
     void setRoom();
@@ -64,6 +66,8 @@ public:
 
 private:
     void send(std::string_view kind, int index);
+    bool rankingReported_ = false;
+    std::string reportedMoney_;  // the money of the last ranking report
     void enterChosenRoom();
 };
 

@@ -35,6 +35,8 @@ GameServices* gameServices();
 
 // True once a sign-in of this run succeeded.
 bool isSignedIn();
+// True while a sign-in has been asked for and has not answered yet.
+bool signInPending();
 // Signs in; see the top of this file. A panel wraps `then` in its node().guard(...) so that it does
 // not run once the panel has been closed.
 void signIn(std::function<void()> then = {});

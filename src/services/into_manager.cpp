@@ -106,6 +106,15 @@ void IntoManager::restrictionCheck() {
     if (auto* view = ui.get_uipage<PopupPlayLimitView>(UI_INTRO::POPUP_PLAY_LIMIT_VIEW)) view->setData(date);
 }
 
+void signInWithoutIntro(Engine& engine) {
+    Engine* e = &engine;
+    signIn([e] {
+        e->startTask(sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),
+                              memberInfoPacket(e->platform().deviceModel()).toJson(),
+                              [](const std::string& r, const std::string& d) { logDebug("member report: {} {}", r, d); }));
+    });
+}
+
 void IntoManager::ProcessAuthentication() {
     // Only a sign-in that succeeded reports the member, so its identifier is never empty.
     startTask(sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),

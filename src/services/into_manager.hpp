@@ -15,6 +15,11 @@
 
 namespace velmora {
 
+// The intro's background sign-in and member report, for a run that opens past the intro (at the
+// table with --room, or in another scene): without it the lobby would report the player's money as a
+// stranger's, and the ranking would show the player twice.
+void signInWithoutIntro(Engine& engine);
+
 class IntoManager : public Component {
 public:
     // Kept from the version reply for the house advertisement.

@@ -87,14 +87,22 @@ namespace online_lobby {
 
 // ---- ranking ----
 
-void setRanking(UI_Loby& lobby) {
+namespace {
+void reportScore(UI_Loby& lobby) {
     const Score s = splitScore(GameData::Instance().game.gameMoney);
     // The report goes out signed in or not (an empty id before the sign-in).
     lobby.startTask(sendData(ServerClient::url(ServerEndpoint::RANK_INPUT_REQUEST_URL),
                              RankInputPacket{GameInfo::userId, s.score0, s.score1}.toJson(),
                              [&lobby](const std::string& r, const std::string& d) {
                                  auto strip = rankStripFrom(readReply(r, d), Engine::current().language().locale() == "ko");
-                                 if (!strip) return;
+                                 Node* unreachable = lobby.find("rank_unreachable");
+                                 if (!strip) {
+                                     // A strip that never filled says why instead of staying blank.
+                                     if (unreachable && lobby.myRanking && lobby.myRanking->text().empty())
+                                         unreachable->setActive(true);
+                                     return;
+                                 }
+                                 if (unreachable) unreachable->setActive(false);
                                  lobby.setMyRanking(strip->mine.rank, strip->mine.name, strip->mine.money);
                                  lobby_panel::setText(lobby.upRanking, strip->up.rank);
                                  lobby_panel::setText(lobby.upRankerName, strip->up.name);
@@ -103,6 +111,22 @@ void setRanking(UI_Loby& lobby) {
                                  lobby_panel::setText(lobby.downRankerName, strip->down.name);
                                  lobby_panel::setText(lobby.downRankingMoney, strip->down.money);
                              }));
+}
+
+Task reportAfterSignIn(UI_Loby* lobby) {
+    co_await until([] { return !signInPending(); });
+    lobby->setMyInfo();  // the name the sign-in brought
+    reportScore(*lobby);
+}
+}  // namespace
+
+void setRanking(UI_Loby& lobby) {
+    // A report sent while the sign-in is still on its way would carry no id, and the server would
+    // rank it beside the player's own stored row: wait for the answer first.
+    if (signInPending())
+        lobby.startTask(reportAfterSignIn(&lobby));
+    else
+        reportScore(lobby);
 }
 
 void popupRanking(LobyManager& m) {

@@ -77,6 +77,8 @@ void PopupRanking::setData() {
 void PopupRanking::rankingViewResponce(const std::string& result, const std::string& responseData) {
     auto rows = rankRowsFrom(readReply(result, responseData), engine().language().locale() == "ko");
     if (rows && list) list->setData(*rows);
+    // An empty list says why: the server could not be reached or did not answer with a list.
+    if (Node* unreachable = find("list_unreachable")) unreachable->setActive(!rows && (!list || list->items.empty()));
 }
 
 }  // namespace velmora

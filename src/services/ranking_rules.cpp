@@ -68,15 +68,21 @@ std::optional<RankStrip> rankStripFrom(const ServerReply& reply, bool korean) {
 std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool korean) {
     if (!reply.is("200") || !reply.data.is_object()) return std::nullopt;
     std::string myRank;
-    if (const auto* mine = reply_field::object(reply.data, "my_rank")) myRank = reply_field::text(*mine, "rank");
+    const auto* mine = reply_field::object(reply.data, "my_rank");
+    if (mine) myRank = reply_field::text(*mine, "rank");
     std::vector<RankRow> rows;
+    bool listed = false;
     if (const auto* list = reply_field::array(reply.data, "rank_list")) {
         for (const auto& e : *list) {
             const std::string rank = reply_field::text(e, "rank");
-            rows.push_back({rankText(rank, korean), reply_field::text(e, "user_name"), rankedMoneyText(e),
-                            !myRank.empty() && rank == myRank});
+            const bool isMine = !myRank.empty() && rank == myRank;
+            listed = listed || isMine;
+            rows.push_back({rankText(rank, korean), reply_field::text(e, "user_name"), rankedMoneyText(e), isMine});
         }
     }
+    // A player below the list's end still finds a row of their own: theirs follows the list.
+    if (mine && !myRank.empty() && !listed)
+        rows.push_back({rankText(myRank, korean), reply_field::text(*mine, "user_name"), rankedMoneyText(*mine), true});
     return rows;
 }
 

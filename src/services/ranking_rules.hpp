@@ -49,8 +49,9 @@ struct RankRow {
     std::string rank, name, score;
     bool mine = false;  // the row's "rank" equals the player's own (text comparison)
 };
-// The ranking panel's rows from a ranking view reply, in the server's order; none when the reply is
-// no "200" with a "result_data" object (the list then stays as it is).
+// The ranking panel's rows from a ranking view reply, in the server's order, followed by the player's
+// own row when "my_rank" is not among them; none when the reply is no "200" with a "result_data"
+// object (the list then stays as it is).
 std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool korean);
 
 }  // namespace velmora

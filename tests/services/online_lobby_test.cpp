@@ -84,6 +84,13 @@ TEST(Ranking, TheStripAndTheListReadTheirRepliesAndTheirSuffixes) {
     EXPECT_TRUE((*rows)[1].mine);
     EXPECT_TRUE((*rows)[2].mine);  // the same rank as the player's: highlighted too
     EXPECT_EQ((*rows)[3].score, WhaTooUtility::getMoneyTextBase(std::string_view("7")));  // unreadable part as 0
+    // A player ranked below the list gets a row of their own after it.
+    auto below = rankRowsFrom(ok({{"my_rank", entry("208", "me", "0", "5")}, {"rank_list", json::array({entry("1", "a", "0", "9")})}}), true);
+    ASSERT_TRUE(below);
+    ASSERT_EQ(below->size(), 2u);
+    EXPECT_EQ((*below)[1].rank, "208등");
+    EXPECT_EQ((*below)[1].name, "me");
+    EXPECT_TRUE((*below)[1].mine);
 }
 
 TEST(Ranking, EnglishRanksAreOrdinalsAndKoreanRanksTakeTheirCounter) {
@@ -284,6 +291,64 @@ TEST_F(LobbyTest, TheRankStripIsReportedAtEveryStartEvenBeforeSignInAndTheListHi
     ASSERT_EQ(w->touch("PopupRanking/bt_exit"), TouchResult::Clicked);
     w->runFrames(1);
     EXPECT_FALSE(ui().isShown(UI_LOBY::POPUP_RANKING));
+}
+
+TEST_F(LobbyTest, TheStripIsReportedAgainWheneverTheLobbysMoneyChanges) {
+    GameData& gd = GameData::Instance();
+    gd.eventLog.eventLog1 = "5000000";
+    ASSERT_TRUE(gd.saveAll().ok());
+    auto mine = [](const char* rank) {
+        return json{{"my_rank", {{"rank", rank}, {"user_name", "tester"}, {"score0", "0"}, {"score1", "1"}}}};
+    };
+    w.http().script("velmora/ranking_input.php", {FakeHttp::json(envelope("200", mine("12"))), FakeHttp::json(envelope("200", mine("9")))});
+    enterLobby();
+    ASSERT_EQ(w.http().sentTo("velmora/ranking_input.php").size(), 1u);
+    // A withdrawal from the coffer: the money shown changes when its result closes, and so does the strip.
+    for (const char* name : {"Loby/MyCoffer", "OutputBT", "bt_max", "bt_yes"}) {
+        ASSERT_EQ(w->touch(name), TouchResult::Clicked) << name;
+        w->runFrames(1);
+    }
+    EXPECT_EQ(w.http().sentTo("velmora/ranking_input.php").size(), 1u);  // nothing shown has changed yet
+    ASSERT_EQ(w->touch("PopupCofferResult/bt_ok"), TouchResult::Clicked);
+    w->runFrames(3);
+    auto sent = w.http().sentTo("velmora/ranking_input.php");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(json::parse(sent[1].body)["score1"], 1005000000);
+    EXPECT_EQ(text(UI_LOBY::LOBY, "myRanking")->text(), "9등");
+    // Closing the coffer without another move reports nothing new.
+    ASSERT_EQ(w->touch("PopupCoffer/bt_exit"), TouchResult::Clicked);
+    w->runFrames(3);
+    EXPECT_EQ(w.http().sentTo("velmora/ranking_input.php").size(), 2u);
+}
+
+TEST_F(LobbyTest, AReportWaitsForASignInOnItsWaySoThePlayerIsRankedOnce) {
+    signIn();  // still on its way as the lobby starts (a run that opened past the intro)
+    ASSERT_TRUE(signInPending());
+    enterLobby();
+    auto sent = w.http().sentTo("velmora/ranking_input.php");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0].body)["user_id"], "0123456789abcdef");
+    EXPECT_EQ(text(UI_LOBY::LOBY, "MyName")->text(), "tester");
+}
+
+TEST_F(LobbyTest, WithoutAServerTheStripAndTheListSayTheRankingCannotBeReached) {
+    w.http().script("velmora/ranking_input.php", FakeHttp::failure("Could not connect to server"));
+    w.http().script("velmora/ranking_view.php", FakeHttp::failure("Could not connect to server"));
+    enterLobby();
+    EXPECT_TRUE(shown(w.engine(), "rank_unreachable"));
+    EXPECT_EQ(text(UI_LOBY::LOBY, "rank_unreachable")->text(), tr("ranking_unreachable"));
+    ASSERT_EQ(w->touch("MyRank"), TouchResult::Clicked);
+    w->runFrames(3);
+    EXPECT_TRUE(shown(w.engine(), "list_unreachable"));
+    ASSERT_EQ(w->touch("PopupRanking/bt_exit"), TouchResult::Clicked);
+    w->runFrames(1);
+    // Once the server answers, the message goes.
+    auto entry = json{{"rank", "3"}, {"user_name", "tester"}, {"score0", "0"}, {"score1", "1"}};
+    w.http().script("velmora/ranking_view.php", FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "3"}}},
+                                                                              {"rank_list", json::array({entry})}})));
+    ASSERT_EQ(w->touch("MyRank"), TouchResult::Clicked);
+    w->runFrames(3);
+    EXPECT_FALSE(shown(w.engine(), "list_unreachable"));
 }
 
 TEST_F(LobbyTest, TheRankingListOpensAtThePlayersOwnRowAndScrollsByWheelAndDrag) {
