@@ -166,6 +166,8 @@ TEST(LobbyStories, ABrokePlayerComesBackFromTheTableIsRefilledByAnAdvertisementA
                   0)
             << s.lastError;
         auto log = s.log();
+        // The server's replies ("net") arrive whenever they do; the visit's own last step is what counts.
+        std::erase_if(log, [](const json& l) { return l["ev"] == "net"; });
         ASSERT_FALSE(log.empty());
         broke = log.back()["ev"] == "scene" && log.back()["name"] == "LobyScene" &&
                 Money::parseOr(log.back()["gameMoney"].get<std::string>(), 0) < Money(100000);
