@@ -149,7 +149,9 @@ void HandDriver::startHand() {
     PokerInfo::isShowDown = false;
     PokerInfo::receive_count = 0;
     pm_.setBbingMoney(PokerInfo::pan_money);
-    if (config_.arrange) {
+    if (!config_.deckOrder.empty()) {
+        pm_.cards = config_.deckOrder;
+    } else if (config_.arrange) {
         const RoomScope scope(room_);
         pm_.poketCardChoice(PokerInfo::boss);
     }
@@ -291,7 +293,7 @@ const HandStep& HandDriver::next() {
                 HandStep& s = fresh(HandStep::DEAL_BOARD);
                 int count = 1;
                 if (PokerInfo::receive_count < 3) {
-                    if (config_.arrange) {
+                    if (config_.arrange && config_.deckOrder.empty()) {
                         const RoomScope scope(room_);
                         pm_.firstCommunityCardChange(deck_);
                     }

@@ -126,6 +126,9 @@ public:
         bool arrange = true;
         // Seat 0's money when it sits down; unset gives the room's entry money.
         std::function<Money()> humanMoney;
+        // The hand's card list, top card first, instead of a shuffled one (a hand played again from
+        // its record). When set, the deal is not arranged: the list already is the deal.
+        std::vector<Card> deckOrder;
     };
 
     // The result of an applied action.
