@@ -43,8 +43,14 @@ std::string cardsText(const std::vector<Card>& cards) {
 }
 
 std::string seatName(int seat, const Words& w) {
-    std::string name = std::string(w.seat) + " " + std::to_string(seat);
-    if (seat == 0) name += " (" + std::string(w.you) + ")";
+    std::string name(w.seat);
+    name += ' ';
+    name += std::to_string(seat);
+    if (seat == 0) {
+        name += " (";
+        name += w.you;
+        name += ')';
+    }
     return name;
 }
 
@@ -81,20 +87,23 @@ std::string handAsText(const HandRecord& h, std::string_view lang) {
     const Words& w = wordsFor(lang);
     auto money = [lang](const Money& m) { return exactMoneyText(m, lang); };
     std::string out;
+    // Appends the parts in order (one append each: no temporaries of partial sums).
+    auto put = [&out](std::initializer_list<std::string_view> parts) {
+        for (std::string_view p : parts) out += p;
+    };
     const std::size_t room = static_cast<std::size_t>(h.room < 0 || h.room > 6 ? 0 : h.room);
-    out += std::string(w.hand) + " #" + std::to_string(h.hand) + " - " + std::string(w.rooms[room]) + " (" +
-           std::string(w.room) + " " + std::to_string(h.room) + "), " + std::string(w.ante) + " " + money(h.panMoney);
-    if (!h.at.empty()) out += " - " + h.at;
-    out += "\n" + std::string(w.dealer) + ": " + seatName(h.boss, w) + "\n";
+    put({w.hand, " #", std::to_string(h.hand), " - ", w.rooms[room], " (", w.room, " ", std::to_string(h.room), "), ",
+         w.ante, " ", money(h.panMoney)});
+    if (!h.at.empty()) put({" - ", h.at});
+    put({"\n", w.dealer, ": ", seatName(h.boss, w), "\n"});
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
-        if (const auto& s = h.seats[static_cast<std::size_t>(seat)])
-            out += seatName(seat, w) + ": " + money(s->money) + "\n";
+        if (const auto& s = h.seats[static_cast<std::size_t>(seat)]) put({seatName(seat, w), ": ", money(s->money), "\n"});
 
-    out += "*** " + std::string(w.pocket) + " ***\n";
+    put({"*** ", w.pocket, " ***\n"});
     std::vector<Card> mine;
     for (const auto& [seat, card] : h.deals)
         if (seat == 0) mine.push_back(card);
-    if (!mine.empty()) out += seatName(0, w) + ": " + cardsText(mine) + "\n";
+    if (!mine.empty()) put({seatName(0, w), ": ", cardsText(mine), "\n"});
 
     int street = 0;
     auto streetHeader = [&](int s) {
@@ -102,52 +111,43 @@ std::string handAsText(const HandRecord& h, std::string_view lang) {
         const std::array<std::string_view, 4> names{"", w.flop, w.turn, w.river};
         if (s < 1 || s > 3 || h.board.size() < static_cast<std::size_t>(cardsBy[static_cast<std::size_t>(s)])) return;
         const std::vector<Card> shown(h.board.begin(), h.board.begin() + cardsBy[static_cast<std::size_t>(s)]);
-        out += "*** " + std::string(names[static_cast<std::size_t>(s)]) + " *** " + cardsText(shown) + "\n";
+        put({"*** ", names[static_cast<std::size_t>(s)], " *** ", cardsText(shown), "\n"});
     };
     for (const ScriptStep& step : h.script) {
         const int s = step.isExchange ? h.exchanges[step.index].street : h.actions[step.index].street;
         while (street < s) streetHeader(++street);
         if (step.isExchange) {
             const ExchangeRecord& e = h.exchanges[step.index];
-            out += seatName(0, w) + ": " + std::string(w.exchange) + " " + cardsText(e.out) + " → " + cardsText(e.in) + "\n";
+            put({seatName(0, w), ": ", w.exchange, " ", cardsText(e.out), " → ", cardsText(e.in), "\n"});
             continue;
         }
         const ActionRecord& a = h.actions[step.index];
-        out += seatName(a.seat, w) + ": " + std::string(w.actions[static_cast<std::size_t>(a.kind)]);
-        if (a.paid.sign() > 0) {
-            out += ' ';
-            out += money(a.paid);
-        }
-        out += " (";
-        out += w.pot;
-        out += ' ';
-        out += money(a.pot);
-        out += ")\n";
+        put({seatName(a.seat, w), ": ", w.actions[static_cast<std::size_t>(a.kind)]});
+        if (a.paid.sign() > 0) put({" ", money(a.paid)});
+        put({" (", w.pot, " ", money(a.pot), ")\n"});
     }
     // Streets dealt without betting (everyone all-in) still show their cards.
     const int lastStreet = h.board.size() >= 5 ? 3 : h.board.size() >= 3 ? static_cast<int>(h.board.size()) - 2 : 0;
     while (street < lastStreet) streetHeader(++street);
 
     if (!h.opens.empty()) {
-        out += "*** " + std::string(w.showdown) + " ***\n";
+        put({"*** ", w.showdown, " ***\n"});
         for (const OpenRecord& o : h.opens)
-            out += seatName(o.seat, w) + ": " + std::string(w.shows) + " " + cardsText(o.cards) + " - " +
-                   jokBoName(o, lang) + " " + cardsText(o.best) + "\n";
+            put({seatName(o.seat, w), ": ", w.shows, " ", cardsText(o.cards), " - ", jokBoName(o, lang), " ",
+                 cardsText(o.best), "\n"});
     }
-    out += "*** " + std::string(w.summary) + " ***\n";
-    out += std::string(w.pot) + " " + money(h.pot);
-    if (!h.board.empty()) out += " | " + std::string(w.board) + " " + cardsText(h.board);
-    out += "\n";
+    put({"*** ", w.summary, " ***\n", w.pot, " ", money(h.pot)});
+    if (!h.board.empty()) put({" | ", w.board, " ", cardsText(h.board)});
+    put({"\n"});
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
         const Money& paid = h.payout[static_cast<std::size_t>(seat)];
         if (paid.sign() <= 0) continue;
-        out += seatName(seat, w);
-        if (lang == "ko") out += ": " + money(paid) + " " + std::string(w.won) + "\n";
-        else out += " " + std::string(w.collected) + " " + money(paid) + "\n";
+        if (lang == "ko") put({seatName(seat, w), ": ", money(paid), " ", w.won, "\n"});
+        else put({seatName(seat, w), " ", w.collected, " ", money(paid), "\n"});
     }
     if (h.seats[0]) {
         const Money net = h.playerNet();
-        out += std::string(w.net) + " (" + std::string(w.you) + "): " + (net.sign() > 0 ? "+" : "") + money(net) + "\n";
+        put({w.net, " (", w.you, "): ", net.sign() > 0 ? "+" : "", money(net), "\n"});
     }
     return out;
 }
