@@ -39,8 +39,22 @@ mkdir -p "$corpus" "$crashes"
 seeds=(fuzz/seeds/$target)
 maxLen=8192
 case $target in
-  layout) seeds+=(assets/layouts/Prefabs); maxLen=65536 ;;
-  string_table) seeds+=(assets/strings); maxLen=65536 ;;
+  layout) seeds+=(assets/layouts/Prefabs) ;;
+  string_table) seeds+=(assets/strings) ;;
+esac
+# The targets that read JSON take inputs long enough to nest a few hundred thousand levels deep, and
+# start from one such text (made here rather than kept in git): every JSON reader refuses nesting
+# past its limit before it builds a value, and the search must be able to check that.
+case $target in
+  layout|string_table|saved_records|showdown|ai)
+    maxLen=1048576
+    deep=build/fuzz/deep_seeds/$target
+    mkdir -p "$deep"
+    levels=300000
+    { printf '{"a":'; head -c $levels /dev/zero | tr '\0' '['; head -c $levels /dev/zero | tr '\0' ']'; printf '}'; } \
+      >"$deep/deep_nesting"
+    seeds+=("$deep")
+    ;;
 esac
 log=build/fuzz/$target.log
 echo "fuzzing $target for $seconds s (full output: $log)"

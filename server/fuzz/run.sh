@@ -26,7 +26,7 @@ done
 if [ "$rebuild" -eq 1 ]; then
   echo "server fuzz: building $binary" >&2
   "$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" $(pkg-config --cflags libpq) "${sources[@]}" -o "$binary" -lsqlite3 $(pkg-config --libs libpq) -pthread
+    -I"$src" -I"$repo/src" $(pkg-config --cflags libpq) "${sources[@]}" -o "$binary" -lsqlite3 $(pkg-config --libs libpq) -pthread
 fi
 
 # Seeds: one packet of every endpoint, the first byte choosing the endpoint.
@@ -41,10 +41,16 @@ seed 6 '{"user_id":""}'
 seed 197 '{"user_id":"fuzz","save_data":"{\"game_money\":\"100\",\"coffer_money\":\"\",\"item\":3}"}'
 seed 198 '{"user_id":"fuzz","save_data":"{\"game_money\":\"5\",\"coffer_money\":\"7\",\"item\":0}"}'
 seed 199 '{"user_id":"fuzz"}'
+# A member report with a field nested 300,000 levels deep, and a backup whose save_data is: the reader
+# refuses both before any value is built (built, they would overflow the stack).
+deep() { head -c "$1" /dev/zero | tr '\0' '['; head -c "$1" /dev/zero | tr '\0' ']'; }
+{ printf '\004{"user_id":"u","user_name":"n","phone_model":"m","sdk_version":"","game_version":"v 1.2.1","store":"google","x":'
+  deep 300000; printf '}'; } > "$out/corpus/seed_deep_body"
+{ printf '\306{"user_id":"fuzz","save_data":"'; deep 300000; printf '"}'; } > "$out/corpus/seed_deep_save"
 
 # ASan's leak check stays on; the run stops at the first fault and leaves a crash file in $out.
 cd "$out"
-"$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 corpus 2>&1 |
+"$binary" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -print_final_stats=1 corpus 2>&1 |
   grep -E "^Done [0-9]+ runs|stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY|crash-|Test unit" || true
 # grep only filters the report; the fuzzer's own status decides.
 exit "${PIPESTATUS[0]}"

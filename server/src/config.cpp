@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/json_read.hpp"
 #include "money_text.hpp"
 
 namespace velmora::server {
@@ -112,7 +113,7 @@ ServerConfig ServerConfig::fromFile(const std::string& path) {
     if (!in) throw std::runtime_error("cannot open the configuration file " + path);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = velmora::readJson(text.str());
     if (doc.is_discarded()) throw std::runtime_error("the configuration file " + path + " is not valid JSON");
     try {
         return fromJson(doc);

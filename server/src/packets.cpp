@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json_read.hpp"
 #include "money_text.hpp"
 
 namespace velmora::server {
@@ -85,7 +86,14 @@ const std::string& Packet::get(std::string_view field) const {
 ParseResult parsePacket(Endpoint endpoint, std::string_view body) {
     ParseResult out;
     // The parser also refuses text that is not valid UTF-8 inside strings.
-    nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    // Nesting is limited before anything is built: a body a few hundred thousand levels deep would
+    // otherwise overflow the stack of the thread that reads it.
+    velmora::JsonRead<nlohmann::json> read = velmora::readJsonChecked(body);
+    if (read.tooDeep) {
+        out.error = "the body is nested deeper than " + std::to_string(velmora::MAX_JSON_DEPTH) + " levels";
+        return out;
+    }
+    nlohmann::json doc = std::move(read.value);
     if (doc.is_discarded()) {
         out.error = "the body is not JSON";
         return out;
@@ -131,7 +139,7 @@ ParseResult parsePacket(Endpoint endpoint, std::string_view body) {
 
 BackupResult parseBackup(std::string_view saveData) {
     BackupResult out;
-    nlohmann::json doc = nlohmann::json::parse(saveData.begin(), saveData.end(), nullptr, false);
+    nlohmann::json doc = velmora::readJson(saveData);
     if (doc.is_discarded() || !doc.is_object()) {
         out.error = "save_data is not a JSON object";
         return out;

@@ -2,8 +2,13 @@
 // key's order, the secret's digest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "config.hpp"
+#include "core/json_read.hpp"
 #include "money_text.hpp"
+#include "packets.hpp"
 #include "sha256.hpp"
 #include "static_files.hpp"
 
@@ -90,6 +95,30 @@ TEST(Config, TheExampleFileLoadsAndOverridesTheBuiltInValues) {
                             R"({"computer_players":{"count":-1}})", R"([1])"}) {
         EXPECT_THROW(ServerConfig::fromJson(nlohmann::json::parse(bad)), std::runtime_error) << bad;
     }
+}
+
+std::string deep(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Request bodies, saved backups and the configuration file are refused when they nest deeper than
+// anything the game sends, before a value is built (this deep, building one overflows the stack).
+TEST(OutsideJson, DeeplyNestedBodiesBackupsAndConfigurationAreRefused) {
+    const std::string member = R"({"user_id":"u","user_name":"n","phone_model":"m","sdk_version":"",)"
+                               R"("game_version":"v 1.2.1","store":"google","extra":)";
+    for (std::size_t depth : {std::size_t(velmora::MAX_JSON_DEPTH), std::size_t(300'000)}) {
+        SCOPED_TRACE(depth);
+        ParseResult p = parsePacket(Endpoint::Member, member + deep(depth) + "}");
+        EXPECT_FALSE(p.packet);
+        EXPECT_EQ(p.error, "the body is nested deeper than " + std::to_string(velmora::MAX_JSON_DEPTH) + " levels");
+        BackupResult b = parseBackup(R"({"game_money":"5","coffer_money":"","item":1,"x":)" + deep(depth) + "}");
+        EXPECT_FALSE(b.canonical);
+
+        const std::string path = ::testing::TempDir() + "deep_config.json";
+        std::ofstream(path) << R"({"version":{"sub_version":23},"x":)" << deep(depth) << "}";
+        EXPECT_THROW(ServerConfig::fromFile(path), std::runtime_error);
+        std::remove(path.c_str());
+    }
+    // One level less is an ordinary body.
+    EXPECT_TRUE(parsePacket(Endpoint::Member, member + deep(velmora::MAX_JSON_DEPTH - 1) + "}").packet);
 }
 
 }  // namespace

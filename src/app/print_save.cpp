@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/online/local_profile.hpp"
+#include "core/json_read.hpp"
 #include "data/game_data.hpp"
 #include "engine/store/key_value_store.hpp"
 
@@ -46,7 +47,7 @@ PrintedSave printSave(const std::filesystem::path& dataFolder) {
             continue;
         }
         // A record is shown as the object it holds; a value that is not JSON is shown as its text.
-        auto parsed = nlohmann::ordered_json::parse(*r.value, nullptr, false);
+        auto parsed = readJson<nlohmann::ordered_json>(*r.value);
         out[key] = parsed.is_discarded() ? nlohmann::ordered_json(*r.value) : parsed;
     }
     out["PROFILE"] = profileOf(dataFolder);

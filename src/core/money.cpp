@@ -53,6 +53,16 @@ Money::Parsed Money::parseChecked(std::string_view text) {
     return p;
 }
 
+const Money& Money::ceiling() {
+    static const Money most = *parse(std::string(MAX_TEXT_LENGTH, '9'));
+    return most;
+}
+
+Money Money::atMostCeiling(Money m) {
+    if (m > ceiling()) return ceiling();
+    return m;
+}
+
 Money Money::parseOr(std::string_view text, const Money& fallback) {
     auto m = parse(text);
     return m ? *m : fallback;

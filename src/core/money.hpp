@@ -42,6 +42,13 @@ public:
     // the server's replies) are refused before any digit is read.
     static constexpr std::size_t MAX_TEXT_LENGTH = 1000;
 
+    // The most a purse of the player's (the money, the coffer) ever holds: the largest amount whose
+    // text fits MAX_TEXT_LENGTH, MAX_TEXT_LENGTH nines. Gains stop here, so every amount the game
+    // saves is one it reads back.
+    static const Money& ceiling();
+    // `m`, or the ceiling when `m` is above it.
+    static Money atMostCeiling(Money m);
+
     // Strict decimal parse: an optional '-' then one or more ASCII digits, nothing else
     // (no spaces, no '+', no separators), at most MAX_TEXT_LENGTH characters. Anything else yields
     // nullopt for the caller to handle.

@@ -189,9 +189,13 @@ StoreStatus GameData::loadAll() {
             continue;
         }
         const std::string& text = *reads[i].value;
-        const ordered_json stored = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const JsonRead<ordered_json> read = readJsonChecked<ordered_json>(text);
+        const ordered_json& stored = read.value;
         std::string reason;
-        if (!stored.is_object()) {
+        if (read.tooDeep) {
+            setDefaults(key);
+            reason = "the record is nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        } else if (!stored.is_object()) {
             setDefaults(key);
             reason = "the record is not a JSON object";
         } else {

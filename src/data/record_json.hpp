@@ -29,6 +29,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/json_read.hpp"
+
 namespace velmora {
 
 using ordered_json = nlohmann::ordered_json;
@@ -158,7 +160,7 @@ std::string recordToText(const T& record) {
 // The record parsed from `text`, or none when the text is not a JSON object.
 template <JsonRecord T>
 std::optional<T> recordFromText(std::string_view text) {
-    ordered_json j = ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+    ordered_json j = readJson<ordered_json>(text);
     if (!j.is_object()) return std::nullopt;
     T out{};
     fromJsonValue(j, out);

@@ -1,5 +1,6 @@
 #include "engine/assets.hpp"
 
+#include "core/json_read.hpp"
 #include "engine/log.hpp"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -246,6 +248,8 @@ const Json* Assets::json(const std::string& relative) {
     std::unique_ptr<Json> parsed;
     if (auto text = readText(relative)) {
         try {
+            if (jsonTooDeep<Json>(*text))
+                throw std::runtime_error("nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
             parsed = std::make_unique<Json>(Json::parse(*text));
         } catch (const std::exception& e) {
             logError("{} is not valid JSON: {}", relative, e.what());
@@ -274,10 +278,14 @@ void Assets::indexAtlases() {
         }
     }
     for (const auto& [name, path] : found) {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
         Json j;
         try {
-            j = Json::parse(in);
+            if (jsonTooDeep<Json>(text.str()))
+                throw std::runtime_error("nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+            j = Json::parse(text.str());
         } catch (const std::exception& ex) {
             logError("atlas {} is not valid JSON: {}", path.string(), ex.what());
             continue;

@@ -1,10 +1,13 @@
 #include "engine/language_table.hpp"
 
+#include "core/json_read.hpp"
 #include "engine/assets.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 namespace velmora {
 
@@ -17,6 +20,8 @@ std::map<std::string, std::string> loadTable(Assets& assets, const std::string& 
         return out;
     }
     try {
+        if (jsonTooDeep(*text))
+            throw std::runtime_error("nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
         auto j = nlohmann::json::parse(*text);
         if (!j.is_object()) {
             logError("string table {} is not a JSON object", file);

@@ -73,6 +73,10 @@ CofferMove moveCoffer(CofferSide side, const Money& amount, const Money& money, 
     Money moved = nonNegative(amount);
     const Money held = nonNegative(giver);
     if (moved > held) moved = held;
+    // The receiving side takes no more than fits below the ceiling; the rest stays where it was.
+    const Money& receiver = side == CofferSide::DEPOSIT ? coffer : money;
+    const Money room = nonNegative(Money::ceiling() - receiver);
+    if (moved > room) moved = room;
     if (side == CofferSide::DEPOSIT) return CofferMove{moved, money - moved, coffer + moved};
     return CofferMove{moved, money + moved, coffer - moved};
 }

@@ -43,7 +43,8 @@ struct CofferMove {
 // Moves `amount` from the player to the coffer (deposit) or back (withdraw). Only what the giving side
 // holds at this moment moves: a deposit whose reward arrives after the money fell (a visit to the table
 // between the confirmation and the reward) moves what is left, or nothing; a negative or unreadable
-// amount moves nothing. Neither side ever goes below zero.
+// amount moves nothing. Neither side ever goes below zero, and the receiving side takes no more than
+// brings it to Money::ceiling().
 enum class CofferSide { DEPOSIT = 0, WITHDRAW = 1 };
 CofferMove moveCoffer(CofferSide side, const Money& amount, const Money& money, const Money& coffer);
 

@@ -162,9 +162,10 @@ void LuckyBoxResult::setData(int index) {
         prize = won.str();
         lobby_panel::setText(count, "+" + WhaTooUtility::getMoneyTextBase(won));
         if (itemImg) itemImg->setActive(false);
-        gd.game.gameMoney = (oldMoney + won).str();
+        const Money newMoney = Money::atMostCeiling(oldMoney + won);
+        gd.game.gameMoney = newMoney.str();
         gd.adTime.adTime2 = lobby_rules::coolDownEnd(now, GameInfo::luckyCoolTime1);
-        if (myMoney) startTask(countUp(myMoney, oldMoney, oldMoney + won, true));
+        if (myMoney) startTask(countUp(myMoney, oldMoney, newMoney, true));
         Utility::LogAnalyticsEvent(AnalyticsEvents::AD_LUCKY_MONEY);
     }
     RunLog::write("lucky_box", {{"box", index}, {"prize", prize}, {"gameMoney", gd.game.gameMoney}, {"myItem", gd.game.myItem}});

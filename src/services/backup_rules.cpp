@@ -1,5 +1,6 @@
 #include "services/backup_rules.hpp"
 
+#include "core/json_read.hpp"
 #include "core/money.hpp"
 #include "services/server_reply.hpp"
 
@@ -76,7 +77,7 @@ RestoreOutcome backupLoadOutcome(const ServerReply& reply) {
     if (reply.code == "403") return {2, "data_back_error_1", {}};
     if (reply.code != "200") return {2, "net_error_1", {}};
     if (!reply.data.is_string()) return {2, "net_error_1", {}};
-    auto backup = nlohmann::json::parse(reply.data.get<std::string>(), nullptr, false);
+    auto backup = readJson(reply.data.get_ref<const std::string&>());
     if (!backup.is_object()) return {2, "data_load_bad", {}};
     auto money = decimalField(backup, "game_money", false);
     auto coffer = decimalField(backup, "coffer_money", true);

@@ -53,7 +53,7 @@ bool payReward(const std::string& money) {
         logError("a referral reward of {} could not be added to the money {}", money, gd.game.gameMoney);
         return false;
     }
-    gd.game.gameMoney = (*held + *add).str();
+    gd.game.gameMoney = Money::atMostCeiling(*held + *add).str();
     RunLog::write("referral_reward", {{"money", money}, {"gameMoney", gd.game.gameMoney}});
     return lobby_panel::saveRecords({GameData::GAME});
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/json_read.hpp"
 namespace velmora {
 namespace {
 
@@ -26,7 +27,7 @@ ServerReply readReply(const std::string& result, const std::string& responseData
         r.error = responseData.empty() ? "no answer" : responseData;
         return r;
     }
-    nlohmann::json body = nlohmann::json::parse(responseData, nullptr, false);
+    nlohmann::json body = readJson(responseData);
     if (body.is_discarded() || !body.is_object()) {
         r.error = "the answer is not a server reply";
         return r;

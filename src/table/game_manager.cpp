@@ -340,8 +340,15 @@ void GameManager::effectEnd() { GameUIManager::Instance().hide(UI_GAME::SHOW_DOW
 
 void GameManager::saveHumanMoney() {
     GameData& gd = GameData::Instance();
+    // Winnings stop at the most a purse holds, so the saved money always reads back.
+    if (pokerManager->getPlayerMoney(0) > Money::ceiling()) pokerManager->setPlayerMoney(0, Money::ceiling());
     gd.game.gameMoney = pokerManager->getPlayerMoney(0).str();
-    gd.save(GameData::GAME);
+    const StoreStatus st = gd.save(GameData::GAME);
+    if (!st) {
+        logError("The money {} could not be saved: {}", gd.game.gameMoney, st.error);
+        if (logging()) logEvent("save_failed", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}, {"error", st.error}});
+        return;
+    }
     if (logging()) logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
 }
 

@@ -10,7 +10,8 @@
 //   action      seat, kind, paid, money, callTotal, pot   (blinds included); a computer seat's
 //               decision adds reason {path, table, stage, level, hand, rank, draw, row, picked,
 //               weight, of, roll, bluff, all_in_fold, kind}
-//   save        key, gameMoney (for "GAME")
+//   save        key, gameMoney (for "GAME"), written once the store has taken the save
+//   save_failed key, gameMoney, error       (the store refused the save; nothing was saved)
 //   open        seat, jokBo, cards
 //   result      winners, payout [7 texts], money [7 texts or null for empty seats],
 //               badges [{seat, gain}]: the winners shown with what their money gained

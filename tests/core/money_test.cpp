@@ -61,6 +61,17 @@ TEST(Money, TextsLongerThanTheBoundAreRefusedWithTheReason) {
     EXPECT_EQ(Money::parseChecked("-12").error, "");
 }
 
+// The ceiling is the largest amount whose text is read back, and nothing above it is.
+TEST(Money, TheCeilingIsTheLargestAmountThatReadsBack) {
+    const Money& top = Money::ceiling();
+    EXPECT_EQ(Money::parse(top.str()), top);
+    EXPECT_FALSE(Money::parse((top + Money(1)).str()));
+    EXPECT_EQ(Money::atMostCeiling(top + Money(1)), top);
+    EXPECT_EQ(Money::atMostCeiling(top + top), top);
+    EXPECT_EQ(Money::atMostCeiling(top - Money(1)), top - Money(1));
+    EXPECT_EQ(Money::atMostCeiling(Money(-5)), Money(-5));
+}
+
 // Amounts are held as 64-bit numbers while they fit and in arbitrary precision beyond; every
 // operation across that border must give what arbitrary precision gives.
 // A copy takes the value in either form, from either form, and stays its own: changing the source

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "core/money.hpp"
 #include "data/store_utility.hpp"
 #include "engine/log.hpp"
 #include "temp_folder.hpp"
@@ -120,6 +121,9 @@ int setAsideLogLines() {
 
 constexpr const char* kNow = "2026-12-24 10:00:00";
 
+// `depth` arrays inside each other, with one number in the innermost.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
 // A stored value that is not a JSON object of its record is kept under its own key before the
 // defaults are written over it.
 TEST_F(GameDataTest, ValuesThatAreNotObjectsAreSetAsideThenReplacedByDefaults) {
@@ -177,6 +181,8 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
         {R"({"myItem":3,"gameMoney":true})", "1000000000", 3, true},
         {R"({"myItem":3})", "1000000000", 3, true},
         {R"({"myItem":3,"gameMoney":")" + std::string(1001, '7') + "\"}", "1000000000", 3, true},
+        // The most the game ever saves reads back as it is.
+        {R"({"myItem":3,"gameMoney":")" + Money::ceiling().str() + "\"}", Money::ceiling().str(), 3, false},
         {R"({"myItem":10,"gameMoney":"-5000000000"})", "0", 10, true},
         {R"({"myItem":-4,"gameMoney":"700"})", "700", 0, true},
         {R"({"myItem":"many","gameMoney":"700"})", "700", 10, true},
@@ -184,6 +190,11 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
         {R"({"gameMoney":"700"})", "700", 0, false},  // a missing count is none
         {"not json", "1000000000", 10, true},
         {"[]", "1000000000", 10, true},
+        // An extra field nested deeper than any record the game writes: unreadable as a whole, and
+        // read without building it (a few hundred thousand levels would overflow the stack).
+        {R"({"myItem":3,"gameMoney":"700","x":)" + nested(MAX_JSON_DEPTH) + "}", "1000000000", 10, true},
+        {R"({"myItem":3,"gameMoney":"700","x":)" + nested(300'000) + "}", "1000000000", 10, true},
+        {R"({"myItem":3,"gameMoney":"700","x":)" + nested(MAX_JSON_DEPTH - 1) + "}", "700", 3, false},
         {"null", "1000000000", 10, true},
         {"", "1000000000", 10, true},
     };

@@ -238,6 +238,30 @@ TEST(LuckyBox, TheMoneyBoxPaysItsDrawAndCoolsDownForAnHour) {
     EXPECT_EQ((*(lucky + 2))["key"], "AD_TIME");
 }
 
+// Money stops at the ceiling, so the next start reads back what the box saved: below the ceiling the
+// whole prize is paid, at it nothing more.
+TEST(LuckyBox, ThePrizeStopsAtTheCeilingSoTheSavedMoneyReadsBack) {
+    const Money below = Money::ceiling() - Money(10'000'000'000);
+    struct Case {
+        Money held, after;
+    };
+    const Case cases[] = {{below - Money(1), Money::ceiling() - Money(1)},
+                          {below, Money::ceiling()},
+                          {below + Money(1), Money::ceiling()},
+                          {Money::ceiling(), Money::ceiling()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held.str().substr(990));
+        LuckyBoxFixture f;
+        f.save.game.gameMoney = c.held.str();
+        openQuiet(f);
+        f.draws = {9, 0};  // the top prize, 100억
+        f.openBox(0);
+        GameData s = f.saved();
+        EXPECT_EQ(s.game.gameMoney, c.after.str());
+        EXPECT_TRUE(s.setAside().empty());
+    }
+}
+
 TEST(LuckyBox, TheItemBoxPaysOneToThreeItemsAndCoolsDownForHalfAnHour) {
     for (int draw : {0, 1, 2}) {
         LuckyBoxFixture f;

@@ -102,6 +102,33 @@ TEST(CofferMove, NeverTakesMoreThanTheGivingSideHolds) {
     }
 }
 
+// The side that receives stops at the ceiling; what does not fit stays with the giver, so both saved
+// amounts read back.
+TEST(CofferMove, TheReceivingSideStopsAtTheCeiling) {
+    const Money top = Money::ceiling();
+    struct Case {
+        const char* what;
+        CofferSide side;
+        Money amount, money, coffer;
+        Money moved;
+    };
+    const Case cases[] = {
+        {"withdraw that just fits", CofferSide::WITHDRAW, Money(500), top - Money(500), Money(800), Money(500)},
+        {"withdraw past the ceiling", CofferSide::WITHDRAW, Money(800), top - Money(500), Money(800), Money(500)},
+        {"withdraw at the ceiling", CofferSide::WITHDRAW, Money(800), top, Money(800), Money(0)},
+        {"deposit past the ceiling", CofferSide::DEPOSIT, top, top, top - Money(3), Money(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CofferMove m = moveCoffer(c.side, c.amount, c.money, c.coffer);
+        EXPECT_EQ(m.moved, c.moved);
+        EXPECT_EQ(m.money + m.coffer, c.money + c.coffer);  // nothing is lost
+        EXPECT_LE(m.money, top);
+        EXPECT_LE(m.coffer, top);
+        EXPECT_TRUE(Money::parse(m.money.str()) && Money::parse(m.coffer.str()));
+    }
+}
+
 TEST(CofferMove, ReadsTheSavedCofferStrictly) {
     EXPECT_EQ(cofferMoney(""), Money(0));
     EXPECT_EQ(cofferMoney("123456789012345678901234"), Money::parse("123456789012345678901234"));

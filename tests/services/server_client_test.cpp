@@ -3,6 +3,7 @@
 // object that asked goes away.
 #include "services/server_client.hpp"
 
+#include "core/json_read.hpp"
 #include "data/run_log.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/testing.hpp"
@@ -141,6 +142,8 @@ TEST_F(ServerClientTest, ARequestIsAbandonedWhenItsObjectIsHiddenOrDestroyed) {
     }
 }
 
+std::string deep(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 TEST(ServerReply, ReadsTheEnvelopeAndRefusesWhatIsNoReply) {
     struct Case {
         std::string result, body;
@@ -159,6 +162,11 @@ TEST(ServerReply, ReadsTheEnvelopeAndRefusesWhatIsNoReply) {
         {"success", "", false, "", false},
         {"success", R"({"result_code":"200")", false, "", false},               // cut short
         {"error", R"({"result_code":"200"})", false, "", false},                // an error is never read
+        // Data nested past any reply the server writes is no reply (and is never built: this deep it
+        // would overflow the stack).
+        {"success", R"({"result_code":"200","result_data":)" + deep(MAX_JSON_DEPTH) + "}", false, "", false},
+        {"success", R"({"result_code":"200","result_data":)" + deep(300'000) + "}", false, "", false},
+        {"success", R"({"result_code":"200","result_data":)" + deep(MAX_JSON_DEPTH - 1) + "}", true, "200", true},
     };
     for (const Case& c : cases) {
         ServerReply r = readReply(c.result, c.body);

@@ -39,6 +39,14 @@ TEST(ToolInput, EveryBadInputIsOneErrorLineAndStatusTwo) {
         {"money text over two lines", "money \"$(printf '1\\n2')\"", "", "not a decimal integer"},
         {"money text past the bound", "money " + std::string(100'000, '9'), "", "longer than 1000 characters"},
         {"money with a plus", "money +5", "", "not a decimal integer"},
+        {"money negative", "money -5", "", "must be 0 or more"},
+        // Nested past any situation or hand the tool reads; this deep, building the value would
+        // overflow the stack.
+        {"ai nested deeply", "ai", R"({"who":2,"x":)" + std::string(300'000, '[') + std::string(300'000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"showdown nested deeply", "showdown",
+         R"({"seats":[],"board":)" + std::string(300'000, '[') + std::string(300'000, ']') + "}",
+         "nested deeper than 64 levels"},
         {"sim hands with a plus", "sim --room 0 --hands +5", "", "--hands wants a whole number"},
         {"sim hands with a space", "sim --room 0 --hands ' 5'", "", "--hands wants a whole number"},
         {"sim hands with a trailing space", "sim --room 0 --hands '5 '", "", "--hands wants a whole number"},
@@ -100,6 +108,7 @@ TEST(ToolInput, GoodInputStillRuns) {
     const std::vector<Case> cases{
         {"help", "--help", ""},
         {"money at the bound", "money " + std::string(1000, '9'), ""},
+        {"money zero", "money 0", ""},
         {"sim", "sim --room 0 --hands 5 --seed 3", ""},
         {"ai with amounts as integers and texts", "ai",
          aiSituation(R"(,"money":18446744073709551615,"bettingMoney":"2000","race_count":1)",

@@ -32,6 +32,7 @@
 #include "card_text.hpp"
 #include "command.hpp"
 #include "core/betting_reason.hpp"
+#include "core/json_read.hpp"
 #include "core/poker_manager.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/utility.hpp"
@@ -101,6 +102,7 @@ std::vector<Card> cards(const json& v, const std::string& field, std::size_t mos
 
 std::string aiResult(const std::string& text, std::optional<int> samples, int mostSamples) {
     json in;
+    if (jsonTooDeep(text)) bad("the situation is nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
     try {
         in = json::parse(text);
     } catch (const json::exception& e) {  // a syntax error, or a number too large for a double

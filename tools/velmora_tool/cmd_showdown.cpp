@@ -21,6 +21,7 @@
 
 #include "card_text.hpp"
 #include "command.hpp"
+#include "core/json_read.hpp"
 #include "core/money.hpp"
 #include "core/poker_info.hpp"
 #include "core/poker_manager.hpp"
@@ -67,6 +68,8 @@ private:
 
 HandInput readHand(const std::string& text) {
     json doc;
+    if (jsonTooDeep(text))
+        throw UsageError{"malformed JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels"};
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {  // a syntax error, or a number too large for a double

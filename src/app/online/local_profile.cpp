@@ -1,5 +1,6 @@
 #include "app/online/local_profile.hpp"
 
+#include "core/json_read.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -45,7 +46,7 @@ bool isHex(const std::string& s, std::size_t length) {
 }
 
 bool parseProfile(const std::string& text, LocalProfile& out) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = readJson(text);
     if (!j.is_object()) return false;
     auto str = [&](const char* k) -> std::string {
         auto it = j.find(k);
