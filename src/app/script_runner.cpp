@@ -129,6 +129,9 @@ std::string runCommand(Engine& engine, const ScriptCommand& c) {
         case K::Back:
             engine.pressBack();
             return {};
+        case K::Close:
+            engine.pressClose();
+            return {};
         case K::Wait:
             return {};  // the sequence waits
         case K::Screenshot:
@@ -209,6 +212,9 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
         } else if (word == "back") {
             if (!rest.empty()) return bad("back takes nothing after it");
             c.kind = K::Back;
+        } else if (word == "close") {
+            if (!rest.empty()) return bad("close takes nothing after it");
+            c.kind = K::Close;
         } else if (word == "wait") {
             if (!parseSeconds(rest, c.seconds)) return bad("wait needs seconds from 0 to 86400, found " + inQuotes(rest));
             c.kind = K::Wait;
@@ -233,7 +239,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             }
         } else {
             return bad("unknown command " + inQuotes(word) +
-                       " (the commands are touch, touch?, back, wait, screenshot and expect)");
+                       " (the commands are touch, touch?, back, close, wait, screenshot and expect)");
         }
         script.push_back(std::move(c));
     }

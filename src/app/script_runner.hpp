@@ -31,7 +31,7 @@ namespace velmora {
 class Engine;
 
 struct ScriptCommand {
-    enum class Kind { Touch, TouchIfShown, Back, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
+    enum class Kind { Touch, TouchIfShown, Back, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
     Kind kind = Kind::Back;
     int line = 0;
     std::string name;   // the object (touch, expect) or the file (screenshot)

@@ -335,6 +335,8 @@ void Engine::step() {
     if (scene_) scene_->root().runUpdate(dt_);
     scheduler_->tick();
     tweens_.update(dt_);
+    // A close that no scene took (one that has nothing to lose, or no scene at all) quits at once.
+    if (input_.closeRequested() && !input_.closeTaken()) quit();
     endOfFrame();
     inFrame_ = false;
 
@@ -492,7 +494,8 @@ void Engine::pollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                quit();
+                // The scene may ask first (a hand in play, the lobby); see the end of step().
+                input_.closeKey();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 logDebug("mouse down {} at {},{} (window {}x{})", int(e.button.button), e.button.x, e.button.y, winW, winH);

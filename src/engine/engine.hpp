@@ -171,6 +171,8 @@ public:
     // when no object of that name is shown. The browser build's page test clicks there.
     std::optional<Vec2> screenPointOf(std::string_view name);
     void pressBack() { input_.backKey(); }
+    // The window's close button.
+    void pressClose() { input_.closeKey(); }
     void typeText(std::string_view utf8) { input_.textTyped(utf8); }
     Vec2 screenToWorld(Vec2 screen);
     Vec2 worldToScreen(Vec2 world);

@@ -32,6 +32,8 @@ void Input::beginFrame() {
     began_ = nBegan_;
     ended_ = nEnded_;
     back_ = nBack_;
+    close_ = nClose_;
+    closeTaken_ = false;
     overUI_ = nBegan_ ? nOverUI_ : overUI_;
     if (nBegan_) {
         world_ = nWorld_;
@@ -39,7 +41,7 @@ void Input::beginFrame() {
         touched_ = nTouched_;
     }
     held_ = down_;
-    nBegan_ = nEnded_ = nBack_ = nOverUI_ = false;
+    nBegan_ = nEnded_ = nBack_ = nOverUI_ = nClose_ = false;
     nTouched_ = Ref<Node>();
 }
 
@@ -110,6 +112,11 @@ void Input::backKey() {
         return;
     }
     nBack_ = true;
+}
+
+void Input::closeKey() {
+    engine_.requestFrame();
+    nClose_ = true;
 }
 
 void Input::textTyped(std::string_view utf8) {

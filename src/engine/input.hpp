@@ -1,6 +1,6 @@
 #pragma once
 // Touches (the mouse's left button or a finger, as the primary press), the back key (Escape, the
-// Android back key) and text typing. Presses are routed to buttons, toggles, input fields, scroll lists
+// Android back key), the window's close button and text typing. Presses are routed to buttons, toggles, input fields, scroll lists
 // and colliders as they arrive; the per-frame flags below tell controllers what happened since the
 // previous frame.
 
@@ -41,6 +41,15 @@ public:
     bool touchOverUI() const { return overUI_; }
     Node* touchedNode() const { return touched_.get(); }
     bool backPressed() const { return back_; }
+    // The window's close button was pressed. A scene that asks first takes the request
+    // (takeCloseRequest); one nobody took quits the game at the end of the frame.
+    bool closeRequested() const { return close_; }
+    bool takeCloseRequest() {
+        if (!close_) return false;
+        closeTaken_ = true;
+        return true;
+    }
+    bool closeTaken() const { return closeTaken_; }
 
     // --- events (the window, or scripted) ---
     void pressAt(Vec2 world, Vec2 screen = {});
@@ -48,6 +57,7 @@ public:
     void releaseAt(Vec2 world);
     void wheel(Vec2 world, float steps);
     void backKey();
+    void closeKey();
     void textTyped(std::string_view utf8);
     void backspaceKey();
     void enterKey();
@@ -63,10 +73,11 @@ private:
     Engine& engine_;
     // Seen by the current frame.
     bool began_ = false, ended_ = false, held_ = false, back_ = false, overUI_ = false;
+    bool close_ = false, closeTaken_ = false;
     Vec2 world_{}, screen_{};
     Ref<Node> touched_;
     // Gathered for the next frame.
-    bool nBegan_ = false, nEnded_ = false, nBack_ = false, nOverUI_ = false;
+    bool nBegan_ = false, nEnded_ = false, nBack_ = false, nOverUI_ = false, nClose_ = false;
     Vec2 nWorld_{}, nScreen_{};
     Ref<Node> nTouched_;
     // The press in progress.

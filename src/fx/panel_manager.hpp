@@ -16,6 +16,8 @@
 #include "engine/log.hpp"
 #include "fx/c_singleton_component.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -47,6 +49,15 @@ public:
     bool isShown(Enum page) const {
         Node* n = get_uipage(page);
         return n && n->activeSelf();
+    }
+    // Some panel other than those of `except` is shown (a scene's pop-ups are all its panels but the
+    // few that make up its main screen).
+    bool anyShownExcept(std::initializer_list<Enum> except) const {
+        for (const auto& [page, node] : ui_objects) {
+            if (std::find(except.begin(), except.end(), page) != except.end()) continue;
+            if (Node* n = node.get(); n && n->activeSelf()) return true;
+        }
+        return false;
     }
 
 protected:

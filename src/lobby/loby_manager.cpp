@@ -63,8 +63,20 @@ void LobyManager::start() {
 }
 
 void LobyManager::update(float) {
-    if (loby_state == LOBY_STATUS::LOBY && engine().input().backPressed()) popupExit();
+    // The window's close button asks first, as the back key does, even over another pop-up; pressed
+    // again while the question is open, it quits.
+    if (engine().input().takeCloseRequest()) {
+        if (LobyUIManager::Instance().isShown(UI_LOBY::POPUP_EXIT))
+            engine().quit(0);
+        else
+            popupExit();
+    }
+    // The back key answers only on the lobby itself: over any pop-up it does nothing, so that the
+    // exit question never opens hidden behind another panel.
+    if (loby_state == LOBY_STATUS::LOBY && engine().input().backPressed() && !popupOpen()) popupExit();
 }
+
+bool LobyManager::popupOpen() const { return LobyUIManager::Instance().anyShownExcept({UI_LOBY::LOBY}); }
 
 void LobyManager::on_lobby_touch(std::string_view kind, int index) {
     if (kind == "enter") {
@@ -150,6 +162,8 @@ void LobyManager::refillSteps() {
 
 void LobyManager::popupExit() {
     LobyUIManager& ui = LobyUIManager::Instance();
+    // In front of every other panel: the close button may ask over any of them.
+    if (Node* n = ui.get_uipage(UI_LOBY::POPUP_EXIT)) n->setAsLastSibling();
     ui.show(UI_LOBY::POPUP_EXIT);
     if (auto* p = ui.get_uipage<PopupGameExit>(UI_LOBY::POPUP_EXIT))
         p->callback_on_touch = [this](std::string_view k) { popupExitTouch(k); };

@@ -12,7 +12,8 @@
 //   loby_manager_options.cpp  the options, the sign-in prompt and the online panels' entry points
 //
 // loby_state is LOBY while the main panel is the surface the player works on and OTHER while a large
-// pop-up (coffer, refill, options, lucky box, ranking, more games, referral) is open; only in LOBY
+// pop-up (coffer, refill, options, lucky box, ranking, more games, referral) is open; only in LOBY,
+// and only while no smaller pop-up is open either (item panel, confirmations, gift, card choice),
 // does the back key open the exit pop-up.
 #include <functional>
 #include <string>
@@ -52,6 +53,8 @@ public:
     void on_card_choice_touch(std::string_view kind);
     // A broke player: the coffer's withdraw side when it can cover the cheapest room, else the refill.
     void refillSteps();
+    // A pop-up of any kind is open over the lobby.
+    bool popupOpen() const;
     void popupExit();
     void popupExitTouch(std::string_view kind);
     void popupLoading();

@@ -171,8 +171,9 @@ void GameManager::start() {
 // ---- every frame ----
 
 void GameManager::update(float) {
-    if (!ableToTouch) return;
     Input& in = engine().input();
+    if (in.takeCloseRequest()) windowClosing();
+    if (!ableToTouch) return;
     // A touch on a card counts only while a card selection is open (the pocket-card change, the
     // sixth-card choice); only cards whose collider is on can be hit.
     const bool changing =
@@ -189,7 +190,23 @@ void GameManager::update(float) {
             }
         }
     }
-    if (in.backPressed()) popupExit("exit");
+    // Over a pop-up the back key does nothing, like every other touch of the table.
+    if (in.backPressed() && !popupOpen()) popupExit("exit");
+}
+
+void GameManager::windowClosing() {
+    // The window's close button asks first, as the back key does, over whatever is open (a hand in
+    // play loses what it has bet); pressed again while that question is open, it quits.
+    auto* exit = GameUIManager::Instance().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT);
+    if (exitOpen_ && exit && exit->exitKind == "exit")
+        engine().quit(0);
+    else
+        popupExit("exit");
+}
+
+bool GameManager::popupOpen() const {
+    return GameUIManager::Instance().anyShownExcept(
+        {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI});
 }
 
 namespace {
@@ -251,9 +268,10 @@ void GameManager::popupExit(const std::string& kind) {
 }
 
 void GameManager::popupExitTouch(std::string_view kind) {
-    ableToTouch = true;
     exitOpen_ = false;
     GameUIManager::Instance().hide(UI_GAME::POPUP_EXIT);
+    // The window's close button may have asked over another pop-up, which still holds the touches.
+    ableToTouch = !popupOpen();
     if (kind == "loby") {
         if (logging()) logEvent("visit_end", {{"reason", "left"}});
         leaveToLobby();

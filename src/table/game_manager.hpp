@@ -140,6 +140,11 @@ public:
     bool moneyChargeOpen() const { return chargeOpen_; }
     bool storeOpen() const;
     bool adViewOpen() const;
+    // A pop-up (the item panel, an advertisement's confirmation, the hidden change, the money charge,
+    // the exit question) is open over the table.
+    bool popupOpen() const;
+    // The window's close button was pressed.
+    void windowClosing();
     int handNumber() const { return handNumber_; }
     double waitFor(double base) const;  // GAME_BASE_SPEED × speed + base, shortened while hurrying
     // A fixed wait of `seconds`, shortened while the player hurries a folded hand.

@@ -181,7 +181,8 @@ void GameManager::gameEnter() {
 }
 
 void GameManager::clear_ui() {
-    ableToTouch = true;
+    // A pop-up the player opened during the last hand (the item panel) keeps the table's touches off.
+    ableToTouch = !popupOpen();
     hurry_ = false;
     const std::string zero = zeroMoneyText();
     if (totalMoney) totalMoney->setText(zero);

@@ -19,7 +19,8 @@ public:
     std::string exitKind;
 
     void awake() override;
-    // "loby" asks about leaving the table ("quit_game"), anything else about quitting ("game_exit").
+    // "loby" asks about leaving the table ("quit_game"), anything else about quitting the program
+    // ("table_quit_game", which says so plainly: the table's back key quits, it does not leave).
     void setData(const std::string& kind);
 
 private:

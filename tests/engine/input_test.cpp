@@ -1,5 +1,6 @@
 // Touch routing: what lies on top gets the touch; disabled and hidden controls; pixel-exact hits;
-// colliders for the table's point query; toggles, text fields, scroll lists and the back key.
+// colliders for the table's point query; toggles, text fields, scroll lists, the back key and the
+// window's close button.
 #include "engine/testing.hpp"
 #include "engine/ui.hpp"
 
@@ -329,6 +330,36 @@ TEST(ScrollLists, ContentOutsideTheViewportTakesNoTouchesAndDraggingScrolls) {
     EXPECT_EQ(row0 + row3, 0);
     EXPECT_EQ(t->touch("row3"), TouchResult::Clicked);
     EXPECT_EQ(row3, 1);
+}
+
+// A scene that asks before it quits: it takes every close request.
+struct AsksBeforeClosing : Component {
+    int asked = 0;
+    void update(float) override {
+        if (engine().input().takeCloseRequest()) ++asked;
+    }
+};
+
+TEST(WindowClose, QuitsAtTheEndOfItsFrameUnlessTheSceneTakesIt) {
+    {
+        TestEngine t;
+        t.loadLayout(R"({"nodes": [{"name": "plain"}]})");
+        t->pressClose();
+        t->step();
+        EXPECT_TRUE(t->quitting()) << "nobody asks: the game quits";
+    }
+    TestEngine t;
+    AsksBeforeClosing* scene = nullptr;
+    t.loadLayout(R"({"nodes": [{"name": "asks"}]})",
+                 [&](Scene& s) { scene = &s.root().findDeep("asks")->addComponent<AsksBeforeClosing>(); });
+    ASSERT_NE(scene, nullptr);
+    t->pressClose();
+    t->step();
+    EXPECT_FALSE(t->quitting());
+    EXPECT_EQ(scene->asked, 1);
+    t->step();
+    EXPECT_EQ(scene->asked, 1) << "one press is seen by one frame";
+    EXPECT_FALSE(t->quitting());
 }
 
 }  // namespace

@@ -201,6 +201,87 @@ TEST(LobbyBackKey, OpensTheExitPopupOnlyFromTheMainPanel) {
     EXPECT_TRUE(f.t->quitting());
 }
 
+// Every pop-up of the lobby, reached the way a player reaches it.
+struct PopupCase {
+    const char* what;
+    UI_LOBY page;
+    std::function<void(LobbyFixture&)> open;
+    bool broke = false;
+    bool giftDue = false;
+    bool noDesign = false;
+};
+
+const PopupCase kLobbyPopups[] = {
+    {"item panel", UI_LOBY::STORE, [](LobbyFixture& f) { f.touch("Loby/MyItem"); }},
+    {"free item confirmation", UI_LOBY::POPUP_AD_VIEW,
+     [](LobbyFixture& f) {
+         f.touch("Loby/MyItem");
+         f.touch("FreeSlot");
+     }},
+    {"coffer", UI_LOBY::POPUP_COFFER, [](LobbyFixture& f) { f.touch("MyCoffer"); }},
+    {"coffer deposit confirmation", UI_LOBY::POPUP_COFFER_AD,
+     [](LobbyFixture& f) {
+         f.touch("MyCoffer");
+         f.touch("bt_1");
+         f.touch("PopupCoffer/bt_yes");
+     }},
+    {"lucky box", UI_LOBY::LUCKY_BOX, [](LobbyFixture& f) { f.touch("FreeCharge"); }},
+    {"lucky box confirmation", UI_LOBY::LUCKY_BOX_AD,
+     [](LobbyFixture& f) {
+         f.touch("FreeCharge");
+         f.touch("Box0");
+     }},
+    {"options", UI_LOBY::POPUP_OPTION, [](LobbyFixture& f) { f.touch("Loby/Option"); }},
+    {"sign-in prompt", UI_LOBY::POPUP_GOOGLE_LOGIN, [](LobbyFixture& f) { f.touch("Loby/Recommend"); }},
+    {"refill", UI_LOBY::BANKRUPTCY, [](LobbyFixture&) {}, true},
+    {"daily gift", UI_LOBY::POPUP_DAY_GIFT_ITEM, [](LobbyFixture&) {}, false, true},
+    {"card design choice", UI_LOBY::POPUP_CARD_CHOICE, [](LobbyFixture& f) { f.touch("Room0"); }, false, false, true},
+};
+
+void openWith(LobbyFixture& f, const PopupCase& c) {
+    f.save.setUp.gift_date = c.giftDue ? "" : "2025-03-10";
+    if (c.broke) f.save.game.gameMoney = "5000";
+    if (c.noDesign) f.save.adTime.adTime1 = "";
+    f.open();
+    c.open(f);
+    ASSERT_TRUE(f.shown(c.page));
+}
+
+TEST(LobbyBackKey, DoesNothingOverAnyPopup) {
+    for (const PopupCase& c : kLobbyPopups) {
+        SCOPED_TRACE(c.what);
+        LobbyFixture f;
+        openWith(f, c);
+        f.t->pressBack();
+        f.t->runFrames(2);
+        EXPECT_FALSE(f.shown(UI_LOBY::POPUP_EXIT)) << "no exit question, hidden or not";
+        EXPECT_TRUE(f.shown(c.page));
+        EXPECT_FALSE(f.t->quitting());
+    }
+}
+
+TEST(LobbyCloseButton, AsksInFrontOfAnyPopupAndASecondCloseQuits) {
+    for (const PopupCase& c : kLobbyPopups) {
+        SCOPED_TRACE(c.what);
+        LobbyFixture f;
+        openWith(f, c);
+        f.t->pressClose();
+        f.t->runFrames(1);
+        ASSERT_FALSE(f.t->quitting()) << "the close button asks first";
+        ASSERT_TRUE(f.shown(UI_LOBY::POPUP_EXIT));
+        // In front: a touch on its cancel button reaches it, not the pop-up below.
+        f.touch("PopupExit/bt_cancel");
+        EXPECT_FALSE(f.shown(UI_LOBY::POPUP_EXIT));
+        EXPECT_TRUE(f.shown(c.page)) << "the pop-up below stays as it was";
+        f.t->pressClose();
+        f.t->runFrames(1);
+        ASSERT_TRUE(f.shown(UI_LOBY::POPUP_EXIT));
+        f.t->pressClose();
+        f.t->runFrames(1);
+        EXPECT_TRUE(f.t->quitting());
+    }
+}
+
 TEST(LobbyBroke, ARoomTouchedWhileBrokeOpensTheCofferOrTheRefill) {
     struct Case {
         const char* coffer;

@@ -11,6 +11,7 @@
 #include "core/card_text.hpp"
 #include "core/jokbo.hpp"
 #include "data/tables/game_clock.hpp"
+#include "shop/ad_offer.hpp"
 #include "shop/item_store.hpp"
 #include "support/fake_ads.hpp"
 #include "table/betting_rules.hpp"
@@ -104,7 +105,15 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
     }
 }
 
-TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysAndNothingIsPaid) {
+// The line under an offer pop-up of the table: its text key, empty when none is shown.
+std::string adNoticeKey(UI_GAME page) {
+    Node* panel = GameUIManager::Instance().get_uipage(page);
+    Node* line = panel ? panel->findDeep("AdNotice") : nullptr;
+    if (!line || !line->activeInHierarchy()) return "";
+    return line->findDeep("Text")->getComponent<TextBase>()->key();
+}
+
+TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysSaysSoAndNothingIsPaid) {
     ScopedFakeAds ads(false, false);
     TableVisit visit(byHand(1));
     visit.test().load("PlayScene");
@@ -117,6 +126,7 @@ TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysAndNothingIsPaid) 
     ASSERT_EQ(e.touch("PopupADView/bt_ok"), TouchResult::Clicked);
     e.runFor(2);
     EXPECT_TRUE(GameUIManager::Instance().isShown(UI_GAME::POPUP_AD_VIEW));
+    EXPECT_EQ(adNoticeKey(UI_GAME::POPUP_AD_VIEW), "ad_none_available");
     EXPECT_EQ(GameData::Instance().game.myItem, before);
     EXPECT_EQ(GameData::Instance().adTime.adTime4, saved);
     // Cancel closes only the confirmation.
@@ -125,6 +135,37 @@ TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysAndNothingIsPaid) 
     EXPECT_TRUE(GameUIManager::Instance().isShown(UI_GAME::STORE));
 }
 
+
+TEST(TableFreeItem, TheGameKeepsTryingAndAnAdvertisementClosedEarlyReturnsToTheConfirmationWithAWord) {
+    ScopedFakeAds ads(false, false);
+    TableVisit visit(byHand(1));
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    e.runFor(3);
+    const int before = GameData::Instance().game.myItem;
+    ASSERT_EQ(e.touch("MyItem"), TouchResult::Clicked);
+    ASSERT_EQ(e.touch("FreeSlot"), TouchResult::Clicked);
+    ASSERT_EQ(e.touch("PopupADView/bt_ok"), TouchResult::Clicked);
+    EXPECT_EQ(adNoticeKey(UI_GAME::POPUP_AD_VIEW), "ad_none_available");
+    // The fallback network fills from now on: the next attempt shows its advertisement.
+    ads.fallback->fill = true;
+    e.runFor(ad_offer::RETRY_SECONDS * 2 + 0.1);
+    ASSERT_EQ(ads.fallback->shows.size(), 1u);
+    EXPECT_EQ(adNoticeKey(UI_GAME::POPUP_AD_VIEW), "");
+    ads.fallback->close();  // before its reward
+    e.runFor(1);
+    ASSERT_TRUE(GameUIManager::Instance().isShown(UI_GAME::POPUP_AD_VIEW));
+    EXPECT_EQ(adNoticeKey(UI_GAME::POPUP_AD_VIEW), "ad_closed_early");
+    EXPECT_EQ(GameData::Instance().game.myItem, before);
+    // Watched to the end the second time, it pays.
+    ASSERT_EQ(e.touch("PopupADView/bt_ok"), TouchResult::Clicked);
+    ASSERT_EQ(ads.fallback->shows.size(), 2u);
+    ads.fallback->reward();
+    ads.fallback->close();
+    e.runFor(0.5);
+    EXPECT_FALSE(GameUIManager::Instance().isShown(UI_GAME::POPUP_AD_VIEW));
+    EXPECT_EQ(GameData::Instance().game.myItem, before + 1);
+}
 
 // A visit played by hand through the item offers. The helpers play the hand on (call, Next) until
 // the wanted moment, touching only what a player would.

@@ -78,7 +78,7 @@ TEST_F(ByHand, BackKeyAsksToQuitAndCancelGoesOn) {
     ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
     auto* popup = ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT);
     EXPECT_EQ(popup->exitKind, "exit");
-    EXPECT_EQ(popup->text->text(), tr("game_exit"));
+    EXPECT_EQ(popup->text->text(), tr("table_quit_game"));
     EXPECT_FALSE(gm->ableToTouch);
     e().pressBack();  // a second back key while the question is open changes nothing
     e().runFrames(2);
@@ -89,6 +89,85 @@ TEST_F(ByHand, BackKeyAsksToQuitAndCancelGoesOn) {
     EXPECT_TRUE(gm->ableToTouch);
     EXPECT_FALSE(e().quitting());
     EXPECT_TRUE(gm->waitingForHumanBet());  // the hand goes on
+}
+
+// Every pop-up of the table, opened the way the table opens it.
+struct TablePopupCase {
+    const char* what;
+    UI_GAME page;
+    std::function<void(GameManager&, Engine&)> open;
+};
+const TablePopupCase kTablePopups[] = {
+    {"item panel", UI_GAME::STORE, [](GameManager&, Engine& e) { e.touch("PokerUI/MyItem"); }},
+    {"free item confirmation", UI_GAME::POPUP_AD_VIEW,
+     [](GameManager&, Engine& e) {
+         e.touch("PokerUI/MyItem");
+         e.touch("FreeSlot");
+     }},
+    {"hidden change", UI_GAME::POPUP_HIDEN_CHANGE, [](GameManager& gm, Engine&) { gm.popupHidenChange(); }},
+    {"money charge", UI_GAME::RESULT_MONEY_CHARGE,
+     [](GameManager& gm, Engine&) { gm.popupResultMoneyCharge(Money(500000)); }},
+    {"leave question", UI_GAME::POPUP_EXIT, [](GameManager&, Engine& e) { e.touch("PokerUI/GameExit"); }},
+};
+
+TEST_F(ByHand, BackKeyDoesNothingOverAnyPopup) {
+    for (const TablePopupCase& c : kTablePopups) {
+        SCOPED_TRACE(c.what);
+        visit.reset();
+        open(1);
+        ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+        c.open(*gm, e());
+        e().runFrames(1);
+        ASSERT_TRUE(ui().isShown(c.page));
+        e().pressBack();
+        e().runFrames(2);
+        EXPECT_TRUE(ui().isShown(c.page));
+        if (c.page != UI_GAME::POPUP_EXIT) {
+            EXPECT_FALSE(ui().isShown(UI_GAME::POPUP_EXIT));
+        }
+        EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->exitKind, c.page == UI_GAME::POPUP_EXIT ? "loby" : "")
+            << "the open question is not turned into another";
+        EXPECT_FALSE(e().quitting());
+    }
+}
+
+TEST_F(ByHand, AnItemPanelLeftOpenIntoTheNextHandStillHoldsTheTouchesAndTheBackKey) {
+    open(1);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    ASSERT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Clicked);
+    ASSERT_EQ(e().touch("PokerUI/MyItem"), TouchResult::Clicked);
+    ASSERT_TRUE(gm->storeOpen());
+    // The hand plays out under the panel and the next one starts.
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForNext(); }));
+    gm->on_poker_ui_touch("next", 0);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    ASSERT_TRUE(gm->storeOpen());
+    EXPECT_FALSE(gm->ableToTouch);
+    e().pressBack();
+    e().runFrames(2);
+    EXPECT_FALSE(ui().isShown(UI_GAME::POPUP_EXIT));
+}
+
+TEST_F(ByHand, TheWindowsCloseButtonAsksFirstEvenOverAPopupAndASecondCloseQuits) {
+    open(1);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    ASSERT_EQ(e().touch("PokerUI/MyItem"), TouchResult::Clicked);
+    e().pressClose();
+    e().runFrames(1);
+    ASSERT_FALSE(e().quitting()) << "mid-hand the close button asks first";
+    ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
+    EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->text->text(), tr("table_quit_game"));
+    EXPECT_EQ(e().touch("PopupExit/bt_cancel"), TouchResult::Clicked);
+    e().runFrames(1);
+    EXPECT_TRUE(gm->storeOpen());
+    EXPECT_FALSE(gm->ableToTouch) << "the item panel still holds the table's touches";
+    e().pressClose();
+    e().runFrames(1);
+    ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
+    EXPECT_FALSE(e().quitting());
+    e().pressClose();
+    e().runFrames(1);
+    EXPECT_TRUE(e().quitting());
 }
 
 TEST_F(ByHand, ExitButtonLeavesForTheLobby) {
