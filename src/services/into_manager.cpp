@@ -1,6 +1,7 @@
 #include "services/into_manager.hpp"
 
 #include <clocale>
+#include <functional>
 #include <locale>
 #include <memory>
 
@@ -46,14 +47,19 @@ Task fetchPicture(GCross::Download d) {
     });
 }
 
-Task gcrossSequence(bool waitForPictures) {
+// Waits for the promotion's pictures (or a frame), closes the overlay and hands the panel to `show`.
+Task gcrossSequence(bool waitForPictures, std::function<void()> show) {
     if (waitForPictures)
         co_await wait(GCROSS_PICTURE_WAIT);
     else
         co_await nextFrame();
+    IntroUIManager::Instance().hide(UI_INTRO::LOADING);
+    show();
+}
+
+void openGcross() {
     SoundManager::Instance().Play("button_click");
     auto& ui = IntroUIManager::Instance();
-    ui.hide(UI_INTRO::LOADING);
     ui.show(UI_INTRO::GCROSS);
     if (auto* panel = ui.get_uipage<UI_GCross>(UI_INTRO::GCROSS)) {
         panel->setData(true);
@@ -82,20 +88,46 @@ void IntoManager::start() {
     restrictionCheck();
 
     auto& ui = IntroUIManager::Instance();
-    ui.show(UI_INTRO::LOADING);
-    if (auto* loading = ui.get_uipage<Loading>(UI_INTRO::LOADING)) {
-        loading->callback_on_touch = [](int) { IntroUIManager::Instance().hide(UI_INTRO::LOADING); };
-        loading->setData(LOADING_INDEX, LOADING_SECONDS);
+    const bool caution = GameData::Instance().eventLog.eventLog2.empty();
+    // The loading mark is for a player who waits on the intro screen; it is never drawn over a notice.
+    if (!caution && !popupOpen()) {
+        ui.show(UI_INTRO::LOADING);
+        if (auto* loading = ui.get_uipage<Loading>(UI_INTRO::LOADING)) {
+            loading->callback_on_touch = [](int) { IntroUIManager::Instance().hide(UI_INTRO::LOADING); };
+            loading->setData(LOADING_INDEX, LOADING_SECONDS);
+        }
     }
     signIn(node().guard([this] { ProcessAuthentication(); }));
     startTask(sendData(ServerClient::url(ServerEndpoint::GAME_LIST_REQUEST_URL), gameListPacket().toJson(),
                        [this](const std::string& r, const std::string& d) { gameListResponce(r, d); }));
     viewIntro();
-    if (GameData::Instance().eventLog.eventLog2.empty()) {
-        ui.show(UI_INTRO::POPUP_CAUTION);
-        if (auto* caution = ui.get_uipage<PopupCaution>(UI_INTRO::POPUP_CAUTION))
-            caution->callback_on_touch = [this](std::string_view k, bool check) { on_caution_touch(k, check); };
+    if (caution) {
+        showInTurn([this] {
+            auto& ui = IntroUIManager::Instance();
+            ui.show(UI_INTRO::POPUP_CAUTION);
+            if (auto* p = ui.get_uipage<PopupCaution>(UI_INTRO::POPUP_CAUTION))
+                p->callback_on_touch = [this](std::string_view k, bool check) { on_caution_touch(k, check); };
+        });
     }
+}
+
+void IntoManager::update(float) {
+    if (!waiting_.empty() && !popupOpen()) {
+        auto open = std::move(waiting_.front());
+        waiting_.pop_front();
+        open();
+    }
+}
+
+void IntoManager::showInTurn(std::function<void()> open) {
+    if (waiting_.empty() && !popupOpen())
+        open();
+    else
+        waiting_.push_back(std::move(open));
+}
+
+bool IntoManager::popupOpen() const {
+    return IntroUIManager::Instance().anyShownExcept({UI_INTRO::INTRO, UI_INTRO::LOADING});
 }
 
 void IntoManager::restrictionCheck() {
@@ -143,9 +175,11 @@ void IntoManager::versionCheckResponce(const std::string& result, const std::str
     }
     if (d.moreGameButton) g.visibleMoreGameBT = true;
     if (d.hideLoading) hideLoading();
-    if (d.show == VersionDecision::Show::CrossPromotion) startTask(gcrossSequence(g.requireLoading));
-    if (d.show == VersionDecision::Show::HouseAd) showHouseAd(d.bannerUri);
+    // The update prompt comes first: the promotion is ready only later (its pictures), and waits.
     if (!d.updatePrompt.empty()) showUpdatePrompt(d.updatePrompt);
+    if (d.show == VersionDecision::Show::CrossPromotion)
+        startTask(gcrossSequence(g.requireLoading, [this] { showInTurn(openGcross); }));
+    if (d.show == VersionDecision::Show::HouseAd) showHouseAd(d.bannerUri);
 }
 
 void IntoManager::viewIntro() {
@@ -191,24 +225,28 @@ void IntoManager::showHouseAd(const std::string& bannerUri) {
         Sprite banner = ok ? Assets::pictureFromBytes(data, "house_ad") : nullptr;
         if (!banner) logWarn("the house advertisement's banner is missing; the advertisement is not shown");
         if (banner) {
-            auto& ui = IntroUIManager::Instance();
-            ui.show(UI_INTRO::HOUSE_AD);
-            if (auto* ad = ui.get_uipage<HouseAD>(UI_INTRO::HOUSE_AD)) {
-                ad->setData(adTitle, banner);
-                ad->callback_on_touch = [this](std::string_view k) { houseAD(k); };
-            }
+            showInTurn([this, banner] {
+                auto& ui = IntroUIManager::Instance();
+                ui.show(UI_INTRO::HOUSE_AD);
+                if (auto* ad = ui.get_uipage<HouseAD>(UI_INTRO::HOUSE_AD)) {
+                    ad->setData(adTitle, banner);
+                    ad->callback_on_touch = [this](std::string_view k) { houseAD(k); };
+                }
+            });
         }
         hideLoading();
     }));
 }
 
 void IntoManager::showUpdatePrompt(const std::string& kind) {
-    auto& ui = IntroUIManager::Instance();
-    ui.show(UI_INTRO::POPUP_VERSION_UPDATE);
-    if (auto* prompt = ui.get_uipage<PopupVersionUpdate>(UI_INTRO::POPUP_VERSION_UPDATE)) {
-        prompt->setData(kind);
-        prompt->callback_on_touch = [this](std::string_view k) { on_version_update_touch(k); };
-    }
+    showInTurn([this, kind] {
+        auto& ui = IntroUIManager::Instance();
+        ui.show(UI_INTRO::POPUP_VERSION_UPDATE);
+        if (auto* prompt = ui.get_uipage<PopupVersionUpdate>(UI_INTRO::POPUP_VERSION_UPDATE)) {
+            prompt->setData(kind);
+            prompt->callback_on_touch = [this](std::string_view k) { on_version_update_touch(k); };
+        }
+    });
 }
 
 }  // namespace velmora

@@ -7,7 +7,12 @@
 // loading scene; a required update or the play-limit notice leave only the way out.
 //
 // The steps run as the replies, the sign-in, the overlay's timer and the player's touches arrive, in
-// any order; the requests belong to the scene and die with it.
+// any order; the requests belong to the scene and die with it. The pop-ups they call for open one at
+// a time, in the order they were called for, the caution notice first: one that comes while another
+// is open waits until that one is closed (a play-limit notice or a required update is never closed,
+// so what waits behind them never opens). The loading mark is not shown under a notice.
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +32,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update(float dt) override;
 
     void restrictionCheck();
     void ProcessAuthentication();
@@ -39,9 +45,13 @@ public:
     void on_start_touch();
 
 private:
+    // Opens a pop-up now when none is open and none waits, else once the ones before it are closed.
+    void showInTurn(std::function<void()> open);
+    bool popupOpen() const;
     void hideLoading();
     void showHouseAd(const std::string& bannerUri);
     void showUpdatePrompt(const std::string& kind);
+    std::deque<std::function<void()>> waiting_;
 };
 
 }  // namespace velmora

@@ -106,7 +106,7 @@ TEST_F(IntroTest, WithoutNetworkTheOverlayClosesTheCautionShowsAndStartLeadsToTh
     w.http().clearScript();  // nothing answers
     w.signIn.succeed = false;
     start();
-    EXPECT_TRUE(ui().isShown(UI_INTRO::LOADING));
+    EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING)) << "the loading mark is not drawn over the notice";
     EXPECT_TRUE(ui().isShown(UI_INTRO::POPUP_CAUTION));
     w->runFrames(5);
     EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING));  // both requests failed: no promotion, no prompt
@@ -175,6 +175,8 @@ TEST(IntroUpdate, ARequiredUpdateLeavesOnlyTheWayOutAndARecommendedOneCanBeSkipp
         scriptIntroVersion(w, {{"main_version", c.main}, {"sub_version", c.sub}});
         startIntro(w);
         w->runFor(1);
+        ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);  // the prompt waits for it
+        w->runFrames(2);
         auto& ui = IntroUIManager::Instance();
         ASSERT_TRUE(ui.isShown(UI_INTRO::POPUP_VERSION_UPDATE)) << c.main << "/" << c.sub;
         auto* text = w->find("Text_2")->getComponent<TextBase>();
@@ -209,6 +211,9 @@ TEST_F(IntroTest, ThePromotionPanelFeaturesTheFirstGameAndGridsTheOthersWithThei
     w->runFor(1);
     EXPECT_FALSE(ui().isShown(UI_INTRO::GCROSS));  // pictures were fetched: the panel waits for them
     w->runFor(3);
+    EXPECT_FALSE(ui().isShown(UI_INTRO::GCROSS)) << "it waits for the caution notice";
+    ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);
+    w->runFrames(2);
     ASSERT_TRUE(ui().isShown(UI_INTRO::GCROSS));
     EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING));
     EXPECT_TRUE(GCross::Instance().visibleMoreGameBT);
@@ -224,8 +229,6 @@ TEST_F(IntroTest, ThePromotionPanelFeaturesTheFirstGameAndGridsTheOthersWithThei
     EXPECT_FALSE(third->find("icon")->activeSelf());  // its picture does not decode: no picture
     EXPECT_FLOAT_EQ(second->localScale().x, UI_GCross::ICON_SCALE);
 
-    ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);  // the caution lies on top
-    w->runFrames(1);
     EXPECT_EQ(w->touch("MainBanner"), TouchResult::Clicked);
     ASSERT_EQ(w.platform().opened.size(), 1u);
     EXPECT_EQ(w.platform().opened[0],
@@ -244,17 +247,56 @@ TEST_F(IntroTest, TheHouseAdvertisementNeedsItsBannerAndOpensItsLink) {
         start();
         w->runFor(1);
         EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING));  // closed either way
+        ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);  // the advertisement waits for it
+        w->runFrames(2);
         EXPECT_EQ(ui().isShown(UI_INTRO::HOUSE_AD), bannerArrives);
     }
     EXPECT_EQ(w->find("HouseAD")->find("Title")->getComponent<TextBase>()->text(), "House Game");
-    ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);  // the caution lies on top
-    w->runFrames(1);
     EXPECT_EQ(w->touch("bt_play"), TouchResult::Clicked);
     w->runFrames(1);
     EXPECT_FALSE(ui().isShown(UI_INTRO::HOUSE_AD));
     // This run's game list had no tracking page: the game's own address opens.
     ASSERT_EQ(w.platform().opened.size(), 1u);
     EXPECT_EQ(w.platform().opened[0], "https://store.example/house");
+}
+
+// The intro's pop-ups that are open now, by name.
+std::vector<std::string> openPopups() {
+    const std::pair<UI_INTRO, const char*> pages[] = {
+        {UI_INTRO::POPUP_CAUTION, "caution"}, {UI_INTRO::POPUP_VERSION_UPDATE, "update"},
+        {UI_INTRO::HOUSE_AD, "house ad"},     {UI_INTRO::GCROSS, "promotion"},
+        {UI_INTRO::LOADING, "loading"},       {UI_INTRO::POPUP_PLAY_LIMIT_VIEW, "play limit"}};
+    std::vector<std::string> open;
+    for (const auto& [page, name] : pages)
+        if (IntroUIManager::Instance().isShown(page)) open.push_back(name);
+    return open;
+}
+
+TEST_F(IntroTest, ThePopupsOpenOneAfterAnotherTheNoticeFirst) {
+    using V = std::vector<std::string>;
+    scriptVersion({{"sub_version", 23}, {"ad_viewable", 1}, {"banner_uri", "http://h/house.png"}});
+    w.http().script("house.png", FakeHttp::json(pngBytes()));
+    start();
+    EXPECT_EQ(openPopups(), V{"caution"}) << "the first frame: the notice alone, no loading mark over it";
+    w->runFor(2);
+    EXPECT_EQ(openPopups(), V{"caution"}) << "the replies' pop-ups wait";
+    ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);
+    w->runFrames(2);
+    EXPECT_EQ(openPopups(), V{"update"});
+    ASSERT_EQ(w->touch("PopupVersionUpdate/bt_no"), TouchResult::Clicked);
+    w->runFrames(2);
+    EXPECT_EQ(openPopups(), V{"house ad"});
+    ASSERT_EQ(w->touch("HouseAD/bt_exit"), TouchResult::Clicked);
+    w->runFrames(2);
+    EXPECT_EQ(openPopups(), V{});
+}
+
+TEST_F(IntroTest, WithoutTheNoticeTheLoadingMarkShowsUntilTheRepliesDecide) {
+    GameData::Instance().eventLog.eventLog2 = "true";
+    ASSERT_TRUE(GameData::Instance().save(GameData::EVENT_LOG).ok());
+    w.http().hold(true);
+    start();
+    EXPECT_EQ(openPopups(), std::vector<std::string>{"loading"});
 }
 
 TEST_F(IntroTest, AnActivePlayLimitCoversTheIntroAndItsButtonQuits) {
