@@ -16,6 +16,12 @@ namespace velmora {
 namespace {
 RegisterComponent<Bankruptcy> registerBankruptcy{"Bankruptcy"};
 RegisterComponent<DayGiftItem> registerDayGiftItem{"DayGiftItem"};
+
+// A text with "{money}" in it, filled in.
+std::string withMoney(std::string text, const std::string& money) {
+    if (auto p = text.find("{money}"); p != std::string::npos) text.replace(p, 7, money);
+    return text;
+}
 }  // namespace
 
 void Bankruptcy::awake() {
@@ -33,7 +39,7 @@ void Bankruptcy::setData() {
     if (engine().language().isSystemLanguageKorean())
         lobby_panel::setText(money, std::string(LobyInfo::CHARGE_MONEY_TEXT[r]) + " 충전");
     else
-        lobby_panel::setText(money, WhaTooUtility::getMoneyTextEN(Money(LobyInfo::CHARGE_MONEY[r])) + " charge");
+        lobby_panel::setText(money, withMoney(tr("charge_amount"), WhaTooUtility::getMoneyTextEN(Money(LobyInfo::CHARGE_MONEY[r]))));
 }
 
 void DayGiftItem::awake() {

@@ -66,7 +66,12 @@ PadState pressPadKey(const std::string& amount, PadKey key, int digit, const Mon
     return PadState{amount, PadState::Show::AMOUNT};
 }
 
-bool canConfirm(const std::string& amount) { return amount.size() >= kUnitDigits; }
+bool canConfirm(const std::string& amount, CofferSide side, const Money& available) {
+    if (amount.size() >= kUnitDigits) return true;
+    if (side != CofferSide::WITHDRAW || amount.empty()) return false;
+    const auto a = Money::parse(amount);
+    return a && *a > Money(0) && *a == available;
+}
 
 CofferMove moveCoffer(CofferSide side, const Money& amount, const Money& money, const Money& coffer) {
     const Money& giver = side == CofferSide::DEPOSIT ? money : coffer;

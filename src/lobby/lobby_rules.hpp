@@ -19,6 +19,8 @@ namespace velmora::lobby_rules {
 // keys work on the digits before them. The maximum key sets the whole available money, which may be
 // shorter. `amount` is a string of decimal digits, empty when nothing is entered.
 enum class PadKey { DIGIT, DOUBLE_ZERO, BACKSPACE, CLEAR, MAX };
+// What one step of a typed digit is worth.
+inline constexpr std::int64_t PAD_UNIT = 100000;
 
 struct PadState {
     std::string amount;
@@ -30,9 +32,6 @@ struct PadState {
 // comes from (the player's on the deposit side, the coffer's on the withdraw side).
 PadState pressPadKey(const std::string& amount, PadKey key, int digit, const Money& available);
 
-// The confirm key acts only on an amount of at least five digits (shorter ones come only from the
-// maximum key).
-bool canConfirm(const std::string& amount);
 
 // --- moving money ---
 struct CofferMove {
@@ -46,6 +45,11 @@ struct CofferMove {
 // amount moves nothing. Neither side ever goes below zero, and the receiving side takes no more than
 // brings it to Money::ceiling().
 enum class CofferSide { DEPOSIT = 0, WITHDRAW = 1 };
+
+// The confirm key acts on an amount of at least five digits (shorter ones come only from the maximum
+// key). On the withdraw side it also takes a shorter amount that is all the coffer holds, so a coffer
+// of less than 10,000 can still be emptied; `available` is what the side the amount comes from holds.
+bool canConfirm(const std::string& amount, CofferSide side, const Money& available);
 CofferMove moveCoffer(CofferSide side, const Money& amount, const Money& money, const Money& coffer);
 
 // The coffer's saved text as money: empty (never used) is 0; damaged text gives none (the caller sets

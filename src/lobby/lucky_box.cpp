@@ -31,6 +31,12 @@ using lobby_panel::CLICK;
 Money savedMoney() { return Money::parseOr(GameData::Instance().game.gameMoney, Money(0)); }
 std::string itemText(long long n) { return itemCountText(n); }
 
+std::string upTo(const std::string& prize) {
+    std::string text = tr("lucky_up_to");
+    if (auto p = text.find("{prize}"); p != std::string::npos) text.replace(p, 7, prize);
+    return text;
+}
+
 const std::string& coolDownField(int box) {
     const GameData::AdTime& a = GameData::Instance().adTime;
     return box == 0 ? a.adTime2 : a.adTime3;
@@ -90,8 +96,9 @@ void LuckyBox::awake() {
 void LuckyBox::setData() {
     lobby_panel::setText(myItem, itemText(GameData::Instance().game.myItem));
     lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(savedMoney()));
-    lobby_panel::setText(lucky_money, "+" + WhaTooUtility::getMoneyTextBase(Money(LobyInfo::LUCKY_MONEY.back())));
-    lobby_panel::setText(lucky_item, "+" + std::to_string(LobyInfo::getItem.back()));
+    // Under each box its largest prize, said to be the most it can pay, not what it pays.
+    lobby_panel::setText(lucky_money, upTo(WhaTooUtility::getMoneyTextBase(Money(LobyInfo::LUCKY_MONEY.back()))));
+    lobby_panel::setText(lucky_item, upTo(itemText(LobyInfo::getItem.back())));
     refreshLabels();
 }
 

@@ -35,6 +35,11 @@ void PopupCoffer::awake() {
     cofferMoney = lobby_panel::textNamed(*this, "cofferMoney");
     moveMoney = lobby_panel::textNamed(*this, "moveMoney");
     move_money_text = lobby_panel::textNamed(*this, "moveMoneyText");
+    // The pad types in units of 100,000: its label says so.
+    std::string unit = tr("pad_unit");
+    if (auto p = unit.find("{unit}"); p != std::string::npos)
+        unit.replace(p, 6, WhaTooUtility::getMoneyTextBase(Money(lobby_rules::PAD_UNIT)));
+    lobby_panel::setText(lobby_panel::textNamed(*this, "pad_unit"), unit);
     ad_image = find("ad_image");
     bt_input = findComponent<Button>("InputBT");
     bt_output = findComponent<Button>("OutputBT");
@@ -110,7 +115,8 @@ void PopupCoffer::pressKey(PadKey key, int digit) {
 }
 
 void PopupCoffer::confirm() {
-    if (!lobby_rules::canConfirm(moveMoneyText)) return;
+    const auto side = kind == 0 ? lobby_rules::CofferSide::DEPOSIT : lobby_rules::CofferSide::WITHDRAW;
+    if (!lobby_rules::canConfirm(moveMoneyText, side, available())) return;
     SoundManager::Instance().Play(CLICK);
     const std::string amount = moveMoneyText;
     if (kind == 0) {

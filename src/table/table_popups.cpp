@@ -58,7 +58,9 @@ void ResultMoneyCharge::awake() {
 }
 
 void ResultMoneyCharge::setData(const std::string& chargeMoney) {
-    if (money) money->setText(chargeMoney + " " + tr("charge"));
+    std::string text = tr("charge_back_amount");
+    if (auto p = text.find("{money}"); p != std::string::npos) text.replace(p, 7, chargeMoney);
+    if (money) money->setText(text);
 }
 
 // ---- PopupHidenChange ----

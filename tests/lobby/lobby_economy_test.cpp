@@ -148,7 +148,7 @@ TEST(Coffer, ABrokePlayerWithEnoughInTheCofferIsSentToItsWithdrawSide) {
     EXPECT_TRUE(f.lobby().lobby->roomOpen[0]);
 }
 
-TEST(Coffer, AnAmountOfFewerThanFiveDigitsCannotBeConfirmed) {
+TEST(Coffer, ACofferOfLessThanTenThousandCanBeEmptied) {
     LobbyFixture f;
     f.save.eventLog.eventLog1 = "1234";
     openQuiet(f);
@@ -157,8 +157,9 @@ TEST(Coffer, AnAmountOfFewerThanFiveDigitsCannotBeConfirmed) {
     f.touch("bt_max");
     EXPECT_EQ(f.text("moveMoney"), "1234냥");
     f.touch("PopupCoffer/bt_yes");
-    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_COFFER_RESULT));
-    EXPECT_EQ(f.saved().eventLog.eventLog1, "1234");
+    EXPECT_TRUE(f.shown(UI_LOBY::POPUP_COFFER_RESULT));
+    EXPECT_EQ(f.saved().eventLog.eventLog1, "0");
+    EXPECT_EQ(f.saved().game.gameMoney, "1000001234");
 }
 
 TEST(Coffer, SwitchingSidesClearsTheAmountAndShowsTheOtherSide) {
@@ -286,8 +287,9 @@ TEST(LuckyBox, ItsItemCounterLeadsToTheItemPanelAndExitReturnsToTheLobby) {
     openQuiet(f);
     f.touch("FreeCharge");
     EXPECT_EQ(f.lobby().loby_state, LS::OTHER);
-    EXPECT_EQ(f.text("lucky_money"), "+100억냥");
-    EXPECT_EQ(f.text("lucky_item"), "+3");
+    // The labels under the boxes say what the most is, not what a box pays.
+    EXPECT_EQ(f.text("lucky_money"), "최대 100억냥");
+    EXPECT_EQ(f.text("lucky_item"), "최대 3개");
     f.touch("LuckyBox/bt_exit");
     EXPECT_FALSE(f.shown(UI_LOBY::LUCKY_BOX));
     EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
@@ -353,7 +355,7 @@ TEST(ItemCounts, ReadInThePlayersLanguageOnEveryLobbyPanel) {
         const char* luckyPrize;
     };
     const Case cases[] = {
-        {"ko", 1, "6개", "5 개", "+1개"},
+        {"ko", 1, "6개", "5개", "+1개"},
         {"en", 1, "6 items", "5 items", "+1 item"},
         {"en", 0, "5 items", "5 items", "+1 item"},
     };

@@ -71,11 +71,28 @@ TEST(CofferPad, ShowsAPromptForEmptyAndNothingToMoveForZero) {
     EXPECT_EQ(pressPadKey("", PadKey::DOUBLE_ZERO, 0, Money(900000)).show, PadState::Show::ENTER_AMOUNT);
 }
 
-TEST(CofferPad, ConfirmsOnlyAmountsOfFiveDigitsOrMore) {
-    EXPECT_TRUE(canConfirm("12345"));
-    EXPECT_TRUE(canConfirm("300000"));
-    EXPECT_FALSE(canConfirm("1234"));
-    EXPECT_FALSE(canConfirm(""));
+TEST(CofferPad, ConfirmsAmountsOfFiveDigitsOrMoreAndEmptiesACofferOfLessThanTenThousand) {
+    struct Case {
+        const char* amount;
+        CofferSide side;
+        long long available;
+        bool confirms;
+    };
+    const Case cases[] = {
+        {"12345", CofferSide::WITHDRAW, 12345, true},
+        {"300000", CofferSide::DEPOSIT, 1000000, true},
+        {"", CofferSide::WITHDRAW, 0, false},
+        // All that a small coffer holds, from the maximum key, can be taken out.
+        {"1234", CofferSide::WITHDRAW, 1234, true},
+        {"7", CofferSide::WITHDRAW, 7, true},
+        // Not all of it, or nothing at all, or a deposit: still refused.
+        {"1234", CofferSide::WITHDRAW, 5000, false},
+        {"0", CofferSide::WITHDRAW, 0, false},
+        {"1234", CofferSide::DEPOSIT, 1234, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canConfirm(c.amount, c.side, Money(c.available)), c.confirms)
+            << c.amount << " side " << static_cast<int>(c.side) << " of " << c.available;
 }
 
 TEST(CofferMove, NeverTakesMoreThanTheGivingSideHolds) {

@@ -133,7 +133,7 @@ TEST(LobbyStories, AFreshInstallGoesFromTheIntroThroughTheGiftAndTheCardChoiceTo
                      "touch? HouseAD/bt_exit\n"
                      "touch StartButton\n"
                      "expect DayGiftItem visible\n"
-                     "expect DayGiftItem/item text 5 개\n"
+                     "expect DayGiftItem/item text 5개\n"
                      "touch DayGiftItem/bt_ok\n"
                      "expect Loby/MyItem text 15개\n"
                      "expect Room2/Lock visible\n"
