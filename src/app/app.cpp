@@ -97,6 +97,9 @@ App::App(const AppOptions& options)
             return;
         }
         bindings_->writeAnalyticsTo(dataDir / "analytics.jsonl");
+        // The hand history is the game's own; without it the game plays on.
+        if (!TableRun::history().open(dataDir / "history"))
+            logWarn("the hand history in {} cannot be written", (dataDir / "history").string());
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }

@@ -3,6 +3,7 @@
 #include "app/online/deep_link_inbox.hpp"
 #include "app/options.hpp"
 #include "app/print_save.hpp"
+#include "app/replay_run.hpp"
 #include "app/script_runner.hpp"
 #include "data/tables/utility.hpp"
 #include "table/table_run.hpp"
@@ -31,6 +32,14 @@ int main(int argc, char** argv) {
         std::fprintf(printed.status == 0 ? stdout : stderr, "%s%s\n", printed.status == 0 ? "" : "velmora: ",
                      printed.text.c_str());
         return printed.status;
+    }
+    if (!options.replay.empty()) {
+        // Watching a replay at the table is still to come; headless, the replay checks a log.
+        if (!options.headless) {
+            std::fprintf(stderr, "velmora: --replay needs --headless\n");
+            return 2;
+        }
+        return velmora::runReplay(options.replay, options.replayHand, options.table.logPath);
     }
     velmora::Script script;
     if (!options.script.empty()) {

@@ -54,6 +54,9 @@ std::string usageText() {
            "                         bad script\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
            "  --print-save           print the saved records of --data-dir as one JSON object and exit\n"
+           "  --replay FILE          with --headless: play the hands of a hand log again through the\n"
+           "                         rules and write the derived log to --log; exit 1 when one differs\n"
+           "  --hand N               with --replay: only hand N of the file\n"
            "  --items P              the autoplay's items: never, always or random\n"
            "  --ads MODE             stand-in ad networks: fill, primary-empty, none or fail-N\n"
            "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
@@ -137,6 +140,15 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.now = v;
         } else if (a == "--print-save") {
             o.printSave = true;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return OptionsError{"--replay takes a hand log's file name"};
+            o.replay = v;
+        } else if (a == "--hand") {
+            long long n = 0;
+            if (!value(v) || v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+                (n = std::stoll(std::string(v))) < 1)
+                return OptionsError{"--hand takes a hand number (1 or more)"};
+            o.replayHand = n;
         } else {
             try {
                 if (int used = consumeOnlineOption(views, i, o.online)) {

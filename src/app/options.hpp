@@ -32,6 +32,8 @@ struct AppOptions {
     std::filesystem::path script;          // --script FILE: scripted play ("" = none)
     std::string now;                       // --now "yyyy-MM-dd HH:mm:ss": the game's clock starts there
     bool printSave = false;                // --print-save: print the saved records and exit
+    std::filesystem::path replay;          // --replay FILE: play the logged hands of FILE again ("" = none)
+    std::optional<long long> replayHand;   // --hand N: only the hand numbered N of that file
     std::string ads = "fill";              // --ads: how the stand-in ad networks fill
     std::string adClose;                   // --ad-close: "early", "end" or "" (headless autoplay: end)
     TableOptions table;                    // --room, --vip, --hands, --autoplay, --speed, --log

@@ -370,12 +370,13 @@ void GameManager::saveHumanMoney() {
     if (logging()) logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
 }
 
-bool GameManager::logging() const { return TableRun::log().active(); }
+bool GameManager::logging() const { return TableRun::log().active() || TableRun::history().active(); }
 
 void GameManager::logEvent(std::string_view ev, const nlohmann::ordered_json& fields) {
-    HandLog& log = TableRun::log();
-    if (!log.active()) return;
-    log.write(engine().time(), ev, fields);
+    if (!logging()) return;
+    const std::string line = HandLog::formatLine(engine().time(), ev, fields);
+    TableRun::log().writeLine(line);
+    TableRun::history().append(line);
 }
 
 }  // namespace velmora

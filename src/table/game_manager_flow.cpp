@@ -6,6 +6,7 @@
 #include "core/whatoo_utility.hpp"
 #include "data/game_data.hpp"
 #include "data/sound_manager.hpp"
+#include "data/tables/game_clock.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
@@ -270,6 +271,7 @@ void GameManager::logHandStart(const HandStep& firstAnte) {
                             {"boss", static_cast<int>(PokerInfo::boss)},
                             {"pan_money", std::to_string(PokerInfo::pan_money)},
                             {"speed", static_cast<int>(gameSpeed)},
+                            {"at", GameClock::now().dateTimeText()},
                             {"seats", seats}});
 }
 

@@ -23,8 +23,7 @@ void HandLog::captureToString() {
     captured_.clear();
 }
 
-void HandLog::write(double t, std::string_view ev, const nlohmann::ordered_json& fields) {
-    if (!active()) return;
+std::string HandLog::formatLine(double t, std::string_view ev, const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json line;
     // Times rounded to the microsecond keep the lines short and stable across runs.
     line["t"] = std::round(t * 1e6) / 1e6;
@@ -33,6 +32,16 @@ void HandLog::write(double t, std::string_view ev, const nlohmann::ordered_json&
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
+    return text;
+}
+
+void HandLog::write(double t, std::string_view ev, const nlohmann::ordered_json& fields) {
+    if (!active()) return;
+    writeLine(formatLine(t, ev, fields));
+}
+
+void HandLog::writeLine(const std::string& text) {
+    if (!active()) return;
     if (capturing_) {
         captured_ += text;
     } else {

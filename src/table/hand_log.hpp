@@ -3,7 +3,8 @@
 // time "t" in seconds since the run started and the event name "ev". Money is written as decimal
 // text and cards as "As", "10h".
 //
-//   hand_start  hand, room, boss, pan_money, seats [{seat, money, first_money, char}]
+//   hand_start  hand, room, boss, pan_money, speed, at (local time "yyyy-MM-dd HH:mm:ss"),
+//               seats [{seat, money, first_money, char}]
 //   ante        seat, amount                (seat 0's ante and blinds are each followed by a save)
 //   deal        seat, card                  (pocket cards)
 //   board       card                        (community cards)
@@ -51,6 +52,10 @@ public:
 
     // Writes {"t": t, "ev": ev, ...fields}. `fields` must be an object (or null for none).
     void write(double t, std::string_view ev, const nlohmann::ordered_json& fields);
+    // Writes a line made by formatLine.
+    void writeLine(const std::string& text);
+    // The text of the line write() writes, '\n' included.
+    static std::string formatLine(double t, std::string_view ev, const nlohmann::ordered_json& fields);
     // Lines are never buffered; kept for callers that mark the end of a hand.
     void flush() {}
     void close();

@@ -92,6 +92,7 @@ std::uint64_t TableRun::autoplaySeed() { return seed_ ^ 0x9e3779b97f4a7c15ULL; }
 
 void TableRun::reset() {
     log_.close();
+    history_.close();
     options_ = TableOptions{};
     error_.clear();
     handsPlayed_ = 0;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/money.hpp"
+#include "table/hand_history_files.hpp"
 #include "table/hand_log.hpp"
 #include "table/table_options.hpp"
 
@@ -35,6 +36,8 @@ public:
     static const TableOptions& options() { return options_; }
     static void setOptions(const TableOptions& o) { options_ = o; }
     static HandLog& log() { return log_; }
+    // The game's own hand history in the data folder (opened by the app when it has a data folder).
+    static HandHistoryFiles& history() { return history_; }
     static const std::string& error() { return error_; }
 
     // The room and stake of a table opened directly (also used by the stand-in lobby).
@@ -56,6 +59,7 @@ public:
 private:
     static inline TableOptions options_{};
     static inline HandLog log_{};
+    static inline HandHistoryFiles history_{};
     static inline std::string error_{};
     static inline long long handsPlayed_ = 0;
     static inline std::uint64_t seed_ = 0;

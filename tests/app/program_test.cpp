@@ -130,4 +130,49 @@ TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) 
     EXPECT_EQ(fs::last_write_time(dir / "velmora_save.db"), before);
 }
 
+// Every hand at the table lands in the data folder's history, and the history plays again through
+// the rules to the same results without touching the saved game: a replay changes no byte of the
+// data folder, a log that the rules contradict ends with 1, and a file without hands with 2.
+TEST(Program, TheHandHistoryIsKeptAndReplaysToItsResultsWithoutTouchingTheSave) {
+    Scratch t;
+    const fs::path dir = t.dataDir();
+    ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--room", "0", "--hands", "12",
+                          "--autoplay", "ai", "--items", "random", "--seed", "3"}),
+              0);
+    const fs::path history = dir / "history" / "hands-000001.jsonl";
+    ASSERT_TRUE(fs::exists(history));
+    std::vector<std::pair<fs::path, std::string>> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) before.emplace_back(e.path(), readFile(e.path()));
+
+    const fs::path derived = t.path("derived.jsonl");
+    ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--replay", history.string(), "--log",
+                          derived.string()}),
+              0);
+    auto results = [](const std::string& text) {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["ev"] != "result") continue;
+            out.push_back({j["winners"], j["pot"], j["payout"], j["money"]});
+        }
+        return out;
+    };
+    const auto original = results(readFile(history));
+    EXPECT_EQ(original.size(), 12u);
+    EXPECT_EQ(results(readFile(derived)), original);
+    for (const auto& [path, text] : before) EXPECT_EQ(readFile(path), text) << path;
+
+    std::string tampered = readFile(history);
+    const auto payout = tampered.find("\"payout\":[\"");
+    ASSERT_NE(payout, std::string::npos);
+    tampered.insert(payout + 11, "1");  // someone is paid more than the pot
+    std::ofstream(t.path("tampered.jsonl"), std::ios::binary) << tampered;
+    EXPECT_EQ(runProgram({"--headless", "--replay", t.path("tampered.jsonl").string()}), 1);
+    EXPECT_EQ(runProgram({"--headless", "--replay", t.path("missing.jsonl").string()}), 2);
+    EXPECT_EQ(runProgram({"--headless", "--replay", history.string(), "--hand", "99"}), 2);
+    EXPECT_EQ(runProgram({"--replay", history.string()}), 2);  // a window replay is not there yet
+}
+
 }  // namespace
