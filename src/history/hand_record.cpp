@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/card_text.hpp"
+#include "core/json_read.hpp"
 
 namespace velmora {
 
@@ -13,34 +14,12 @@ namespace {
 using nlohmann::json;
 
 // A hand log line is a few hundred bytes and a few levels deep; anything far past that is no line of
-// ours, and a deep one is refused before it is built (a deeply nested value would overflow the stack
-// while it is parsed or destroyed).
+// ours.
 constexpr std::size_t kLongestLine = 64 * 1024;
-constexpr int kDeepestLine = 16;
-
-bool shallowEnough(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kDeepestLine) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 std::optional<json> lineObject(std::string_view text) {
-    if (text.empty() || text.size() > kLongestLine || !shallowEnough(text)) return std::nullopt;
-    json j = json::parse(text, nullptr, false);
+    if (text.empty() || text.size() > kLongestLine) return std::nullopt;
+    json j = readJson(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }
