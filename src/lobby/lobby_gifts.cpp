@@ -53,10 +53,6 @@ void DayGiftItem::setData() {
     std::string text = tr("gift_item_count");
     if (auto p = text.find("{n}"); p != std::string::npos) text.replace(p, 3, std::to_string(GIFT_ITEMS));
     lobby_panel::setText(item, text);
-    GameData& gd = GameData::Instance();
-    gd.game.myItem += GIFT_ITEMS;
-    RunLog::write("gift", {{"items", GIFT_ITEMS}, {"myItem", gd.game.myItem}});
-    lobby_panel::saveRecords({GameData::GAME});
 }
 
 }  // namespace velmora

@@ -25,7 +25,7 @@ public:
     std::function<void()> callback_on_touch;
     TextBase* item = nullptr;
     void awake() override;
-    // Shows the gift and grants it: the items are added and saved now.
+    // Shows the gift (the controller has granted and saved it before the panel opens).
     void setData();
 };
 

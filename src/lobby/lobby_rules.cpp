@@ -130,7 +130,7 @@ int luckyMoneyIndex(const std::function<int(int)>& draw) {
 bool dailyGiftDue(std::string_view giftDate, LocalTime now) {
     if (giftDate.empty()) return true;
     auto day = LocalTime::parseDate(giftDate);
-    return !day || *day < now.date();
+    return !day || *day != now.date();
 }
 
 std::string playLimitOpenDate(LocalTime now, int days) { return now.date().addDays(days).dateText(); }

@@ -78,8 +78,9 @@ std::string coolDownEnd(LocalTime now, int seconds);
 int luckyMoneyIndex(const std::function<int(int)>& draw);
 
 // --- daily gift ---
-// The gift is due when the saved date is empty or, read as a day, earlier than today. An unreadable
-// date counts as due, so a damaged value cannot keep the gift away for good.
+// The gift is due unless the saved date, read as a day, is today. An unreadable date counts as due,
+// and so does a date after today (the clock was set back, or the value was edited), so neither can
+// keep the gift away for good.
 bool dailyGiftDue(std::string_view giftDate, LocalTime now);
 
 // --- play limit ---

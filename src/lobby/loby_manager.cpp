@@ -14,6 +14,7 @@
 #include "engine/loading.hpp"
 #include "engine/registry.hpp"
 #include "fx/notice_banner.hpp"
+#include "lobby/lobby_gifts.hpp"
 #include "lobby/lobby_panel.hpp"
 #include "lobby/lobby_popups.hpp"
 #include "lobby/lobby_rules.hpp"
@@ -51,10 +52,14 @@ void LobyManager::start() {
     GameData& gd = GameData::Instance();
     const LocalTime now = GameClock::now();
     if (lobby_rules::dailyGiftDue(gd.setUp.gift_date, now)) {
-        popupDayGiftGold();
+        // The items and the day they were given are saved in one transaction: a game killed between
+        // two saves would otherwise give the gift again at the next start.
+        gd.game.myItem += DayGiftItem::GIFT_ITEMS;
         gd.setUp.gift_date = now.dateText();
+        RunLog::write("gift", {{"items", DayGiftItem::GIFT_ITEMS}, {"myItem", gd.game.myItem}});
         RunLog::write("option", {{"name", "gift_date"}, {"value", gd.setUp.gift_date}});
-        lobby_panel::saveRecords({GameData::SET_UP});
+        lobby_panel::saveRecords({GameData::GAME, GameData::SET_UP});
+        popupDayGiftGold();
     }
     if (!GameInfo::recommend_id.empty() && !GameInfo::userId.empty() && online.referralClaim) {
         popupLoading();

@@ -240,12 +240,13 @@ TEST(LuckyMoney, EveryDrawSequenceGivesTheStatedChances) {
     for (const auto& [idx, p] : expected) EXPECT_NEAR(chance[idx], p, 1e-12) << idx;
 }
 
-TEST(DailyGift, IsDueOncePerCalendarDayAndNeverBeforeAFutureDate) {
+TEST(DailyGift, IsDueOncePerCalendarDayAndAFutureDateDoesNotBlockIt) {
     const LocalTime now = *LocalTime::parse("2025-03-10 00:00:05");
     EXPECT_TRUE(dailyGiftDue("", now));
     EXPECT_TRUE(dailyGiftDue("2025-03-09", now));
     EXPECT_FALSE(dailyGiftDue("2025-03-10", now));
-    EXPECT_FALSE(dailyGiftDue("2025-03-11", now));  // the clock was set back
+    EXPECT_TRUE(dailyGiftDue("2025-03-11", now));  // the clock was set back
+    EXPECT_TRUE(dailyGiftDue("2031-03-10", now));
     EXPECT_TRUE(dailyGiftDue("garbage", now));
 }
 

@@ -262,14 +262,16 @@ TEST(LobbyStories, TheDailyGiftComesOnANewDayAndNotTwiceOnTheSameDay) {
     const Visit visits[] = {{"2025-03-10 09:00:00", true, 15},
                             {"2025-03-10 23:59:00", false, 15},
                             {"2025-03-11 00:00:10", true, 20},
-                            {"2025-03-09 12:00:00", false, 20}};  // the clock set back
+                            // The clock set back: the saved day lies ahead, which blocks nothing.
+                            {"2025-03-09 12:00:00", true, 25},
+                            {"2025-03-09 12:30:00", false, 25}};
     for (const Visit& v : visits) {
         s.now = v.now;
         ASSERT_EQ(s.play(std::string("expect DayGiftItem ") + (v.gift ? "visible" : "hidden") + "\n"), 0)
             << v.now << ": " << s.lastError;
         EXPECT_EQ(s.saved()["GAME"]["myItem"], v.items) << v.now;
     }
-    EXPECT_EQ(s.saved()["SET_UP"]["gift_date"], "2025-03-11");
+    EXPECT_EQ(s.saved()["SET_UP"]["gift_date"], "2025-03-09");
 }
 
 TEST(LobbyStories, TheLuckyBoxesCoolDownForAnHourAndHalfAnHour) {
@@ -325,7 +327,10 @@ TEST(LobbyStories, TheReviewPromptAsksOnRoomThreeThenOnRoomFiveThenNeverAgain) {
 
 TEST(LobbyStories, APlayLimitStoresItsCalendarDateQuitsAndKeepsTheGameClosed) {
     Story s("limit");
-    s.seed(quietDay);
+    s.seed([](GameData& gd) {
+        quietDay(gd);
+        gd.setUp.gift_date = "2024-01-31";
+    });
     s.now = "2024-01-31 10:00:00";
     ASSERT_EQ(s.play("touch Option\n"
                      "touch bt_play_limit\n"

@@ -371,13 +371,21 @@ TEST(LobbyDailyGift, GivesFiveItemsOncePerCalendarDay) {
         const char* giftDate;
         bool given;
     };
-    const Case cases[] = {{"", true}, {"2025-03-09", true}, {"2025-03-10", false}, {"2025-03-11", false}};
+    const Case cases[] = {{"", true},
+                          {"2025-03-09", true},
+                          {"2025-03-10", false},
+                          {"2025-03-11", true},  // a day after today (the clock was set back) does not block it
+                          {"2099-12-31", true},
+                          {"2025-3-9", true}};   // not a date
     for (const Case& c : cases) {
         SCOPED_TRACE(c.giftDate);
         LobbyFixture f;
         f.save.setUp.gift_date = c.giftDate;
         f.open();
         EXPECT_EQ(f.shown(UI_LOBY::POPUP_DAY_GIFT_ITEM), c.given);
+        // The items and the date go to the store in one transaction (after the fixture's own write),
+        // so no kill can keep one without the other.
+        EXPECT_EQ(f.store->writeCount(), c.given ? 2 : 1);
         const GameData saved = f.saved();
         // Granted as the panel opens, not when it closes.
         EXPECT_EQ(saved.game.myItem, c.given ? 15 : 10);
