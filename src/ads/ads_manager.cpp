@@ -90,14 +90,17 @@ void RewardedAdDispatch::update(float) {
     if (endVideo && curVideoCompleteReward) {
         endVideo = curVideoCompleteReward = false;
         closedEarlyPending_ = false;
+        awaitingLateReward_ = false;
         closedEarly_ = nullptr;
         const double delay = std::max(0.0, lastEventAt_ + ad_timing::REWARD_DELAY - now);
         dispatching_ = true;
         startTask(runLater(delay, std::exchange(adCallback, nullptr)));
     } else if (closedEarlyPending_ && now >= closedAt_ + ad_timing::REWARD_GRACE - 1e-9) {
+        // No reward yet: the caller hears of the early close (and pays nothing for it), but the action
+        // is kept. Some networks report the reward long after the close; whenever it comes, up to
+        // the next show request, it still pays.
         closedEarlyPending_ = false;
-        endVideo = false;
-        adCallback = nullptr;
+        awaitingLateReward_ = true;
         if (auto f = std::exchange(closedEarly_, nullptr)) f();
     }
 }
@@ -129,12 +132,14 @@ void RewardedAdDispatch::rewardGranted() {
 void RewardedAdDispatch::beginShow(std::function<void()> callback, std::function<void()> closedEarly) {
     endVideo = curVideoCompleteReward = false;
     closedEarlyPending_ = false;
+    awaitingLateReward_ = false;
     adCallback = std::move(callback);
     closedEarly_ = std::move(closedEarly);
 }
 
 void RewardedAdDispatch::dropShow() {
     adCallback = nullptr;
+    awaitingLateReward_ = false;
     closedEarly_ = nullptr;
 }
 

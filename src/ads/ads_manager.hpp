@@ -17,8 +17,10 @@
 //     both closed and granted its reward (in either order), from the frame loop, 0.05 s after the
 //     later of the two; so it may change saved data and panels directly. Capture a Ref<> to the
 //     scene object it touches: the action may come after a scene change;
-//   - an advertisement closed before its reward runs nothing (the optional `closedEarly` action runs
-//     instead, for a log line; it must not pay anything).
+//   - an advertisement closed without its reward runs the optional `closedEarly` action 0.5 s after
+//     the close (for a log line or a notice; it must not pay anything). A reward reported later
+//     still runs the reward action, 0.05 s after it, however late it comes, until the next show
+//     request (which forgets the earlier advertisement).
 //
 // PrimaryAdsManager drives the primary network: one unit per kind, and after each failed load a
 // retry of the same kind after 2, 4, 8, 16, 32 and then 64 s (one counter for both kinds, reset by a
@@ -41,7 +43,8 @@ namespace velmora {
 namespace ad_timing {
 // From the later of close and reward to the reward action.
 inline constexpr double REWARD_DELAY = 0.05;
-// How long after a close without reward the reward may still come before the close counts as early.
+// How long after a close without reward the caller is told of the early close (the reward may still
+// come later and is then paid).
 inline constexpr double REWARD_GRACE = 0.5;
 // How often a wait for the player is checked while an advertisement covers the screen.
 inline constexpr double POLL_UNDER_AD = 0.1;
@@ -68,8 +71,9 @@ public:
 
     void update(float dt) override;
     // A rewarded advertisement was shown and its outcome (the reward action or an early close) has
-    // not been dispatched yet.
-    bool outcomePending() const { return static_cast<bool>(adCallback) || dispatching_; }
+    // not been dispatched yet. A closed advertisement whose reward may still come late is not
+    // pending: the game goes on meanwhile.
+    bool outcomePending() const { return (adCallback && !awaitingLateReward_) || dispatching_; }
 
 protected:
     // Event receivers: they only set flags (the action runs from update()).
@@ -85,6 +89,7 @@ private:
     double lastEventAt_ = 0;
     double closedAt_ = 0;
     bool closedEarlyPending_ = false;
+    bool awaitingLateReward_ = false;  // closed early; the action waits for a late reward
     bool dispatching_ = false;
 };
 

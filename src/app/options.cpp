@@ -58,7 +58,7 @@ std::string usageText() {
            "                         rules and write the derived log to --log; exit 1 when one differs\n"
            "  --hand N               with --replay: only hand N of the file\n"
            "  --items P              the autoplay's items: never, always or random\n"
-           "  --ads MODE             stand-in ad networks: fill, primary-empty, none or fail-N\n"
+           "  --ads MODE             stand-in ad networks: fill, primary-empty, none, fail-N or late-reward-S\n"
            "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
            + onlineUsageText() +
            "  --help                 this text\n";
@@ -123,7 +123,7 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             if (!value(v) || v.empty()) return OptionsError{"--assets takes a folder"};
             o.assets = v;
         } else if (a == "--ads") {
-            if (!value(v) || !parseAdsMode(v)) return OptionsError{"--ads takes fill, primary-empty, none or fail-N"};
+            if (!value(v) || !parseAdsMode(v)) return OptionsError{"--ads takes fill, primary-empty, none, fail-N or late-reward-S"};
             o.ads = v;
         } else if (a == "--ad-close") {
             if (!value(v) || (v != "early" && v != "end")) return OptionsError{"--ad-close takes early or end"};

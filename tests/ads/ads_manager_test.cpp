@@ -40,6 +40,9 @@ TEST(AdsReward, RunsOnceAFiftiethOfASecondAfterTheLaterOfCloseAndReward) {
     const OrderCase cases[] = {
         {"reward then close", true, 1.0},
         {"close then reward", false, 0.2},  // the network's reward may trail the close a little
+        // Or a lot: a network on a slow connection reports it long after the close, which still pays.
+        {"close then a reward a minute late", false, 60.0},
+        {"close then a reward an hour late", false, 3600.0},
         {"both in one moment", true, 0.0},
     };
     for (const auto& c : cases) {
@@ -71,7 +74,7 @@ TEST(AdsReward, RunsOnceAFiftiethOfASecondAfterTheLaterOfCloseAndReward) {
     }
 }
 
-TEST_F(AdsFixture, AnAdvertisementClosedBeforeItsRewardRunsNothingAndTheNextShowStartsClean) {
+TEST_F(AdsFixture, AnAdvertisementClosedBeforeItsRewardRunsNothingUntilItsRewardAndTheNextShowStartsClean) {
     ScopedFakeAds ads(true, false);
     t.loadLayout(kEmptyScene);  // the managers bind to the new networks on their next use
     startAds();
@@ -81,16 +84,23 @@ TEST_F(AdsFixture, AnAdvertisementClosedBeforeItsRewardRunsNothingAndTheNextShow
     t->runFor(2.0);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(early, 1);
-    // A late reward of the closed advertisement pays nothing, and does not leak into the next show.
-    ads.primary->reward();
-    t->runFor(1.0);
-    EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(adShowing()) << "the game goes on while a late reward may still come";
+    // The next show request forgets the closed advertisement: its reward, however late, pays nothing
+    // there, and the new show needs its own.
     int second = 0;
     ASSERT_EQ(showRewardedAd([&] { ++second; }), AdSource::PRIMARY);
     ads.primary->close();
     t->runFor(2.0);
     EXPECT_EQ(second, 0) << "the new show needs its own reward";
     EXPECT_EQ(rewards, 0);
+    // Its reward, when it comes, pays the new show's action once, and nothing of the first.
+    ads.primary->reward();
+    t->runFor(1.0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(rewards, 0);
+    ads.primary->reward();
+    t->runFor(1.0);
+    EXPECT_EQ(second, 1);
 }
 
 // Which network shows, by which ones have an advertisement ready. The fallback is asked only after a

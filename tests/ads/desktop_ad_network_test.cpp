@@ -48,6 +48,25 @@ TEST(AdsModes, ParsedFromTheCommandLine) {
     }
 }
 
+TEST(AdsModes, LateRewardTakesItsSecondsFromTheCommandLine) {
+    struct Case {
+        const char* text;
+        double seconds;  // negative: refused
+    };
+    const Case cases[] = {{"late-reward-3", 3},       {"late-reward-0", 0},       {"late-reward-0.5", 0.5},
+                          {"late-reward-3600", 3600}, {"late-reward-3601", -1},   {"late-reward--1", -1},
+                          {"late-reward-", -1},       {"late-reward-3s", -1},     {"late-reward-nan", -1}};
+    for (const auto& c : cases) {
+        auto m = parseAdsMode(c.text);
+        ASSERT_EQ(m.has_value(), c.seconds >= 0) << c.text;
+        if (!m) continue;
+        EXPECT_EQ(m->primary.rewardAfterClose, c.seconds) << c.text;
+        EXPECT_EQ(m->fallback.rewardAfterClose, c.seconds) << c.text;
+        EXPECT_FALSE(m->primary.never || m->fallback.never) << c.text;
+    }
+    EXPECT_LT(parseAdsMode("fill")->primary.rewardAfterClose, 0);  // the reward comes before the close
+}
+
 struct DesktopAds : ::testing::Test {
     ScopedDesktopAds ads{*parseAdsMode("fill")};
     TestEngine t;
@@ -139,6 +158,44 @@ TEST(AdAutoWatch, WatchesToTheEndOrClosesEarly) {
             EXPECT_EQ(rewards, 0);
             EXPECT_NEAR(closedAt - shownAt, AdAutoWatch::EARLY_CLOSE, 0.1);
         }
+    }
+}
+
+// A network that reports the reward long after the close: the early-close notice comes first, the
+// reward still pays once, 0.05 s after it arrives; closed before the end of its countdown, nothing
+// comes at all.
+TEST(DesktopAdsLate, AWatchedAdvertisementWhoseRewardComesLateStillPaysOnce) {
+    for (const double late : {2.0, 120.0}) {
+        SCOPED_TRACE(late);
+        ScopedDesktopAds ads{*parseAdsMode("late-reward-" + std::to_string(static_cast<int>(late)))};
+        TestEngine t;
+        t.loadLayout(kScene);
+        startAds();
+        t->runFor(2.0);
+        std::vector<double> rewards;
+        int early = 0;
+        ASSERT_EQ(showRewardedAd([&] { rewards.push_back(t->time()); }, [&] { ++early; }), AdSource::PRIMARY);
+        t->runFor(5.5);  // watched to its end
+        ASSERT_EQ(t->touch("AdClose"), TouchResult::Clicked);
+        const double closed = t->time();
+        t->runFor(late - 0.2);
+        EXPECT_TRUE(rewards.empty());
+        EXPECT_EQ(early, 1);
+        EXPECT_FALSE(adShowing());
+        t->runFor(1.0);
+        ASSERT_EQ(rewards.size(), 1u);
+        EXPECT_NEAR(rewards[0], closed + late + ad_timing::REWARD_DELAY, 1.0 / 30);
+        t->runFor(late + 5);
+        EXPECT_EQ(rewards.size(), 1u);
+
+        // Closed before its countdown ends: no reward is earned, late or not.
+        t->runFor(2.0);
+        int unearned = 0;
+        ASSERT_EQ(showRewardedAd([&] { ++unearned; }), AdSource::PRIMARY);
+        t->runFor(2.0);
+        ASSERT_EQ(t->touch("AdClose"), TouchResult::Clicked);
+        t->runFor(late + 5);
+        EXPECT_EQ(unearned, 0);
     }
 }
 

@@ -252,6 +252,31 @@ TEST(LobbyStories, TheCofferPadTypesItsExamplesAndMovesMoneyBothWays) {
     EXPECT_EQ(moves, (std::vector<std::string>{"deposit 1200000", "withdraw 1200000"}));
 }
 
+// On a network that reports the reward long after the advertisement closed, the refill still comes,
+// as soon as the reward does.
+TEST(LobbyStories, ARefillWhoseRewardIsReportedLateIsStillPaid) {
+    Story s("late_refill");
+    s.seed([](GameData& gd) {
+        quietDay(gd);
+        gd.game.gameMoney = "50000";
+    });
+    ASSERT_EQ(s.play(std::string("wait 2\n"
+                                 "expect Bankruptcy visible\n"
+                                 "touch Bankruptcy/ad_view\n") +
+                         kWatchAd +
+                         "expect Bankruptcy visible\n"  // closed; the reward is still on its way
+                         "expect Loby/MyMoney text 5만냥\n"
+                         "wait 30\n"
+                         "expect Bankruptcy hidden\n"
+                         "expect Loby/MyMoney text 10억냥\n",
+                     {"--ads", "late-reward-30"}),
+              0)
+        << s.lastError;
+    EXPECT_EQ(s.saved()["GAME"]["gameMoney"], "1000000000");
+    const auto events = s.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "refill"), 1);
+}
+
 TEST(LobbyStories, TheDailyGiftComesOnANewDayAndNotTwiceOnTheSameDay) {
     Story s("gift");
     struct Visit {

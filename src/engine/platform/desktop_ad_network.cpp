@@ -22,6 +22,17 @@ std::optional<AdsMode> parseAdsMode(std::string_view text) {
         m.primary.never = m.fallback.never = true;
         return m;
     }
+    constexpr std::string_view late = "late-reward-";
+    if (text.substr(0, late.size()) == late) {
+        const std::string_view s = text.substr(late.size());
+        double v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (!s.empty() && s.front() != '-' && ec == std::errc{} && p == s.data() + s.size() && v >= 0 && v <= 3600) {
+            m.primary.rewardAfterClose = m.fallback.rewardAfterClose = v;
+            return m;
+        }
+        return std::nullopt;
+    }
     constexpr std::string_view fail = "fail-";
     if (text.substr(0, fail.size()) == fail) {
         const std::string_view n = text.substr(fail.size());
@@ -138,7 +149,8 @@ Task DesktopAdNetwork::countdown(Node* ad, AdKind kind) {
     if (kind == AdKind::Rewarded) {
         if (text) text->setKey("ad_reward_done");
         rewardGiven_ = true;
-        if (events_.rewardReceived) events_.rewardReceived();
+        // A late network reports the reward only after the close (closeAd).
+        if (config_.fill.rewardAfterClose < 0 && events_.rewardReceived) events_.rewardReceived();
     } else if (text) {
         text->setText("");
     }
@@ -152,6 +164,14 @@ void DesktopAdNetwork::closeAd() {
     logInfo("ads {}: {} advertisement closed{}", config_.name, adKindName(shownKind_),
             shownKind_ == AdKind::Rewarded && !rewardGiven_ ? " before its reward" : "");
     if (events_.hidden) events_.hidden(shownKind_);
+    if (shownKind_ == AdKind::Rewarded && rewardGiven_ && config_.fill.rewardAfterClose >= 0)
+        if (Node* h = host()) h->startTask(reportRewardLater(config_.fill.rewardAfterClose));
+}
+
+Task DesktopAdNetwork::reportRewardLater(double seconds) {
+    co_await wait(seconds);
+    logInfo("ads {}: the reward of the closed rewarded advertisement arrives {} s late", config_.name, seconds);
+    if (events_.rewardReceived) events_.rewardReceived();
 }
 
 }  // namespace velmora

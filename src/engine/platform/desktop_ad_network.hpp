@@ -12,6 +12,9 @@
 //   primary-empty   the primary network never fills, the fallback does
 //   none            neither network fills
 //   fail-N          the primary's first N loads fail, then it fills; the fallback fills
+//   late-reward-S   both networks fill, and a rewarded advertisement watched to its end reports its
+//                   reward S seconds after it is closed (S from 0 to 3600, fractions allowed), as
+//                   networks on a slow connection do
 
 #include "engine/node.hpp"
 #include "engine/platform/ad_network.hpp"
@@ -28,6 +31,9 @@ class Engine;
 struct DesktopAdFill {
     bool never = false;  // no load ever fills
     int failFirst = 0;   // the first N loads find no advertisement
+    // Seconds from the close of a watched rewarded advertisement to its reward; negative: the reward
+    // is reported as the countdown ends, before the close.
+    double rewardAfterClose = -1;
 };
 
 struct DesktopAdConfig {
@@ -45,7 +51,8 @@ struct DesktopAdConfig {
 struct AdsMode {
     DesktopAdFill primary, fallback;
 };
-// "fill", "primary-empty", "none", "fail-N" (N from 0 to 1000); nothing for anything else.
+// "fill", "primary-empty", "none", "fail-N" (N from 0 to 1000), "late-reward-S" (S seconds from 0
+// to 3600); nothing for anything else.
 std::optional<AdsMode> parseAdsMode(std::string_view text);
 
 // What the house advertisement on screen is doing (read by the autoplay and tests).
@@ -79,6 +86,7 @@ private:
     Task answerLoad(AdKind kind);
     Task countdown(Node* ad, AdKind kind);
     void closeAd();
+    Task reportRewardLater(double seconds);
 
     DesktopAdConfig config_;
     Ref<Node> host_;
