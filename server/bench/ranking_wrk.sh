@@ -1,61 +1,39 @@
 #!/usr/bin/env bash
-# Load test of the ranking input with 100,000 ranked players, on loopback, bounded in time:
-# SQLite with one server process, PostgreSQL with one and with two processes sharing the database.
-#   server/bench/ranking_wrk.sh [SECONDS] [CONNECTIONS]     (after cmake --build --preset release)
-# Each server process is pinned to a core of its own, wrk to two others.
+# Load test of the ranking input with 100,000 ranked players, on loopback, bounded in time.
+#   server/bench/ranking_wrk.sh [SECONDS]          (after cmake --build --preset release)
+# SQLite: one process pinned to one core; at 4, 16 and 64 connections the version check (no
+# database) and then the ranking input, against the same process, and their ratio.
+# PostgreSQL (a durable cluster of its own): 1, 2 and 4 processes on cores of their own sharing the
+# database, 16 connections each, and the scaling of the total.
 set -euo pipefail
 seconds=${1:-10}
-connections=${2:-16}
-repo=$(cd "$(dirname "$0")/../.." && pwd)
-bin="$repo/build/release/server"
-lua="$repo/server/bench/ranking_input.lua"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-start_server() {  # core db -> sets $port
-  port=$(free_port)
-  taskset -c "$1" "$bin/velmora-server" --listen "127.0.0.1:$port" --db "$2" --threads "$connections" \
-    >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    curl -s -o /dev/null -XPOST "http://127.0.0.1:$port/api/version_check.php" -d '{"package_name":"","store":""}' && break
-    sleep 0.1
-  done
-}
-run_wrk() {  # cores port -> RESULT line
-  PLAYERS=100000 taskset -c "$1" wrk -t2 -c"$connections" -d"${seconds}s" -s "$lua" "http://127.0.0.1:$2" | grep RESULT
-}
+source "$(dirname "$0")/bench_common.sh"
 
 if [ -z "${VELMORA_BENCH_POSTGRES_ONLY:-}" ]; then
-  echo "== SQLite, one process"
-  "$bin/velmora-server-fill" --db "$work/bench.sqlite" --players 100000
-  start_server 2 "$work/bench.sqlite"
-  run_wrk 4,5 "$port"
-  kill "${pids[-1]}"
+  echo "== SQLite, one process on one core"
+  fill "$work/bench.sqlite"
+  start_server 2 "$work/bench.sqlite" 64
+  for c in 4 16 64; do
+    base=$(run_wrk 8,9 "$port" "$c" "$seconds" "$bench/version_check.lua")
+    rank=$(run_wrk 8,9 "$port" "$c" "$seconds" "$bench/ranking_input.lua")
+    ratio=$(python3 -c "print(round(100 * $(field rps "$rank") / $(field rps "$base")))")
+    printf '%3d connections: no database %6s/s p99 %6s ms | ranking input %6s/s p99 %6s ms errors %s | %s %%\n' \
+      "$c" "$(field rps "$base")" "$(field p99 "$base")" "$(field rps "$rank")" "$(field p99 "$rank")" \
+      "$(field errors "$rank")" "$ratio"
+  done
+  stop_servers
 fi
 
 if [ -z "${VELMORA_TEST_POSTGRES_URL:-}" ]; then
   # A cluster of its own, with the durable settings (fsync on) the server would have in production.
   VELMORA_BENCH_POSTGRES_ONLY=1 VELMORA_PG_DURABLE=1 exec "$repo/server/tests/with_postgres.sh" "$0" "$@"
 fi
-url="$VELMORA_TEST_POSTGRES_URL"
-echo "== PostgreSQL, one process"
-"$bin/velmora-server-fill" --db "$url" --players 100000
-start_server 2 "$url"
-port1=$port
-run_wrk 4,5 "$port1"
-echo "== PostgreSQL, two processes sharing the database (one wrk each, at once)"
-start_server 3 "$url"
-port2=$port
-run_wrk 4 "$port1" &
-w1=$!
-run_wrk 5 "$port2" &
-w2=$!
-wait $w1 $w2
+echo "== PostgreSQL, 1, 2 and 4 processes sharing the database, 16 connections each"
+fill "$VELMORA_TEST_POSTGRES_URL"
+first=""
+for n in 1 2 4; do
+  read -r total worst errors < <(postgres_processes "$n" 16 "$seconds" "$bench/ranking_input.lua" "$VELMORA_TEST_POSTGRES_URL")
+  first=${first:-$total}
+  printf '%d process(es): ranking input %6.0f/s in total, worst p99 %6s ms, errors %s, scaling x%.2f\n' \
+    "$n" "$total" "$worst" "$errors" "$(python3 -c "print($total / $first)")"
+done
