@@ -1,17 +1,18 @@
-// The storage over either SQL engine. The statements are the same text on both; only the schema's
-// column types and the ranking lock differ.
+// The storage over either SQL engine. The statements are the same text on both; the schema's
+// column types differ, and a ranking input is a database function on PostgreSQL and the server's
+// own steps on SQLite.
 //
 // Ranking without scanning the table: every ranked player has one rank key (money zero-padded,
 // then the inverted order in which the money was reached), unique and indexed, so the best player
 // has the largest key and neighbours are one index step away. A player's rank is one plus the
 // number of keys above theirs. That count is kept cheap by rank blocks: the key space is cut into
-// consecutive blocks, each holding 512 to 1024 players, and each block row keeps its count. The
-// rank is the sum of the counts of the blocks above the player's block (a few hundred small rows
-// for a million players) plus an index count inside one block (at most 1024 keys). A block that
-// grows past 1024 is split at its middle key; an emptied block is removed. A change locks the
-// blocks it touches (SQLite has one writer anyway; PostgreSQL takes a transaction lock per block, in
-// key order, and checks after locking that the block still covers the key), so the counts always
-// match the rows while changes in different blocks run side by side.
+// consecutive blocks, each holding up to the split size of players (1024 on PostgreSQL, 256 on
+// SQLite), and each block row keeps its count. The rank is the sum of the counts of the blocks above
+// the player's block plus an index count inside one block. A block that grows past the split size is
+// split at its middle key; an emptied block is removed. On PostgreSQL a change locks the blocks it
+// touches (a transaction lock per block, in key order, checked after locking to still cover the
+// key), so changes in different blocks run side by side; on SQLite the one writer keeps a copy of
+// the block counts in memory, so the sum above needs no statement.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,8 +28,11 @@
 namespace velmora::server {
 namespace {
 
-constexpr std::int64_t BLOCK_SPLIT = 1024;  // a block with more players than this is split
-constexpr std::int64_t BLOCK_HALF = 512;
+// A block with more players than the split size is split in halves. PostgreSQL counts the blocks
+// above a key in SQL (its ranking function holds the same numbers); the SQLite writer keeps the
+// counts in memory, so smaller blocks there shorten the count inside one block for free.
+constexpr std::int64_t POSTGRES_BLOCK_SPLIT = 1024;
+constexpr std::int64_t SQLITE_BLOCK_SPLIT = 256;
 
 std::int64_t toInt(const std::optional<std::string>& v) { return v ? std::stoll(*v) : 0; }
 
@@ -346,6 +350,20 @@ public:
     }
 
     ReportResult reportMember(const MemberReport& m, const std::string& secretHash, std::int64_t now) override {
+        // A known member's report only refreshes what the next report sends again, so its commit
+        // need not wait for the disk; creating a member binds the secret and does.
+        auto known = transact(true, [&](SqlConnection& c) -> std::optional<ReportResult> {
+            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
+            if (rows.empty()) return std::nullopt;
+            if (!sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
+            c.execute(
+                "UPDATE members SET user_name = $2, phone_model = $3, game_version = $4, store = $5, "
+                "last_seen = $6 WHERE user_id = $1",
+                {m.user_id, m.user_name, m.phone_model, m.game_version, m.store, now});
+            c.execute("UPDATE ranking SET user_name = $2 WHERE user_id = $1", {m.user_id, m.user_name});
+            return ReportResult::Updated;
+        }, /*durable=*/false);
+        if (known) return *known;
         return transact(true, [&](SqlConnection& c) {
             auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
             if (rows.empty()) {
@@ -370,8 +388,9 @@ public:
                               const std::string& scoreDigits) override {
         std::string lastKey = rankKeyLast(scoreDigits);
         if (postgres_) return rankInputByFunction(userId, secretHash, lastKey);
-        return transact(true, [&](SqlConnection& c) {
+        RankInputResult result = transact(true, [&](SqlConnection& c) {
             RankInputResult out;
+            loadBlocks(c);
             if (userId.empty()) {
                 out.place = placeOf(c, lastKey, std::nullopt);
                 return out;
@@ -395,6 +414,8 @@ public:
                 out.place = placeOf(c, *oldKey, name);
                 return out;
             }
+            // From here until the commit the counts in memory run ahead of the database.
+            blocks_.valid = false;
             std::string key = rankKey(scoreDigits, c.nextReachSeq());
             Block newBlock = blockOf(c, key);
             std::optional<Block> oldBlock;
@@ -408,11 +429,13 @@ public:
                 // Moving inside one block changes no count.
             } else {
                 if (oldBlock) blockRemove(c, *oldBlock);
-                blockAdd(c, newBlock);
+                blockAdd(c, blockOf(c, key));  // the removal may have taken the block below away
             }
             out.place = placeOf(c, key, name);
             return out;
         }, /*durable=*/false);
+        blocks_.valid = blocks_.loaded;  // committed: memory and database agree again
+        return result;
     }
 
     RankList topRanks(const std::string& userId, int limit) override {
@@ -722,8 +745,46 @@ private:
         std::optional<std::string> upper;  // lower key of the next block; none for the top block
     };
 
+    // The SQLite writer's copy of rank_block: the lower keys in order and their counts. It is
+    // read again whenever another connection (another process) has written since, or a change
+    // failed between its first step and its commit.
+    struct BlockIndex {
+        bool loaded = false;  // the vectors hold the table as of dataVersion
+        bool valid = false;   // and no change is under way
+        std::int64_t dataVersion = -1;
+        std::vector<std::string> lower;
+        std::vector<std::int64_t> n;
+    };
+
+    bool inMemory() const { return !postgres_; }
+    std::int64_t blockSplit() const { return postgres_ ? POSTGRES_BLOCK_SPLIT : SQLITE_BLOCK_SPLIT; }
+
+    void loadBlocks(SqlConnection& c) {
+        std::int64_t version = toInt(c.query("PRAGMA data_version").at(0)[0]);
+        if (blocks_.valid && blocks_.dataVersion == version) return;
+        blocks_ = BlockIndex{};
+        for (const auto& r : c.query("SELECT lower_key, n FROM rank_block ORDER BY lower_key")) {
+            blocks_.lower.push_back(*r[0]);
+            blocks_.n.push_back(toInt(r[1]));
+        }
+        blocks_.dataVersion = version;
+        blocks_.loaded = blocks_.valid = true;
+    }
+
+    // Index of the block holding `key` in the writer's copy.
+    std::size_t blockIndexOf(const std::string& key) const {
+        auto it = std::upper_bound(blocks_.lower.begin(), blocks_.lower.end(), key);
+        return it == blocks_.lower.begin() ? 0 : static_cast<std::size_t>(it - blocks_.lower.begin()) - 1;
+    }
+
     // The block holding `key` (the one with the largest lower key not above it) and the next one.
-    static Block blockOf(SqlConnection& c, const std::string& key) {
+    Block blockOf(SqlConnection& c, const std::string& key) const {
+        if (inMemory() && blocks_.loaded) {
+            std::size_t i = blockIndexOf(key);
+            std::optional<std::string> upper;
+            if (i + 1 < blocks_.lower.size()) upper = blocks_.lower[i + 1];
+            return Block{blocks_.lower.at(i), blocks_.n.at(i), upper};
+        }
         auto rows = c.query(
             "SELECT b.lower_key, b.n, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key) "
             "FROM rank_block b WHERE b.lower_key <= $1 ORDER BY b.lower_key DESC LIMIT 1",
@@ -734,45 +795,74 @@ private:
     // Keys are digits only, so ':' (the character after '9') stands above every key.
     static constexpr const char* ABOVE_ALL_KEYS = ":";
 
+    // Only the readers' pool asks this of SQL; the writer sums its copy.
     static std::uint64_t countAbove(SqlConnection& c, const std::string& key) {
-        Block b = blockOf(c, key);
         auto rows = c.query(
+            "SELECT b.lower_key, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key) "
+            "FROM rank_block b WHERE b.lower_key <= $1 ORDER BY b.lower_key DESC LIMIT 1",
+            {key});
+        std::string lower = *rows.at(0)[0];
+        std::string upper = rows.at(0)[1].value_or(ABOVE_ALL_KEYS);
+        rows = c.query(
             "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_block WHERE lower_key > $2) + "
             "(SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $3)",
-            {key, b.lower, b.upper.value_or(ABOVE_ALL_KEYS)});
+            {key, lower, upper});
         return static_cast<std::uint64_t>(toInt(rows.at(0)[0]));
     }
 
-    // Counts the new key into its (locked) block; a block grown past the limit is split at its
-    // middle key.
-    static void blockAdd(SqlConnection& c, const Block& b) {
-        c.execute("UPDATE rank_block SET n = n + 1 WHERE lower_key = $1", {b.lower});
-        std::int64_t n = b.n + 1;
-        if (n <= BLOCK_SPLIT) return;
-        auto middle = c.query(
-            "SELECT rank_key FROM ranking WHERE rank_key >= $1 AND rank_key < $2 ORDER BY rank_key LIMIT 1 OFFSET $3",
-            {b.lower, b.upper.value_or(ABOVE_ALL_KEYS), BLOCK_HALF});
-        if (middle.empty()) return;
-        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {*middle[0][0], n - BLOCK_HALF});
-        c.execute("UPDATE rank_block SET n = $2 WHERE lower_key = $1", {b.lower, BLOCK_HALF});
+    std::uint64_t writerCountAbove(SqlConnection& c, const std::string& key) const {
+        std::size_t i = blockIndexOf(key);
+        std::int64_t above = 0;
+        for (std::size_t j = i + 1; j < blocks_.n.size(); ++j) above += blocks_.n[j];
+        std::string upper = i + 1 < blocks_.lower.size() ? blocks_.lower[i + 1] : ABOVE_ALL_KEYS;
+        auto rows = c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $2", {key, upper});
+        return static_cast<std::uint64_t>(above + toInt(rows.at(0)[0]));
     }
 
-    static void blockRemove(SqlConnection& c, const Block& b) {
+    // Counts the new key into its block; a block grown past the split size is split at its middle key.
+    void blockAdd(SqlConnection& c, const Block& b) {
+        c.execute("UPDATE rank_block SET n = n + 1 WHERE lower_key = $1", {b.lower});
+        std::size_t i = blockIndexOf(b.lower);
+        if (inMemory()) ++blocks_.n.at(i);
+        std::int64_t n = b.n + 1, half = blockSplit() / 2;
+        if (n <= blockSplit()) return;
+        auto middle = c.query(
+            "SELECT rank_key FROM ranking WHERE rank_key >= $1 AND rank_key < $2 ORDER BY rank_key LIMIT 1 OFFSET $3",
+            {b.lower, b.upper.value_or(ABOVE_ALL_KEYS), half});
+        if (middle.empty()) return;
+        c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {*middle[0][0], n - half});
+        c.execute("UPDATE rank_block SET n = $2 WHERE lower_key = $1", {b.lower, half});
+        if (inMemory()) {
+            blocks_.n.at(i) = half;
+            blocks_.lower.insert(blocks_.lower.begin() + static_cast<std::ptrdiff_t>(i) + 1, *middle[0][0]);
+            blocks_.n.insert(blocks_.n.begin() + static_cast<std::ptrdiff_t>(i) + 1, n - half);
+        }
+    }
+
+    void blockRemove(SqlConnection& c, const Block& b) {
+        std::size_t i = blockIndexOf(b.lower);
         if (b.n <= 1 && !b.lower.empty()) {
             c.execute("DELETE FROM rank_block WHERE lower_key = $1", {b.lower});
+            if (inMemory()) {
+                blocks_.lower.erase(blocks_.lower.begin() + static_cast<std::ptrdiff_t>(i));
+                blocks_.n.erase(blocks_.n.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         } else {
             c.execute("UPDATE rank_block SET n = n - 1 WHERE lower_key = $1", {b.lower});
+            if (inMemory()) --blocks_.n.at(i);
         }
     }
 
     // Recounts every block from the ranking (a full walk: only after seeding or bulk filling).
-    static void rebuildBlocks(SqlConnection& c) {
+    void rebuildBlocks(SqlConnection& c) {
+        blocks_ = BlockIndex{};
+        std::int64_t fill = blockSplit() * 3 / 4;
         c.execute("DELETE FROM rank_block");
         auto keys = c.query("SELECT rank_key FROM ranking ORDER BY rank_key");
         std::string lower;
         std::int64_t n = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (n == BLOCK_HALF + BLOCK_HALF / 2) {
+            if (n == fill) {
                 c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {lower, n});
                 lower = *keys[i][0];
                 n = 0;
@@ -784,7 +874,7 @@ private:
 
     RankPlace placeOf(SqlConnection& c, const std::string& key, const std::optional<std::string>& name) {
         RankPlace place;
-        std::uint64_t rank = countAbove(c, key) + 1;
+        std::uint64_t rank = (inMemory() && blocks_.loaded ? writerCountAbove(c, key) : countAbove(c, key)) + 1;
         place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
         // The neighbours: one index step up and one down.
         auto rows = c.query(
@@ -804,6 +894,7 @@ private:
     bool postgres_;
     std::unique_ptr<SqlConnection> writer_;  // SQLite only
     std::mutex writerMutex_;
+    BlockIndex blocks_;  // SQLite writer only, under writerMutex_
     std::optional<SchemaUpgrade> upgrade_;
     std::atomic<std::uint64_t> errors_{0};
     std::thread checkpointer_;  // SQLite only
