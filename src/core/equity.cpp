@@ -192,20 +192,43 @@ void enumerate(const Deal& d, Scorer& scorer) {
     scorer.flush();
 }
 
-void sample(const Deal& d, std::int64_t samples, std::uint64_t seed, Scorer& scorer) {
-    Generator gen(seed);
-    std::vector<Card> deck = d.rest;
-    const std::size_t need = d.missing + 2 * d.opponents;
-    const auto n = static_cast<std::uint32_t>(deck.size());
-    for (std::int64_t s = 0; s < samples; ++s) {
-        // A partial shuffle: the first `need` places get a uniform draw of distinct cards.
-        for (std::size_t i = 0; i < need; ++i) {
-            const std::size_t j = i + gen.below(n - static_cast<std::uint32_t>(i));
-            std::swap(deck[i], deck[j]);
+// Deals samples from a deck of the unseen cards that each sample shuffles further.
+struct Sampling {
+    Sampling(const Deal& d, std::uint64_t seed) : gen(seed), deck(d.rest) {}
+    void run(const Deal& d, std::int64_t samples, Scorer& scorer) {
+        const std::size_t need = d.missing + 2 * d.opponents;
+        const auto n = static_cast<std::uint32_t>(deck.size());
+        for (std::int64_t s = 0; s < samples; ++s) {
+            // A partial shuffle: the first `need` places get a uniform draw of distinct cards.
+            for (std::size_t i = 0; i < need; ++i) {
+                const std::size_t j = i + gen.below(n - static_cast<std::uint32_t>(i));
+                std::swap(deck[i], deck[j]);
+            }
+            d.write(scorer.next(), deck.data(), deck.data() + d.missing);
         }
-        d.write(scorer.next(), deck.data(), deck.data() + d.missing);
+        scorer.flush();
     }
-    scorer.flush();
+    Generator gen;
+    std::vector<Card> deck;
+};
+
+EquityAnswer answerOf(const Scorer& scorer, std::size_t known, bool exact) {
+    EquityAnswer out;
+    out.exact = exact;
+    out.samples = exact ? 0 : scorer.deals();
+    const auto n = static_cast<double>(scorer.deals());
+    for (std::size_t p = 0; p < known; ++p) {
+        const double mean = n > 0 ? scorer.sums()[p] / n : 0.0;
+        out.equity.push_back(mean);
+        if (!exact) {
+            // The shares' own variance (ties make them more than 0 or 1), over the sample mean.
+            const double variance =
+                n > 1 ? std::max(0.0, (scorer.sumSquares()[p] / n - mean * mean) * n / (n - 1)) : 0.25;
+            const double half = n > 0 ? 1.959964 * std::sqrt(variance / n) : 1.0;
+            out.interval.push_back({std::max(0.0, mean - half), std::min(1.0, mean + half)});
+        }
+    }
+    return out;
 }
 
 std::int64_t choose(std::int64_t n, std::int64_t k) {
@@ -252,28 +275,44 @@ std::int64_t exactEvaluations(const EquityQuery& q) {
 
 EquityAnswer computeEquity(const EquityQuery& q) {
     if (auto problem = equityProblem(q)) throw std::invalid_argument("equity: " + *problem);
+    if (exactEvaluations(q) > q.exactLimit) {
+        EquitySampler sampler(q);
+        sampler.advance(std::numeric_limits<std::int64_t>::max());
+        return sampler.answer();
+    }
     const Deal d = dealOf(q);
     Scorer scorer(d.players, q.hands.size());
-    EquityAnswer out;
-    out.exact = exactEvaluations(q) <= q.exactLimit;
-    if (out.exact) {
-        enumerate(d, scorer);
-    } else {
-        out.samples = q.samples > 0 ? q.samples : EquityQuery::DEFAULT_SAMPLES;
-        sample(d, out.samples, q.seed, scorer);
-    }
-    const auto n = static_cast<double>(scorer.deals());
-    for (std::size_t p = 0; p < q.hands.size(); ++p) {
-        const double mean = n > 0 ? scorer.sums()[p] / n : 0.0;
-        out.equity.push_back(mean);
-        if (!out.exact) {
-            // The shares' own variance (ties make them more than 0 or 1), over the sample mean.
-            const double variance = n > 1 ? std::max(0.0, (scorer.sumSquares()[p] / n - mean * mean) * n / (n - 1)) : 0.25;
-            const double half = 1.959964 * std::sqrt(variance / n);
-            out.interval.push_back({std::max(0.0, mean - half), std::min(1.0, mean + half)});
-        }
-    }
-    return out;
+    enumerate(d, scorer);
+    return answerOf(scorer, q.hands.size(), true);
 }
+
+struct EquitySampler::State {
+    explicit State(const EquityQuery& q)
+        : deal(dealOf(q)), scorer(deal.players, q.hands.size()), sampling(deal, q.seed),
+          target(q.samples > 0 ? q.samples : EquityQuery::DEFAULT_SAMPLES) {}
+    Deal deal;
+    Scorer scorer;
+    Sampling sampling;
+    std::int64_t target;
+};
+
+EquitySampler::EquitySampler(const EquityQuery& q) {
+    if (auto problem = equityProblem(q)) throw std::invalid_argument("equity: " + *problem);
+    state_ = std::make_unique<State>(q);
+}
+EquitySampler::~EquitySampler() = default;
+EquitySampler::EquitySampler(EquitySampler&&) noexcept = default;
+EquitySampler& EquitySampler::operator=(EquitySampler&&) noexcept = default;
+
+std::int64_t EquitySampler::advance(std::int64_t deals) {
+    State& s = *state_;
+    const std::int64_t n = std::min(deals, s.target - s.scorer.deals());
+    if (n > 0) s.sampling.run(s.deal, n, s.scorer);
+    return s.scorer.deals();
+}
+
+bool EquitySampler::done() const { return state_->scorer.deals() >= state_->target; }
+
+EquityAnswer EquitySampler::answer() const { return answerOf(state_->scorer, state_->deal.hands.size(), false); }
 
 }  // namespace velmora

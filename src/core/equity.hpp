@@ -9,6 +9,7 @@
 // generator, seeded by the query, so it never takes a draw from the game's deals or opponents.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,5 +52,27 @@ std::int64_t exactEvaluations(const EquityQuery& query);
 // The equity of the query's known hands. The query must have no problem (std::invalid_argument
 // otherwise).
 EquityAnswer computeEquity(const EquityQuery& query);
+
+// A sampled answer taken a slice at a time, so that a caller with a frame to keep (the table) never
+// spends more than a slice at once: advance() deals up to `deals` more samples, answer() tells the
+// equity of the samples so far. The same query and seed give the same samples as computeEquity's
+// sampled answer, however the deals are sliced.
+class EquitySampler {
+public:
+    explicit EquitySampler(const EquityQuery& query);  // the query must have no problem
+    ~EquitySampler();
+    EquitySampler(EquitySampler&&) noexcept;
+    EquitySampler& operator=(EquitySampler&&) noexcept;
+
+    // Deals up to `deals` more samples, never past the query's sample count; returns how many
+    // samples it has now.
+    std::int64_t advance(std::int64_t deals);
+    bool done() const;
+    EquityAnswer answer() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace velmora

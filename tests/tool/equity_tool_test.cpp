@@ -40,4 +40,19 @@ TEST(EquityTool, AnExactAnswerHasNoIntervalAndASampledOneHasOnePerHand) {
     EXPECT_EQ(sampled, equity(R"({"hands": [["As", "Ah"], ["Ks", "Kh"]], "opponents": 3, "samples": 20000, "seed": 4})"));
 }
 
+// The expected-loss figures of the simulator come from equity of its own generator: the hands
+// played are the same with them as without.
+TEST(SimTool, ExpectedLossLeavesTheHandsAsTheyWere) {
+    const auto plain = runTool("sim --room 1 --hands 40 --seed 9 --human call");
+    const auto judged = runTool("sim --room 1 --hands 40 --seed 9 --human call --ev-loss 300");
+    ASSERT_TRUE(plain && judged);
+    ASSERT_EQ(judged->status, 0) << judged->err;
+    const auto a = nlohmann::json::parse(plain->out), b = nlohmann::json::parse(judged->out);
+    EXPECT_EQ(a["player_net_total"], b["player_net_total"]);
+    EXPECT_EQ(a["actions_by_stage"], b["actions_by_stage"]);
+    EXPECT_FALSE(a.contains("player_expected_loss_per_hand"));
+    EXPECT_GT(b["player_decisions_judged"].get<int>(), 40);
+    EXPECT_GE(b["player_expected_loss_per_hand"].get<double>(), 0.0);
+}
+
 }  // namespace

@@ -1,19 +1,24 @@
-// velmora-tool sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange]
+// velmora-tool sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange] [--ev-loss [SAMPLES]]
 //
 // Plays N complete hands through the hand driver: seats 1 to 6 by the betting AI, seat 0 by the AI
 // or by always checking or calling. The player starts with the room's entry money and is given it
 // again (the run goes on) whenever it goes broke; opponents come and go by the leaving rules.
-// Prints one JSON object with the run's figures.
+// Prints one JSON object with the run's figures. With --ev-loss the player's equity is taken at each
+// of its decisions (against the seats still in the hand; exact when cheap, else SAMPLES deals, 2000
+// by default, from a generator of its own, so the hands played stay the same) and the run adds the
+// expected chips the player's policy lost per hand, as the table's coach counts them.
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "command.hpp"
+#include "core/coach.hpp"
 #include "core/hand_driver.hpp"
 #include "core/poker_manager.hpp"
 #include "core/whatoo_utility.hpp"
@@ -36,6 +41,7 @@ int runSim(const std::vector<std::string>& args) {
     std::uint64_t seed = 1;
     bool humanCalls = false;
     bool arrange = true;
+    std::int64_t evSamples = 0;  // 0: no expected-loss figures
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -51,6 +57,11 @@ int runSim(const std::vector<std::string>& args) {
             else if (h == "call") humanCalls = true;
             else throw UsageError{"--human is 'ai' or 'call', got '" + h + "'"};
         } else if (a == "--no-arrange") arrange = false;
+        else if (a == "--ev-loss") {
+            evSamples = 2000;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
+                evSamples = parseCount(a, args[++i], 1, 1'000'000);
+        }
         else throw UsageError{"sim: unknown argument '" + a + "'"};
     }
     if (!room) throw UsageError{"sim needs --room R (0 to 6)"};
@@ -77,10 +88,22 @@ int runSim(const std::vector<std::string>& args) {
     constexpr std::size_t kStages = PokerInfo::CARD_RECEIVE_COUNT + 1;
     constexpr std::size_t kKinds = static_cast<std::size_t>(BETTING_TYPE::ALL_IN) + 1;
     std::array<std::array<std::int64_t, kKinds>, kStages> chosen{};
+    std::vector<coach::Decision> decisions;  // the player's, in the hand being played
+    std::int64_t evDecisions = 0, evMistakes = 0;
+    double evLoss = 0;
     auto policy = [&](HandDriver& d, int seat) {
         BETTING_TYPE kind;
         if (seat == 0 && humanCalls) kind = d.pokerManager().getCallMoney(0).sign() == 0 ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
         else kind = d.pokerManager().getBettingAI(seat);
+        if (seat == 0 && evSamples > 0) {
+            if (auto q = coach::seatQuery(d.pokerManager(), 0)) {
+                q->samples = evSamples;
+                q->exactLimit = 20'000;
+                q->seed = seed ^ (static_cast<std::uint64_t>(evDecisions) * 0x9E3779B97F4A7C15ULL);
+                ++evDecisions;
+                decisions.push_back(coach::decisionNow(d.pokerManager(), 0, kind, computeEquity(*q).equity[0]));
+            }
+        }
         const auto stage = static_cast<std::size_t>(PokerInfo::receive_count);
         const auto k = static_cast<std::size_t>(kind);
         if (stage < kStages && k < kKinds) ++chosen[stage][k];
@@ -94,7 +117,13 @@ int runSim(const std::vector<std::string>& args) {
     };
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t h = 0; h < *hands; ++h) {
+        decisions.clear();
         const HandDriver::HandSummary s = driver.playHandWith(policy, observer);
+        if (evSamples > 0) {
+            const coach::Verdict v = coach::judge(decisions);
+            evLoss += v.totalLoss;
+            evMistakes += v.worst >= 0 ? 1 : 0;
+        }
         for (int w : s.winners)
             if (w == 0) ++wins;
         opened += s.cardsOpened ? 1 : 0;
@@ -128,6 +157,14 @@ int runSim(const std::vector<std::string>& args) {
     out["opponents_left"] = leavers;
     out["actions"] = actions;
     out["refused_actions"] = refused;
+    if (evSamples > 0) {
+        // Expected chips the player's policy lost against the better of calling and folding at each
+        // decision, counting the pot as it stood.
+        out["player_decisions_judged"] = evDecisions;
+        out["player_expected_loss_per_hand"] = evLoss / static_cast<double>(n);
+        out["player_expected_loss_per_hand_in_stakes"] = evLoss / static_cast<double>(n) / static_cast<double>(PokerInfo::pan_money);
+        out["hands_with_a_costly_decision"] = static_cast<double>(evMistakes) / static_cast<double>(n);
+    }
     // Per stage (2: the pocket race, 5, 6, 7: after each community deal) how often each action was
     // chosen, as counts and as shares of the stage's decisions.
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
@@ -155,7 +192,7 @@ int runSim(const std::vector<std::string>& args) {
 }
 
 const RegisterCommand registerSim(
-    "sim", "sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange]   simulate whole hands", runSim);
+    "sim", "sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange] [--ev-loss [SAMPLES]]   simulate whole hands", runSim);
 
 }  // namespace
 }  // namespace velmora::tool
