@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Extra arguments go to the game.
+# Installs what is missing for the game, builds the game alone (no tests or benchmarks) and starts
+# it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-if [ -x build/release/src/app/velmora ]; then
-  exec build/release/src/app/velmora "$@"
-else
-  exec build/release/tools/velmora-tool sim --room 0 --hands 1000 "$@"
-fi
+bash tools/setup.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play
+exec build/play/src/app/velmora "$@"

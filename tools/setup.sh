@@ -1,20 +1,64 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test; only what is missing.
+# Installs the Debian packages one job needs; only what is missing.
+#
+#   tools/setup.sh play          build and run the game (./tools/play.sh)
+#   tools/setup.sh server        build and run the game server, with a local PostgreSQL
+#   tools/setup.sh test          everything the test command runs (./tools/test.sh)
+#   tools/setup.sh SET --list    print the set's packages, one a line, and install nothing
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+usage() {
+  echo "usage: tools/setup.sh play|server|test [--list]" >&2
+  exit 2
+}
+
+# Building the game: the compiler, its libraries, and what the asset generator draws and speaks with.
+PLAY=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libboost-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
-  fonts-nanum fonts-dejavu-core
-  xvfb xauth xdotool espeak-ng sox libsox-fmt-all python3
-  libcairo2-dev libvorbis-dev
-  libpq-dev postgresql clang libfuzzer-14-dev wrk nginx-light curl openssl
-  emscripten dpkg-dev chromium fonttools
+  libboost-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libfmt-dev
+  libpq-dev libcairo2-dev libvorbis-dev
+  fonts-nanum fonts-dejavu-core espeak-ng
 )
-# The browser test's driver comes from npm; a node installed with its own npm keeps that one.
-if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
+# The server is built from the same tree (its promotion pictures come from the game's art), so it
+# needs the game's build set, and a PostgreSQL server to run against.
+SERVER=("${PLAY[@]}" postgresql)
+# The tests: test libraries, a virtual display, audio measurement, fuzzing, load tests, the browser
+# build and its page test, the server deployment check behind nginx, and the package checks.
+TEST=(
+  "${SERVER[@]}" git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool sox libsox-fmt-all python3
+  clang libfuzzer-14-dev wrk nginx-light curl openssl
+  emscripten dpkg-dev chromium fonttools
+  lintian desktop-file-utils appstream systemd
+)
+
+[ $# -ge 1 ] || usage
+set_name=$1
+shift
+list_only=0
+for a in "$@"; do
+  case "$a" in
+    --list) list_only=1 ;;
+    *) usage ;;
+  esac
+done
+case "$set_name" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  server) PACKAGES=("${SERVER[@]}") ;;
+  test)
+    PACKAGES=("${TEST[@]}")
+    # The browser test's driver comes from npm; a node installed with its own npm keeps that one.
+    if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
+    ;;
+  *) usage ;;
+esac
+
+if [ "$list_only" -eq 1 ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,7 +22,7 @@ done
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
-bash tools/setup.sh
+bash tools/setup.sh test
 
 # Native parts: the asset generator's pictures and sounds (packed into the page's data) and the server.
 cmake --preset release >/dev/null

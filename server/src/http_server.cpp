@@ -375,6 +375,12 @@ std::string defaultPicturesDir() {
     // Next to the program in the build tree (build/<preset>/server/), or installed beside it.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Installed (or unpacked) from a package: the server's own pictures, or the game's copy for
+        // the server inside the game.
+        for (const char* installed : {"../share/velmora-server/pictures", "../share/velmora/promotion"}) {
+            fs::path candidate = (exe.parent_path() / installed).lexically_normal();
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+        }
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
             fs::path candidate = dir / "server" / "promotion";
             if (fs::is_directory(candidate, ec)) return candidate.string();

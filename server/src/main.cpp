@@ -23,6 +23,7 @@ usage: velmora-server [options]
   --static DIR         also serve DIR at "/" (the browser build)
   --threads N          worker threads and database connections (default 16)
   --log-format FORMAT  the access log as text lines (default) or json (one object per line)
+  --version            print the version and exit
   --help               this text
 
 Every request for a player carries "Authorization: Bearer SECRET"; the first member report binds
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << USAGE;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "velmora-server " << VELMORA_VERSION << '\n';
             return 0;
         } else if (a == "--listen") {
             listen = value();

@@ -55,7 +55,9 @@ TEST_P(RankingBlocks, RanksStayExactWhileBlocksSplitAndEmpty) {
         ASSERT_TRUE(place.mine);
         ASSERT_EQ(place.mine->rank, r + 1) << id;
         ASSERT_EQ(place.above.has_value(), r > 0) << id;
-        if (r > 0) ASSERT_EQ(place.above->user_name, order[r - 1].first);
+        if (r > 0) {
+            ASSERT_EQ(place.above->user_name, order[r - 1].first);
+        }
         ASSERT_EQ(place.below.has_value(), r + 1 < order.size()) << id;
         if (r + 1 < order.size()) {
             ASSERT_EQ(place.below->user_name, order[r + 1].first);

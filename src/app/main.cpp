@@ -5,6 +5,7 @@
 #include "app/print_save.hpp"
 #include "app/replay_run.hpp"
 #include "app/script_runner.hpp"
+#include "data/tables/game_info.hpp"
 #include "data/tables/utility.hpp"
 #include "table/table_run.hpp"
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     const auto& options = std::get<velmora::AppOptions>(parsed);
     if (options.help) {
         std::fputs(velmora::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("velmora %s\n", std::string(velmora::GameInfo::VERSION).c_str());
         return 0;
     }
     if (options.printSave) {

@@ -61,6 +61,7 @@ std::string usageText() {
            "  --ads MODE             stand-in ad networks: fill, primary-empty, none, fail-N or late-reward-S\n"
            "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
            + onlineUsageText() +
+           "  --version              print the game's version and exit\n"
            "  --help                 this text\n";
 }
 
@@ -88,6 +89,8 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.software = v == "software";
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--lang") {
             if (!value(v) || (v != "ko" && v != "en")) return OptionsError{"--lang takes ko or en"};
             o.lang = v;

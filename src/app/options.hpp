@@ -29,6 +29,7 @@ struct AppOptions {
     std::string renderer;                  // "gl" | "software" | "" (the game picks)
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;
+    bool version = false;                  // --version: print the version shown to players and exit
     std::filesystem::path script;          // --script FILE: scripted play ("" = none)
     std::string now;                       // --now "yyyy-MM-dd HH:mm:ss": the game's clock starts there
     bool printSave = false;                // --print-save: print the saved records and exit

@@ -213,6 +213,17 @@ std::vector<fs::path> Assets::defaultRoots(const fs::path& override) {
     roots.emplace_back("/assets/generated");
     roots.emplace_back("/assets/source");
 #endif
+#ifndef __EMSCRIPTEN__
+    // Installed or unpacked from a package: the game in <root>/usr/games, its files in
+    // <root>/usr/share/velmora, wherever <root> is.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = (exe.parent_path() / "../share/velmora").lexically_normal();
+        if (fs::is_directory(installed, ec)) roots.push_back(installed);
+    }
+#endif
+    // The build tree's folders (a packaged build leaves them out, so it never reads a build folder).
 #ifdef VELMORA_GENERATED_ASSETS
     roots.emplace_back(VELMORA_GENERATED_ASSETS);
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 // Finding and loading the game's files: layouts, templates, string tables, sprite atlases and loose pictures.
-// Folders are searched in order: --assets DIR (or VELMORA_ASSETS), the build's generated assets, the
-// source assets. Sprites are found by name across all atlases ("c_1"), or in one atlas
+// Folders are searched in order: --assets DIR (or VELMORA_ASSETS), ../share/velmora beside the program
+// (an installed or unpacked package), the build's generated assets, the source assets. Sprites are found by name across all atlases ("c_1"), or in one atlas
 // ("cards_simple:c_1"), or as a loose picture by path ("Texture/Game/Betting_mark_2" -> assets/<path>.png).
 // Pictures are decoded only when first drawn or hit-tested, so a headless run never touches the PNGs.
 // An atlas may name a ".rgba" pixel file next to its PNG ("pixels"): the same pixels stored plainly,

@@ -214,7 +214,9 @@ TEST(LuckyMoney, FollowsItsOrderOfDraws) {
         EXPECT_TRUE(left.empty()) << "draws left over";
         EXPECT_EQ(limits[0], 10);
         EXPECT_EQ(limits[1], 3);
-        if (limits.size() > 2) EXPECT_EQ(limits[2], c.draws[1] == 0 ? 4 : 2);
+        if (limits.size() > 2) {
+            EXPECT_EQ(limits[2], c.draws[1] == 0 ? 4 : 2);
+        }
     }
 }
 

@@ -310,7 +310,9 @@ TEST(LobbyBroke, ARoomTouchedWhileBrokeOpensTheCofferOrTheRefill) {
         EXPECT_TRUE(f.shown(c.opened));
         EXPECT_EQ(f.lobby().loby_state, LS::OTHER);
         EXPECT_EQ(f.t->sceneName(), "LobyScene");
-        if (c.opened == UI_LOBY::POPUP_COFFER) EXPECT_EQ(f.text("moveMoneyText"), "출금할 금액");
+        if (c.opened == UI_LOBY::POPUP_COFFER) {
+            EXPECT_EQ(f.text("moveMoneyText"), "출금할 금액");
+        }
     }
 }
 

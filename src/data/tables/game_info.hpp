@@ -14,7 +14,8 @@ public:
     // Identity and versions.
     static constexpr std::string_view PACKAGE_NAME = "kr.co.quarvel.velmora";
     static constexpr std::string_view STORE = "google";
-    static constexpr std::string_view VERSION = "v 1.2.1";
+    // The project's version (CMake), shown on the intro and the options panel and sent as game_version.
+    static constexpr std::string_view VERSION = "v " VELMORA_VERSION;
     static constexpr int UPDATE_VERSION_MAIN = 22;
     static constexpr int UPDATE_VERSION_SUB = 22;
     static constexpr std::string_view ADULT_CHECK = "0";
