@@ -524,8 +524,12 @@ TEST(DecisionTables, TheReasonRecordsTheRowAndTheDrawWithoutChangingTheDecision)
                     while (why.roll >= upTo + row->picks[k].weight) upTo += row->picks[k++].weight;
                     EXPECT_EQ(why.pickWeight, row->picks[k].weight) << c.name << " roll " << why.roll;
                 }
-                if (!why.bluffed && !why.foldedToAllIn) EXPECT_EQ(why.kind, why.picked) << c.name;
-                if (why.foldedToAllIn) EXPECT_EQ(why.kind, B::DIE) << c.name;
+                if (!why.bluffed && !why.foldedToAllIn) {
+                    EXPECT_EQ(why.kind, why.picked) << c.name;
+                }
+                if (why.foldedToAllIn) {
+                    EXPECT_EQ(why.kind, B::DIE) << c.name;
+                }
                 if (why.bluffed) {
                     EXPECT_TRUE(row->bluff) << c.name;
                 }
