@@ -307,29 +307,37 @@ void sendBackup(LobyManager& m, bool overwrite) {
     m.popupLoading();
     const std::string_view endpoint =
         overwrite ? ServerEndpoint::GAME_DATA_SAVE_REQUEST_URL : ServerEndpoint::GAME_DATA_SAVE_CHECK_REQUEST_URL;
-    panel->startTask(sendData(ServerClient::url(endpoint), packet.toJson(), [&m](const std::string& r, const std::string& d) {
-        hideLoading();
-        BackupOutcome o = backupSaveOutcome(readReply(r, d));
-        if (o.reset) {
-            // The server holds the progress now: the device starts over.
-            GameData& g = GameData::Instance();
-            g.game.gameMoney = START_MONEY;
-            g.game.myItem = START_ITEMS;
-            g.eventLog.eventLog1 = START_COFFER;
-            RunLog::write("backup_saved", nlohmann::ordered_json::object());
-            if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG})) o = {2, "net_error_1", false};
-        }
-        popupDataBackupResult(m, o.kind, tr(o.textKey));
-    }));
+    // The reply is awaited by the run, not by the panel: once the server has taken the progress, the
+    // device must start over even if the panel was closed (or the lobby left) meanwhile, or a later
+    // restore would pay the same progress twice. Only the result panel needs the lobby.
+    Ref<LobyManager> lobby(&m);
+    m.engine().persistentRoot().startTask(
+        sendData(ServerClient::url(endpoint), packet.toJson(), [lobby](const std::string& r, const std::string& d) {
+            BackupOutcome o = backupSaveOutcome(readReply(r, d));
+            if (o.reset) {
+                // The server holds the progress now: the device starts over.
+                GameData& g = GameData::Instance();
+                g.game.gameMoney = START_MONEY;
+                g.game.myItem = START_ITEMS;
+                g.eventLog.eventLog1 = START_COFFER;
+                RunLog::write("backup_saved", nlohmann::ordered_json::object());
+                if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG})) o = {2, "net_error_1", false};
+            }
+            LobyManager* m = lobby.get();
+            if (!m) return;
+            hideLoading();
+            popupDataBackupResult(*m, o.kind, tr(o.textKey));
+        }));
 }
 
 void sendRestore(LobyManager& m) {
     Node* panel = ui().get_uipage(UI_LOBY::POPUP_DATA_BACKUP);
     if (!panel) return;
     m.popupLoading();
-    panel->startTask(sendData(ServerClient::url(ServerEndpoint::GAME_DATA_LOAD_REQUEST_URL),
-                              GameDataLoadPacket{GameInfo::userId}.toJson(), [&m](const std::string& r, const std::string& d) {
-                                  hideLoading();
+    // Awaited by the run like the backup: restored progress is never dropped with a closed panel.
+    Ref<LobyManager> lobby(&m);
+    m.engine().persistentRoot().startTask(sendData(ServerClient::url(ServerEndpoint::GAME_DATA_LOAD_REQUEST_URL),
+                              GameDataLoadPacket{GameInfo::userId}.toJson(), [lobby](const std::string& r, const std::string& d) {
                                   RestoreOutcome o = backupLoadOutcome(readReply(r, d));
                                   if (o.records) {
                                       GameData& g = GameData::Instance();
@@ -340,7 +348,10 @@ void sendRestore(LobyManager& m) {
                                       if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG}))
                                           o = {2, "net_error_1", {}};
                                   }
-                                  popupDataBackupResult(m, o.kind, tr(o.textKey));
+                                  LobyManager* m = lobby.get();
+                                  if (!m) return;
+                                  hideLoading();
+                                  popupDataBackupResult(*m, o.kind, tr(o.textKey));
                               }));
 }
 

@@ -579,6 +579,40 @@ TEST_F(LobbyTest, ABackupAsksBeforeOverwritingThenResetsTheDeviceAndQuits) {
     EXPECT_EQ(w.platform().quitCalls, 1);
 }
 
+// The server's "200" may arrive after the backup panel was closed: the server holds the progress
+// then, so the device starts over all the same (or a later restore would pay it twice). A restore
+// that arrives late is kept the same way.
+TEST_F(LobbyTest, ABackupOrRestoreReplyArrivingAfterThePanelClosedIsStillApplied) {
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        signedIn();
+        GameData& gd = GameData::Instance();
+        gd.game.gameMoney = "777000";
+        gd.game.myItem = 3;
+        gd.eventLog.eventLog1 = "55";
+        ASSERT_TRUE(gd.saveAll().ok());
+        w.http().clearScript();
+        w.http().script("velmora/game_data_save_check.php", FakeHttp::json(envelope("200")));
+        w.http().script("velmora/game_data_load.php",
+                        FakeHttp::json(envelope("200", R"({"game_money":"5550000","coffer_money":"9","item":2})")));
+        enterLobby();
+        w.http().hold(true);
+        if (restore) confirm(w, "bt_data_load", "PopupDataLoad");
+        else confirm(w, "bt_data_save", "PopupDataSave");
+        ui().hide(UI_LOBY::POPUP_DATA_BACKUP);
+        w->runFrames(3);
+        w.http().release();
+        w->runFrames(5);
+        EXPECT_EQ(gd.game.gameMoney, restore ? "5550000" : "1000000000");
+        EXPECT_EQ(gd.game.myItem, restore ? 2 : 10);
+        EXPECT_EQ(gd.eventLog.eventLog1, restore ? "9" : "0");
+        EXPECT_NE(storedGame().find(restore ? R"("gameMoney":"5550000")" : R"("gameMoney":"1000000000")"),
+                  std::string::npos);
+        EXPECT_FALSE(ui().isShown(UI_LOBY::LOADING));
+        EXPECT_TRUE(ui().isShown(UI_LOBY::POPUP_DATA_BACKUP_RESULT));
+    }
+}
+
 TEST_F(LobbyTest, ARestoreReplacesTheRecordsAndABadBackupChangesNothing) {
     signedIn();
     w.http().script("velmora/game_data_load.php",
