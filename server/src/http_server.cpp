@@ -1,7 +1,6 @@
 #include "http_server.hpp"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,47 +10,26 @@
 #include <iostream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "request_front.hpp"
 #include "sha256.hpp"
 #include "static_files.hpp"
 
 namespace velmora::server {
 namespace {
 
-// The HTTP library listens with a backlog of 5 connections: a burst of clients (or a load balancer)
-// would see connections dropped. Listening again on the bound socket widens the queue.
-class WideListener : public httplib::Server {
+// The HTTP library reads and answers requests; the front owns the connections and hands it one
+// complete request at a time.
+class FrontedServer : public httplib::Server {
 public:
-    void widenBacklog(int backlog) {
-        socket_t sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, backlog);
+    // The library stops writing a streamed answer (a file) once it has no listening socket of its
+    // own: it is told the front's, which it never accepts from or closes.
+    void listensOn(int fd) { svr_sock_ = fd; }
+    bool answer(httplib::Stream& stream, bool closeAfter, bool& closed) {
+        return process_request(stream, closeAfter, closed, nullptr);
     }
-};
-
-// The workers' queue, counting each accepted connection from its arrival until it is closed (the
-// HTTP library runs one task per connection, keep-alive requests included).
-class CountingTaskQueue : public httplib::TaskQueue {
-public:
-    CountingTaskQueue(std::size_t threads, std::shared_ptr<Metrics> metrics)
-        : pool_(threads), metrics_(std::move(metrics)) {}
-    void enqueue(std::function<void()> fn) override {
-        metrics_->connectionOpened();
-        pool_.enqueue([fn = std::move(fn), m = metrics_] {
-            struct Closed {
-                Metrics& m;
-                ~Closed() { m.connectionClosed(); }
-            } closed{*m};
-            fn();
-        });
-    }
-    void shutdown() override { pool_.shutdown(); }
-
-private:
-    httplib::ThreadPool pool_;
-    std::shared_ptr<Metrics> metrics_;
 };
 
 // What the access log and the metrics know of the request a worker is serving.
@@ -183,8 +161,40 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
     }
     rules_ = std::make_unique<GameRules>(*storage_, std::move(config), options_.clock);
     rules_->seedComputerPlayers();
-    http_ = std::make_unique<WideListener>();
+    http_ = std::make_unique<FrontedServer>();
     routes();
+
+    FrontOptions front;
+    front.workers = std::max(1, options_.threads);
+    front.idleSeconds = std::max(1, options_.idleSeconds);
+    front.requestSeconds = std::max(1, options_.ioSeconds);
+    front.writeSeconds = std::max(1, options_.ioSeconds);
+    front.maxBodyBytes = MAX_BODY_BYTES;
+    RequestFront::Events events;
+    std::shared_ptr<Metrics> metrics = metrics_;
+    events.connectionOpened = [metrics] { metrics->connectionOpened(); };
+    events.connectionClosed = [metrics] { metrics->connectionClosed(); };
+    events.refused = [this](const std::string& peer, int status, const std::string& why) {
+        metrics_->countRequest("other", status, std::to_string(status), 0.0);
+        if (options_.logFormat == LogFormat::Json) {
+            nlohmann::ordered_json j;
+            j["time"] = utcStamp();
+            j["remote"] = peer;
+            j["endpoint"] = "other";
+            j["status"] = status;
+            j["refused"] = why;
+            logLine(jsonLine(j));
+        } else {
+            logLine(utcStamp() + " " + peer + " - - " + std::to_string(status) + " refused: " + why);
+        }
+    };
+    auto* fronted = static_cast<FrontedServer*>(http_.get());
+    front_ = std::make_unique<RequestFront>(
+        front,
+        [fronted](httplib::Stream& stream, bool closeAfter, bool& closed) {
+            return fronted->answer(stream, closeAfter, closed);
+        },
+        std::move(events));
 }
 
 HttpServer::~HttpServer() { stop(); }
@@ -213,15 +223,7 @@ void HttpServer::logEvent(const std::string& event, const std::string& message) 
 
 void HttpServer::routes() {
     httplib::Server& s = *http_;
-    int threads = std::max(1, options_.threads);
-    std::shared_ptr<Metrics> metrics = metrics_;
-    s.new_task_queue = [threads, metrics] { return new CountingTaskQueue(static_cast<std::size_t>(threads), metrics); };
-    s.set_payload_max_length(MAX_BODY_BYTES);
-    s.set_tcp_nodelay(true);  // headers and body go out in two writes: no waiting for the delayed ACK
-    s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(std::max(1, options_.idleSeconds));
-    s.set_read_timeout(std::max(1, options_.ioSeconds));
-    s.set_write_timeout(std::max(1, options_.ioSeconds));
+    s.set_payload_max_length(MAX_BODY_BYTES);  // the front refuses larger bodies before this
 
     s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         current.started = std::chrono::steady_clock::now();
@@ -345,27 +347,19 @@ void HttpServer::routes() {
 }
 
 int HttpServer::bind(const std::string& host, int port) {
-    bool ok = port == 0 ? (port = http_->bind_to_any_port(host)) > 0 : http_->bind_to_port(host, port);
-    if (!ok) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    static_cast<WideListener&>(*http_).widenBacklog(1024);
-    port_ = port;
-    return port;
+    port_ = front_->bind(host, port);
+    static_cast<FrontedServer&>(*http_).listensOn(front_->listeningSocket());
+    return port_;
 }
 
 void HttpServer::run() {
     logEvent("listening", "listening on port " + std::to_string(port_) + ", API under " + options_.basePath);
-    runEntered_ = true;
-    if (!stopRequested_) http_->listen_after_bind();
-    finished_ = true;
+    front_->run();
 }
 
+// A stop before run() is kept: run() then returns at once.
 void HttpServer::stop() {
-    if (!http_) return;
-    stopRequested_ = true;
-    if (!runEntered_) return;  // run() will see the request and not start serving
-    // A stop that comes before the listening loop began would be lost: wait for the loop.
-    while (!finished_ && !http_->is_running()) std::this_thread::yield();
-    http_->stop();
+    if (front_) front_->stop();
 }
 
 std::string defaultPicturesDir() {

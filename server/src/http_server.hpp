@@ -3,6 +3,8 @@
 // optional static folder at "/", the access log, the body limit and the secret of each request.
 // For operators, outside the base path and without the reply envelope: GET /healthz (the process
 // answers), GET /readyz (its database answers) and GET /metrics (the Prometheus text format).
+// Connections are held by the request front (request_front.hpp), which hands only complete
+// requests to the worker threads.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,8 @@ class Server;
 
 namespace velmora::server {
 
+class RequestFront;
+
 // The access log's form: one plain text line per request, or one JSON object per line.
 enum class LogFormat { Text, Json };
 
@@ -33,8 +37,9 @@ struct ServerOptions {
     std::string basePath = "/api/";
     std::string staticDir;  // served at "/"; empty = none
     int threads = 8;
-    // How long a connection may stay idle: before its first request and between requests (keep-alive),
-    // and the read and write time-outs within a request.
+    // How long a connection may stay idle: before its first request and between requests (keep-alive);
+    // how long one request may take from its first byte to its last, and the longest wait for
+    // progress while writing an answer.
     int idleSeconds = 2;
     int ioSeconds = 5;
     GameRules::Clock clock;                       // empty = the system clock
@@ -71,11 +76,9 @@ private:
     std::unique_ptr<GameRules> rules_;
     std::shared_ptr<Metrics> metrics_ = std::make_shared<Metrics>();
     std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<RequestFront> front_;
     std::string picturesDir_;
     int port_ = 0;
-    std::atomic<bool> runEntered_{false};
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> finished_{false};
 };
 
 // The base path in its normal form ("/api/"): leading and trailing slash; throws when it holds
