@@ -87,10 +87,10 @@ public:
             script(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
             durable_ = durable;
         }
-        script("BEGIN IMMEDIATE");
+        query("BEGIN IMMEDIATE", {});  // prepared once, like every statement: no parsing per request
     }
-    void beginRead() override { script("BEGIN"); }
-    void commit() override { script("COMMIT"); }
+    void beginRead() override { query("BEGIN", {}); }
+    void commit() override { query("COMMIT", {}); }
     void rollback() override {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
