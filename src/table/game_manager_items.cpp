@@ -54,8 +54,9 @@ nlohmann::ordered_json cardTexts(const std::vector<CardPicture*>& cards) {
 }
 
 // Where the offered cards of a choice lie, relative to the controller.
-constexpr Vec2 kOfferPlaces[2] = {{0.8f, -1.0f}, {2.2f, -1.0f}};
-constexpr Vec2 kOfferScale{0.6f, 0.6f};
+constexpr Vec2 kOfferPlaces[2] = {{geo::choice_card_first.x, geo::choice_card_first.y},
+                                  {geo::choice_card_second.x, geo::choice_card_second.y}};
+constexpr Vec2 kOfferScale{geo::choice_card_size.x, geo::choice_card_size.y};
 // Cards given up leave the table this far above the deck slot.
 constexpr float kDiscardRise = 5.0f;
 }  // namespace

@@ -40,10 +40,11 @@ inline constexpr float deck_card_step = 0.01f;  // each card of the deck lies th
 // Chips of a bet land around this point.
 inline constexpr Vec2 coin_drop_position{0.0f, -0.5f};
 
-// The cards offered by a sixth-card choice.
-inline constexpr Vec2 choice_card_first{0.8f, -1.0f};
-inline constexpr Vec2 choice_card_second{2.2f, -1.0f};
-inline constexpr Vec2 choice_card_size{0.6f, 0.6f};
+// The cards offered by a sixth-card choice, relative to the controller: in their frame to the
+// right of the pot, clear of the board, the pot amount and the amount to call.
+inline constexpr Vec2 choice_card_first{3.31f, -1.64f};
+inline constexpr Vec2 choice_card_second{4.49f, -1.64f};
+inline constexpr Vec2 choice_card_size{0.5f, 0.5f};
 
 // Cards sent off the table lie this far above the deck.
 inline constexpr float off_table_rise = 5.0f;
@@ -51,11 +52,12 @@ inline constexpr float off_table_rise = 5.0f;
 // Where a winner's pot pile copy flies: the seat's display slot, lowered by this.
 inline constexpr float pot_flight_drop = 2.0f;
 
-// Where a winner's badge and amount are shown, by seat, on the 1920 × 1080 panel canvas: stamped
-// over the seat's avatar, like the all-in mark, so that they never reach the screen's edge or
-// another seat.
+// Where a winner's badge and amount are shown, by seat, on the 1920 × 1080 panel canvas: beside the
+// seat, off its face and its all-in mark, in room the result leaves free (the bet marks are gone,
+// and the winner's own hand name is hidden): seat 0 to the left of its dealer marker place, seats 1
+// and 6 below their plates, 2 and 5 where their hand names were, 3 and 4 on the outer side.
 inline constexpr std::array<Vec2, SEATS> winnerPosition{{
-    {-146, -395}, {-839, -35}, {-789, 265}, {-338, 395}, {338, 395}, {789, 265}, {839, -35}}};
+    {-450, -318}, {-830, -250}, {-570, 122}, {-540, 390}, {540, 390}, {570, 122}, {830, -250}}};
 
 // The y of the n-th departure notice of a hand, on the panel canvas.
 inline constexpr std::array<float, 6> outNamePosition{80, 0, -80, -160, -240, -320};

@@ -9,6 +9,7 @@
 #include "engine/language_table.hpp"
 #include "engine/registry.hpp"
 #include "table/table_anim.hpp"
+#include "table/table_geometry.hpp"
 #include "table/table_style.hpp"
 #include "table/ui_betting.hpp"
 
@@ -20,6 +21,12 @@ RegisterComponent<UI_Poker> registerUIPoker{"UI_Poker"};
 constexpr Color kBrokeText{1.0f, 0.2509804f, 1.0f, 1.0f};
 constexpr Color kLeftText{0.95686275f, 0.8117647f, 0.6039216f, 1.0f};
 }  // namespace
+
+UI_Poker::UI_Poker() {
+    for (std::size_t s = 0; s < winnerPosition.size(); ++s)
+        winnerPosition[s] = {static_cast<int>(table_geometry::winnerPosition[s].x),
+                             static_cast<int>(table_geometry::winnerPosition[s].y)};
+}
 
 void UI_Poker::configure(const Json& fields) {
     if (auto it = fields.find("outNameBox"); it != fields.end() && it->is_array() && it->size() == 2)

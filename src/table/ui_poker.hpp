@@ -19,8 +19,8 @@ class UI_Poker : public Component {
 public:
     std::function<void(std::string_view, int)> callback_on_touch;
 
-    std::array<std::array<int, 2>, 7> winnerPosition{{
-        {-146, -395}, {-839, -35}, {-789, 265}, {-338, 395}, {338, 395}, {789, 265}, {839, -35}}};
+    // Where each seat's winner badge and amount go (table_geometry::winnerPosition).
+    std::array<std::array<int, 2>, 7> winnerPosition{};
     std::array<int, 6> outNamePosition{80, 0, -80, -160, -240, -320};
 
     TextBase* myItem = nullptr;
@@ -41,6 +41,7 @@ public:
     static constexpr std::array<std::string_view, 7> nameKey{"level1", "level2", "level3", "level4",
                                                              "level5", "level6", "level6_1"};
 
+    UI_Poker();
     void awake() override;
     void configure(const Json& fields) override;
 

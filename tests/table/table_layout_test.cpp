@@ -1,8 +1,11 @@
 // The table as a player sees it: whole hands played headless in the seven-seat rooms and in room 2,
-// and at the deal, the player's turn, the opened cards and the result every visible text, plate,
-// badge, button, avatar and card lying still is measured on screen. No two of them may overlap
-// (beyond a small margin), unless the layout means them to, and none may leave the picture. The
-// table is laid out on a 16:9 screen, a taller one and a wider one (the picture is letterboxed).
+// with the item offers taken, and at the deal, the player's turn, an item offer, a card choice, the
+// hidden change and hurry buttons, the opened cards and the result every visible text, plate, badge,
+// button, avatar and card lying still is measured on screen. No two of them may overlap (beyond a
+// small margin), unless the layout means them to, and none may leave the picture. At the first
+// result every seat is also shown all in and winning at once, so that the badges of a seat are seen
+// together. The table is laid out on a 16:9 screen, a taller one and a wider one (the picture is
+// letterboxed). VELMORA_LAYOUT_PNG=DIR writes the picture of each new moment to DIR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +19,9 @@
 #include "engine/graphics.hpp"
 #include "engine/render/renderer.hpp"
 #include "fx/c_moving_object.hpp"
+#include "table/game_ui_manager.hpp"
 #include "table/table_objects.hpp"
+#include "table/ui_item_use.hpp"
 #include "table/ui_poker.hpp"
 #include "table_fixture.hpp"
 
@@ -43,13 +48,19 @@ struct Element {
 // copy's number after it). Texts and pictures below one of them belong to it.
 const char* const kPieces[] = {"JokBo",  "AllIn",     "Bet",       "CallMoney", "WinnerMoney",
                                "ResultMoney", "WinnerJokBo", "PotBox", "MyTotalBox", "RoomName", "RoomInfo",
-                               "GameExit", "MyItem",    "Next",      "HidenChange", "OutName", "BossIcon",
-                               "bt_die",   "bt_call",   "bt_bbing",  "bt_quarter", "bt_half", "bt_allin"};
+                               "GameExit", "MyItem",    "Next",      "HidenChange", "Hurry", "OutName", "BossIcon",
+                               "bt_die",   "bt_call",   "bt_bbing",  "bt_quarter", "bt_half", "bt_allin",
+                               // the item offers (a pop-up that lies on the table beside the player)
+                               "MyCardChange", "MyCardChoiceBT", "Choice6thUI"};
 // Drawn over the table on purpose, or not read: pop-ups and the banner, the background, the card
 // places, the chips.
 const char* const kIgnored[] = {"Popups", "Background", "CardPlace", "TotalCoin", "Coin"};
 
 bool startsWith(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+
+// The cards offered by an open card choice, named "Offer" instead of "Card": they must keep clear
+// of the cards on the table.
+std::set<const Node*> offeredCards;
 
 std::optional<std::string> pieceOf(Node* n) {
     std::string inner;  // the child of a seat display the node belongs to
@@ -69,6 +80,7 @@ std::optional<std::string> pieceOf(Node* n) {
         if (startsWith(name, "Card") && p->getComponent<TableCard>()) {
             if (auto* mover = p->getComponent<CMovingObject>(); mover && mover->isMoving()) return std::nullopt;
             if (p->getComponent<TableCard>()->turn.active()) return std::nullopt;
+            if (offeredCards.count(p)) return "Offer" + name.substr(4);
             return name;
         }
         inner = name;
@@ -80,16 +92,18 @@ std::optional<std::string> pieceOf(Node* n) {
 bool allowed(const std::string& a, const std::string& b) {
     auto is = [](const std::string& s, std::string_view p) { return startsWith(s, p); };
     if (is(a, "Card") && is(b, "Card")) return true;  // the deck, a seat's pocket cards, the open cards
+    // The offered cards lie side by side in their frame.
+    auto offer = [&](const std::string& s) { return is(s, "Offer") || is(s, "Choice6thUI"); };
+    if (offer(a) && offer(b)) return true;
     // The result amount lies over the pot it was paid from.
     if ((is(a, "ResultMoney") && is(b, "PotBox")) || (is(b, "ResultMoney") && is(a, "PotBox"))) return true;
     // A seat's plate hangs from its avatar's frame.
     if (is(a, "PlayerUI") && is(b, "PlayerUI") && a.substr(0, 9) == b.substr(0, 9)) return true;
-    // The all-in mark and the winner's badge are stamped on the seat's own avatar (and on each other).
-    auto seatOf = [](const std::string& s) { return s.empty() ? ' ' : s.back(); };
-    auto stamp = [&](const std::string& s) { return is(s, "AllIn") || is(s, "WinnerMoney"); };
-    auto avatar = [&](const std::string& s) { return is(s, "PlayerUI") && s.size() > 9 && s.substr(10) == "avatar"; };
-    if (stamp(a) && (stamp(b) || avatar(b)) && seatOf(a) == (avatar(b) ? b[8] : seatOf(b))) return true;
-    if (stamp(b) && avatar(a) && seatOf(b) == a[8]) return true;
+    // The all-in mark is stamped on the lower edge of the seat's own avatar. The winner's badge and
+    // amount keep clear of both, so the face and the mark stay readable.
+    auto avatarOf = [&](const std::string& s, char seat) { return is(s, "PlayerUI") && s.size() > 9 && s[8] == seat && s.substr(10) == "avatar"; };
+    if (is(a, "AllIn") && avatarOf(b, a.back())) return true;
+    if (is(b, "AllIn") && avatarOf(a, b.back())) return true;
     return false;
 }
 
@@ -137,24 +151,38 @@ Picture measure(Engine& e, Renderer& r, std::uint64_t frame) {
             const Vec2 s = m.apply(c);
             b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
         }
+        // A card put away off the top of the table is out of the picture on purpose.
+        const bool outside = b.x1 <= pic.screen.x0 || b.x0 >= pic.screen.x1 || b.y1 <= pic.screen.y0 || b.y0 >= pic.screen.y1;
+        if (outside && startsWith(*piece, "Card")) continue;
         pic.elements.push_back({*piece, b});  // each part on its own: a piece's parts may leave gaps
     }
     return pic;
 }
 
-enum class Moment { NONE, DEAL, TURN, OPENED, RESULT };
+enum class Moment { NONE, DEAL, TURN, OFFER, CHOICE, HIDDEN_CHANGE, HURRY, OPENED, RESULT };
 const char* toString(Moment m) {
     switch (m) {
         case Moment::DEAL: return "deal";
         case Moment::TURN: return "turn";
+        case Moment::OFFER: return "item offer";
+        case Moment::CHOICE: return "card choice";
+        case Moment::HIDDEN_CHANGE: return "hidden change";
+        case Moment::HURRY: return "hurry";
         case Moment::OPENED: return "opened cards";
         case Moment::RESULT: return "result";
         default: return "-";
     }
 }
 
+bool shown(const Node* n) { return n && n->activeInHierarchy(); }
+
 Moment momentOf(GameManager& gm) {
-    if (gm.waitingForNext() || gm.poker_state == GameManager::POKER_STATUS::POKER_RESULT) return Moment::RESULT;
+    using PS = GameManager::POKER_STATUS;
+    if (gm.waitingForNext() || gm.poker_state == PS::POKER_RESULT) return Moment::RESULT;
+    if (gm.poker_state == PS::CARD_6TH_CHOICE && !gm.choiceCards.empty()) return Moment::CHOICE;
+    if (gm.ui_Poker && shown(gm.ui_Poker->hurryObj)) return Moment::HURRY;
+    if (gm.ui_Poker && shown(gm.ui_Poker->hidenChangeObj)) return Moment::HIDDEN_CHANGE;
+    if (gm.itemUseOpenNow() && gm.waitingForHumanBet()) return Moment::OFFER;
     if (gm.waitingForHumanBet()) return Moment::TURN;
     if (gm.poker_state == GameManager::POKER_STATUS::CARD_DISTRIBUTE) return Moment::DEAL;
     if (gm.ui_Poker)
@@ -170,6 +198,7 @@ struct LayoutCase {
     int room;
     const char* lang;
     Shape shape;
+    ItemPolicy items = ItemPolicy::RANDOM;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
@@ -191,10 +220,11 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
     v.lang = c.lang;
     v.width = c.shape.w;
     v.height = c.shape.h;
-    v.hands = 3;
+    v.hands = 6;
     v.policy = AutoplayPolicy::AI;
+    v.items = c.items;
     v.seed = 3;
-    v.money = c.room == 6 ? "100000000000000000" : c.room == 5 ? "10000000000000" : "100000000000";
+    v.money = c.room == 6 ? "100000000000000000" : c.room == 5 ? "10000000000000" : "500000000000";
     TableVisit visit(v);
     visit.test().load("PlayScene");
     Engine& e = visit.engine();
@@ -208,11 +238,14 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
 
     std::set<std::string> reported;  // each fault once
     std::set<Moment> seen;
+    bool stamped = false;
+    const char* pngDir = std::getenv("VELMORA_LAYOUT_PNG");
     Moment last = Moment::NONE;
     int sinceCheck = 0;
     std::uint64_t frame = 0;
     while (!e.quitting() && e.time() < 3000) {
         e.step();
+        ASSERT_EQ(GameManager::current(), gm) << "the visit should stay at the table";
         const Moment now = momentOf(*gm);
         if (now == Moment::NONE) {
             last = now;
@@ -221,9 +254,29 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
         // At every change of moment, and twice a second while it lasts.
         if (now == last && ++sinceCheck < 30) continue;
         sinceCheck = 0;
+        const bool fresh = now != last;
         last = now;
         seen.insert(now);
+        if (now == Moment::RESULT && !stamped && gm->ui_Poker) {
+            // Every seated seat all in and winning: each seat's badges side by side.
+            stamped = true;
+            for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s) {
+                if (!gm->pokerManager->playerExist(s)) continue;
+                gm->ui_Poker->visibleAllIn(s, true);
+                gm->ui_Poker->visibleJokBo(s, false);  // a winner's own hand name goes
+                gm->ui_Poker->visibleResultUI(s, Money::parse("123456789012345").value());
+            }
+            e.runFor(1.2);  // the amounts have counted up
+        }
+        offeredCards.clear();
+        for (CardPicture* c : gm->choiceCards)
+            if (Node* n = gm->cardNode(c)) offeredCards.insert(n);
         const Picture pic = measure(e, *r, ++frame);
+        if (pngDir && fresh) {
+            const std::string file = std::string(pngDir) + "/" + caseName(::testing::TestParamInfo<LayoutCase>(c, 0)) +
+                                     "_" + std::to_string(frame) + "_" + toString(now) + ".png";
+            r->savePng(file);
+        }
         if (const char* dump = std::getenv("VELMORA_DUMP_LAYOUT"); dump && std::string(dump) == toString(now)) {
             for (const auto& el : pic.elements) std::printf("%s %s\n", el.name.c_str(), [&] {
                 std::ostringstream o;
@@ -253,7 +306,8 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
         }
     }
     EXPECT_TRUE(e.quitting()) << "the visit should end after its hands";
-    for (Moment m : {Moment::DEAL, Moment::TURN, Moment::OPENED, Moment::RESULT})
+    for (Moment m : {Moment::DEAL, Moment::TURN, Moment::OFFER, Moment::CHOICE, Moment::HIDDEN_CHANGE, Moment::OPENED,
+                     Moment::RESULT})
         EXPECT_TRUE(seen.count(m)) << "the visit should reach the " << toString(m);
 }
 
