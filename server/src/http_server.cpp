@@ -15,6 +15,7 @@
 
 #include "request_front.hpp"
 #include "sha256.hpp"
+#include "site_pages.hpp"
 #include "static_files.hpp"
 
 namespace velmora::server {
@@ -336,6 +337,8 @@ void HttpServer::routes() {
         }
         res.set_content(metrics_->render(g), "text/plain; version=0.0.4; charset=utf-8");
     });
+
+    addSitePages(s);
 
     if (!options_.staticDir.empty()) {
         std::string root = options_.staticDir;

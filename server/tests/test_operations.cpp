@@ -237,6 +237,28 @@ TEST_P(Operations, HealthAndReadinessAnswerPlainTextUntilTheDatabaseBreaks) {
     EXPECT_GT(metrics().sum("velmora_database_errors_total"), 0);
 }
 
+TEST_P(Operations, TheGamesOwnPagesAreServedAtTheSitesRootInBothLanguages) {
+    struct Case {
+        const char* path;
+        const char* korean;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"/policy.html", "개인정보 처리방침", "Privacy policy"},
+        {"/provision.html", "이용약관", "Terms of use"},
+        {"/download.html", "Velmora Hold'em 받기", "Get Velmora Hold'em"},
+    };
+    for (const Case& c : cases) {
+        auto res = get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, 200) << c.path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8") << c.path;
+        EXPECT_NE(res->body.find(c.korean), std::string::npos) << c.path;
+        EXPECT_NE(res->body.find(c.english), std::string::npos) << c.path;
+    }
+    EXPECT_EQ(get("/privacy.html")->status, 404);
+}
+
 TEST_P(Operations, MetricsCountRequestsByEndpointAndCodeWithTheirLatencies) {
     join("a");
     join("b");

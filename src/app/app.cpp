@@ -10,12 +10,14 @@
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/game_clock.hpp"
+#include "data/tables/game_info.hpp"
 #include "data/tables/lobby_notice.hpp"
 #include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/loading.hpp"
 #include "engine/log.hpp"
 #include "engine/platform/desktop_ad_network.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
 #include "fx/notice_banner.hpp"
@@ -85,6 +87,12 @@ App::App(const AppOptions& options)
     if (auto start = LocalTime::parse(options.now); start && !options.now.empty()) {
         Engine* e = engine_.get();
         GameClock::startAt(*start, [e] { return e->time(); });
+    }
+    // Without a server the options open the pages shipped with the game.
+    if (auto page = engine_->assets().locate(std::filesystem::path("site") / GameInfo::PRIVACY_POLICY_PAGE))
+    {
+        GameInfo::localSiteUrl = "file://" + std::filesystem::absolute(page->parent_path()).string() + "/";
+        allowLocalPages(GameInfo::localSiteUrl);
     }
     // The saved game: the player's data folder, or, headless without --data-dir, memory only (a
     // screenshot or test run never touches the real save).

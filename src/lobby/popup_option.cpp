@@ -90,12 +90,13 @@ void PopupOption::awake() {
                 LobyUIManager::Instance().hide(UI_LOBY::POPUP_RATING);
             };
     });
-    auto link = [this](std::string_view url) {
-        return [this, url] { engine().platform().openUrl(std::string(url)); };
+    // The page's address is read at the touch: the server (and with it the site) may have changed.
+    auto link = [this](std::string_view page) {
+        return [this, page] { engine().platform().openUrl(GameInfo::pageUrl(page)); };
     };
-    lobby_panel::connect(*this, "bt_privacy", CLICK, link(GameInfo::PRIVACY_POLICY_URL));
-    lobby_panel::connect(*this, "bt_terms", CLICK, link(GameInfo::TERMS_OF_USE_URL));
-    lobby_panel::connect(*this, "bt_share", CLICK, link(GameInfo::STORE_PAGE_URL));
+    lobby_panel::connect(*this, "bt_privacy", CLICK, link(GameInfo::PRIVACY_POLICY_PAGE));
+    lobby_panel::connect(*this, "bt_terms", CLICK, link(GameInfo::TERMS_OF_USE_PAGE));
+    lobby_panel::connect(*this, "bt_share", CLICK, link(GameInfo::STORE_PAGE));
     lobby_panel::connect(*this, "bt_data_backup", CLICK, [this] {
         if (on_backup) on_backup();
     });

@@ -185,7 +185,7 @@ void UI_Loby::on_review_touch(std::string_view kind) {
     GameData& gd = GameData::Instance();
     const bool yes = kind == "yes";
     gd.setUp.review_check = static_cast<std::uint8_t>(lobby_rules::reviewCheckAfter(gd.setUp.review_check, yes));
-    if (yes) engine().platform().openUrl(std::string(GameInfo::STORE_PAGE_URL));
+    if (yes) engine().platform().openUrl(GameInfo::pageUrl(GameInfo::STORE_PAGE));
     RunLog::write("option", {{"name", "review_check"}, {"value", gd.setUp.review_check}});
     lobby_panel::saveRecords({GameData::SET_UP});
     enterChosenRoom();

@@ -42,7 +42,10 @@ void PopupDataBackup::awake() {
     connect(*this, "bt_data_load", CLICK, [this] { report(this, "load"); });
 }
 
-void PopupDataBackup::onEnable() { services_panel::setText(*this, "id", "ID : " + GameInfo::userId); }
+void PopupDataBackup::onEnable() {
+    services_panel::setText(*this, "id", "ID : " + GameInfo::userId);
+    services_panel::setText(*this, "server_note", services_panel::serverNote());
+}
 
 void PopupDataSave::awake() {
     connect(*this, "bt_yes", CLICK, [this] { report(this, "save"); });

@@ -28,7 +28,10 @@ void PopupRecommend::awake() {
     connect(*this, "exit_bt", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit");
     });
-    connect(*this, "bt_copy", CLICK, [] { Utility::CopyToClipboard(GameInfo::userId); });
+    connect(*this, "bt_copy", CLICK, [this] {
+        Utility::CopyToClipboard(GameInfo::userId);
+        if (Node* note = find("copy_note")) note->setActive(true);  // the sign that it copied
+    });
     connect(*this, "bt_id_enter", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("id_enter");
     });
@@ -39,8 +42,10 @@ void PopupRecommend::awake() {
 }
 
 void PopupRecommend::onEnable() {
-    services_panel::setText(*this, "id", "내 ID : " + GameInfo::userId);
+    services_panel::setText(*this, "id", tr("my_id") + " : " + GameInfo::userId);
+    services_panel::setText(*this, "server_note", services_panel::serverNote());
     if (Node* box = find("SharePanel")) box->setActive(false);
+    if (Node* note = find("copy_note")) note->setActive(false);
 }
 
 void PopupRecommend::share() {
@@ -60,7 +65,11 @@ void PopupRecommendInput::awake() {
         bt->clearListeners();
         bt->onClick([this] {
             const std::string text = inputField ? inputField->text() : std::string();
-            if (text.empty()) return;  // nothing typed: the button does nothing
+            if (text.empty()) {
+                // Nothing typed: nothing is sent, and the panel says what is missing.
+                if (Node* note = find("empty_note")) note->setActive(true);
+                return;
+            }
             SoundManager::Instance().Play(CLICK);
             if (callback_on_touch) callback_on_touch("ok", text);
         });
@@ -72,6 +81,7 @@ void PopupRecommendInput::awake() {
 
 void PopupRecommendInput::setData() {
     if (inputField) inputField->setText(GameInfo::recommend_id);
+    if (Node* note = find("empty_note")) note->setActive(false);
 }
 
 // ---- PopupRecommendReward ----

@@ -1,5 +1,7 @@
 #include "services/server_client.hpp"
 
+#include "data/tables/game_info.hpp"
+
 #include "data/run_log.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -14,8 +16,17 @@ namespace {
 
 struct ClientState {
     std::string apiBase;
+    std::string builtInBase;
     std::string secret;
 };
+
+// "http://host:port/path" → "http://host:port" (the text up to the first "/" after "//").
+std::string originOf(const std::string& base) {
+    const auto scheme = base.find("://");
+    if (scheme == std::string::npos) return {};
+    const auto path = base.find('/', scheme + 3);
+    return path == std::string::npos ? base : base.substr(0, path);
+}
 
 ClientState& state() {
     static ClientState s;
@@ -96,12 +107,31 @@ void deliverOffline(const std::string& url, const ResponseCallback& callback) {
 void ServerClient::setApiBase(std::string base) {
     if (!base.empty() && base.back() != '/') base += '/';
     state().apiBase = std::move(base);
+    GameInfo::siteUrl = siteBase();
 }
 const std::string& ServerClient::apiBase() { return state().apiBase; }
+void ServerClient::setBuiltInBase(std::string base) {
+    if (!base.empty() && base.back() != '/') base += '/';
+    state().builtInBase = std::move(base);
+}
+const std::string& ServerClient::builtInBase() { return state().builtInBase; }
+bool ServerClient::usesBuiltIn() { return !state().apiBase.empty() && state().apiBase == state().builtInBase; }
+std::string ServerClient::siteBase() {
+    const std::string origin = originOf(state().apiBase);
+    return origin.empty() ? origin : origin + "/";
+}
+std::string ServerClient::serverName() {
+    const std::string origin = originOf(state().apiBase);
+    const auto scheme = origin.find("://");
+    return scheme == std::string::npos ? origin : origin.substr(scheme + 3);
+}
 std::string ServerClient::url(std::string_view path) { return state().apiBase + std::string(path); }
 void ServerClient::setSecret(std::string secret) { state().secret = std::move(secret); }
 bool ServerClient::hasSecret() { return !state().secret.empty(); }
-void ServerClient::reset() { state() = ClientState{}; }
+void ServerClient::reset() {
+    state() = ClientState{};
+    GameInfo::siteUrl.clear();
+}
 
 std::string ServerClient::endpointOf(const std::string& url) {
     const std::string& base = state().apiBase;

@@ -44,6 +44,17 @@ public:
     // request fails at once with the error "offline".
     static void setApiBase(std::string base);
     static const std::string& apiBase();
+    // The API base of the game's own server on this computer, when the game started one ("" else).
+    // Invitations and backups kept there never leave this computer.
+    static void setBuiltInBase(std::string base);
+    static const std::string& builtInBase();
+    // True while the requests go to the game's own server.
+    static bool usesBuiltIn();
+    // The server's site: the API base's scheme, host and port ("http://127.0.0.1:8080/"); "" offline.
+    // Its privacy, terms and download pages live there (GameInfo::pageUrl).
+    static std::string siteBase();
+    // The API base's host and port ("127.0.0.1:8080"), for the player to read; "" offline.
+    static std::string serverName();
     // The full address of an endpoint (offline: the bare path, which is never sent).
     static std::string url(std::string_view path);
     // The installation's secret, sent with every request (empty: none is sent).

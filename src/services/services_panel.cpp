@@ -2,7 +2,9 @@
 
 #include "data/sound_manager.hpp"
 #include "engine/assets.hpp"
+#include "engine/language_table.hpp"
 #include "services/gcross.hpp"
+#include "services/server_client.hpp"
 
 namespace velmora::services_panel {
 
@@ -33,6 +35,13 @@ void showPicture(Image* image, const std::string& file) {
     image->setSprite(s);
     image->preserveAspect = true;
     image->node().setActive(static_cast<bool>(s));
+}
+
+std::string serverNote() {
+    if (ServerClient::apiBase().empty()) return tr("server_note_offline");
+    std::string text = tr(ServerClient::usesBuiltIn() ? "server_note_builtin" : "server_note");
+    if (auto p = text.find("{server}"); p != std::string::npos) text.replace(p, 8, ServerClient::serverName());
+    return text;
 }
 
 }  // namespace velmora::services_panel

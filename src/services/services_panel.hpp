@@ -23,5 +23,8 @@ void setText(Node& parent, std::string_view name, const std::string& text);
 // Shows the cached picture `file` of the promotion list in `image`, whole and centred; an image with
 // no picture (missing, empty or not decodable) is hidden.
 void showPicture(Image* image, const std::string& file);
+// A line naming the server the online panels use; with the game's own server it adds that invitations
+// and backups need a server shared with other players; offline it says there is none.
+std::string serverNote();
 
 }  // namespace velmora::services_panel

@@ -5,6 +5,7 @@
 
 #include "data/sound_manager.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/platform/platform.hpp"
 #include "lobby/lobby_fixture.hpp"
 #include "lobby/lucky_box.hpp"
 #include "lobby/popup_coffer.hpp"
@@ -462,12 +463,20 @@ TEST(Options, LinksOpenOutsideTheGameAndBackupAsksToSignIn) {
     LobbyFixture f;
     openQuiet(f);
     f.touch("Option");
+    // With a server the pages come from its site; without one, from the copies shipped with the game.
+    const std::string site = GameInfo::siteUrl;
+    GameInfo::siteUrl = "http://127.0.0.1:8080/";
+    GameInfo::localSiteUrl = "file:///game/site/";
+    allowLocalPages(GameInfo::localSiteUrl);
     f.touch("bt_privacy");
     f.touch("bt_terms");
     f.touch("bt_share");
-    const std::vector<std::string> opened = {std::string(GameInfo::PRIVACY_POLICY_URL),
-                                             std::string(GameInfo::TERMS_OF_USE_URL),
-                                             std::string(GameInfo::STORE_PAGE_URL)};
+    GameInfo::siteUrl.clear();
+    f.touch("bt_privacy");
+    GameInfo::siteUrl = site;
+    allowLocalPages({});
+    const std::vector<std::string> opened = {"http://127.0.0.1:8080/policy.html", "http://127.0.0.1:8080/provision.html",
+                                             "http://127.0.0.1:8080/download.html", "file:///game/site/policy.html"};
     EXPECT_EQ(f.t.platform().opened, opened);
     EXPECT_EQ(f.text("version"), "v 1.2.1");
     f.touch("bt_rating");

@@ -102,6 +102,7 @@ TEST(LobbyRooms, TheReviewPromptComesTwiceAtMostAndTheRoomIsEnteredAfterEveryAns
         {1, 3, {}, false, 1},
         {2, 5, {}, false, 2},
     };
+    GameInfo::siteUrl = "http://127.0.0.1:8080/";  // the store page comes from the server's site
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "review_check " << c.reviewCheck << " room " << c.room);
         LobbyFixture f;
@@ -118,8 +119,10 @@ TEST(LobbyRooms, TheReviewPromptComesTwiceAtMostAndTheRoomIsEnteredAfterEveryAns
         EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[static_cast<std::size_t>(c.room)]);
         EXPECT_EQ(f.saved().setUp.review_check, c.after);
         const bool yes = c.touches.size() == 2 && c.touches[0] == "star4";
-        EXPECT_EQ(f.t.platform().opened.size(), yes ? 1u : 0u);
+        EXPECT_EQ(f.t.platform().opened, yes ? std::vector<std::string>{"http://127.0.0.1:8080/download.html"}
+                                             : std::vector<std::string>{});
     }
+    GameInfo::siteUrl.clear();
 }
 
 TEST(LobbyRooms, TheVipSetupStartsAtTheSmallestStakeAndEntersWithTheChosenOne) {

@@ -443,10 +443,12 @@ TEST_F(LobbyTest, TheInviterEntryNeedsTextShowsARefusalOverThePanelAndARewardArr
     ASSERT_EQ(w->touch("bt_id_enter"), TouchResult::Clicked);
     w->runFrames(1);
     ASSERT_TRUE(ui().isShown(UI_LOBY::POPUP_RECOMMEND_INPUT));
-    ASSERT_EQ(w->touch("RecommendIdInput/bt_ok"), TouchResult::Clicked);  // empty: nothing happens
+    EXPECT_FALSE(shown(w.engine(), "empty_note"));
+    ASSERT_EQ(w->touch("RecommendIdInput/bt_ok"), TouchResult::Clicked);  // empty: nothing is sent, and it says why
     w->runFrames(1);
     EXPECT_TRUE(ui().isShown(UI_LOBY::POPUP_RECOMMEND_INPUT));
     EXPECT_TRUE(w.http().sentTo("recommend_input.php").empty());
+    EXPECT_TRUE(shown(w.engine(), "empty_note"));
     ASSERT_EQ(w->touch("InputField"), TouchResult::Clicked);
     w->runFrames(1);
     w->typeText("fedcba9876543210");
@@ -529,8 +531,46 @@ TEST_F(LobbyTest, TheShareButtonCopiesTheInvitationLinkAndShowsIt) {
     EXPECT_EQ(text(UI_LOBY::POPUP_RECOMMEND, "link")->text(), link);
     ASSERT_EQ(w->touch("bt_share_close"), TouchResult::Clicked);
     w->runFrames(1);
+    EXPECT_FALSE(shown(w.engine(), "copy_note"));
     ASSERT_EQ(w->touch("bt_copy"), TouchResult::Clicked);
     EXPECT_EQ(w.platform().clipboardText, "0123456789abcdef");
+    EXPECT_TRUE(shown(w.engine(), "copy_note"));  // the sign that it copied
+}
+
+TEST(ReferralPanel, NamesItsServerAndItsOwnIdInThePlayersLanguage) {
+    struct Case {
+        const char* lang;
+        bool builtIn;
+        const char* idLine;
+        const char* noteKey;
+    };
+    const Case cases[] = {
+        {"en", true, "My ID : 0123456789abcdef", "server_note_builtin"},
+        {"ko", true, "내 ID : 0123456789abcdef", "server_note_builtin"},
+        {"en", false, "My ID : 0123456789abcdef", "server_note"},
+    };
+    for (const Case& c : cases) {
+        OnlineWorld w(c.lang);
+        bindOnlineLobby();
+        GameData& gd = GameData::Instance();
+        gd.setUp.gift_date = GameClock::now().dateText();
+        gd.adTime.adTime1 = "classic";
+        ASSERT_TRUE(gd.saveAll().ok());
+        if (c.builtIn) ServerClient::setBuiltInBase(API);
+        GameInfo::userId = "0123456789abcdef";
+        w.http().script("recommend_reward.php", FakeHttp::json(envelope("201")));
+        w.test().load("LobyScene");
+        w->runFrames(3);
+        ASSERT_EQ(w->touch("Loby/Recommend"), TouchResult::Clicked) << c.lang;
+        w->runFrames(3);
+        Node* panel = LobyUIManager::Instance().get_uipage(UI_LOBY::POPUP_RECOMMEND);
+        EXPECT_EQ(panel->findDeep("id")->getComponent<TextBase>()->text(), c.idLine) << c.lang;
+        const std::string note = panel->findDeep("server_note")->getComponent<TextBase>()->text();
+        std::string expected = tr(c.noteKey);
+        expected.replace(expected.find("{server}"), 8, "127.0.0.1:9");
+        EXPECT_EQ(note, expected) << c.lang << " built in " << c.builtIn;
+        unbindOnlineLobby();
+    }
 }
 
 // Opens the backup panel from the options and touches through to the confirmation's yes.

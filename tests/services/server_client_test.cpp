@@ -219,5 +219,34 @@ TEST(Packets, EveryPacketWritesItsFieldsInOrderWithUnsetTextsEmpty) {
     for (const Case& c : cases) EXPECT_EQ(c.json, c.expected);
 }
 
+TEST(ServerSite, TheSiteAndTheServersNameComeFromTheApiBase) {
+    struct Case {
+        const char* base;
+        const char* site;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/api/", "http://127.0.0.1:8080/", "127.0.0.1:8080"},
+        {"https://poker.example.org/game/api/", "https://poker.example.org/", "poker.example.org"},
+        {"http://host:81", "http://host:81/", "host:81"},  // the client adds the final "/"
+        {"", "", ""},                                       // offline: no site
+    };
+    for (const Case& c : cases) {
+        ServerClient::reset();
+        ServerClient::setApiBase(c.base);
+        EXPECT_EQ(ServerClient::siteBase(), c.site) << c.base;
+        EXPECT_EQ(GameInfo::siteUrl, c.site) << c.base;
+        EXPECT_EQ(ServerClient::serverName(), c.name) << c.base;
+    }
+    ServerClient::reset();
+    ServerClient::setBuiltInBase("http://127.0.0.1:5000/api/");
+    EXPECT_FALSE(ServerClient::usesBuiltIn());
+    ServerClient::setApiBase("http://127.0.0.1:5000/api/");
+    EXPECT_TRUE(ServerClient::usesBuiltIn());
+    ServerClient::setApiBase("http://shared.example.org/api/");
+    EXPECT_FALSE(ServerClient::usesBuiltIn());
+    ServerClient::reset();
+}
+
 }  // namespace
 }  // namespace velmora

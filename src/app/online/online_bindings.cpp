@@ -92,6 +92,7 @@ void OnlineBindings::startOwnServer(const std::filesystem::path& dataDir, const 
         error_ = std::string("the game's own server could not start: ") + e.what();
         return;
     }
+    ServerClient::setBuiltInBase(server_->baseUrl());
     ServerClient::setApiBase(server_->baseUrl());
 #else
     (void)dataDir;

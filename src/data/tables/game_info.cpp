@@ -8,6 +8,10 @@ std::string_view GameInfo::npcName(int character, bool systemLanguageKorean) {
     return systemLanguageKorean ? NPC_NAME[i] : NPC_NAME_EN[i];
 }
 
+std::string GameInfo::pageUrl(std::string_view page) {
+    return (siteUrl.empty() ? localSiteUrl : siteUrl) + std::string(page);
+}
+
 void GameInfo::resetRunState() {
     userName = std::string(DEFAULT_USER_NAME);
     userId.clear();

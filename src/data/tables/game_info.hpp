@@ -22,12 +22,18 @@ public:
     static constexpr std::string_view GLOBAL_CHECK = "0";
     static constexpr std::string_view ANDROID_DOWNLOAD_URL = "market://details?id=kr.co.quarvel.velmora";
 
-    // The maker's web pages opened from the options panel.
-    static constexpr std::string_view PRIVACY_POLICY_URL = "https://velmora.example.com/privacy.html";
-    static constexpr std::string_view TERMS_OF_USE_URL = "https://velmora.example.com/terms.html";
-    // The game's store page as a web page (the review prompt and the options' store button), for the
-    // platforms that open only web links.
-    static constexpr std::string_view STORE_PAGE_URL = "https://velmora.example.com/store.html";
+    // The game's web pages, opened from the options panel (and the download page from the review
+    // prompt), by their names under the site's address.
+    static constexpr std::string_view PRIVACY_POLICY_PAGE = "policy.html";
+    static constexpr std::string_view TERMS_OF_USE_PAGE = "provision.html";
+    static constexpr std::string_view STORE_PAGE = "download.html";
+    // The site of the game's server ("http://host:port/"), set with the server's address; empty
+    // without a server.
+    inline static std::string siteUrl;
+    // Where the pages shipped with the game are ("file:///…/site/"), for a run without a server.
+    inline static std::string localSiteUrl;
+    // The address of one of the pages above: on the server's site, else the copy shipped with the game.
+    static std::string pageUrl(std::string_view page);
 
     // Seconds each step of the speed setting (0 fast, 1 normal, 2 slow) adds to every timed step of
     // the table: a wait of base b lasts speed * GAME_BASE_SPEED + b.

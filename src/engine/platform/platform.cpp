@@ -17,7 +17,28 @@ extern char** environ;
 
 namespace velmora {
 
+namespace {
+std::string& localPagesFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// One of the game's own shipped pages: a plain file name ending in ".html" right under the folder.
+bool isLocalPage(const std::string& url) {
+    const std::string& folder = localPagesFolder();
+    if (folder.empty() || url.size() <= folder.size() || url.compare(0, folder.size(), folder) != 0) return false;
+    const std::string name = url.substr(folder.size());
+    if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".html") != 0) return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
+    return name.find("..") == std::string::npos;
+}
+}  // namespace
+
+void allowLocalPages(std::string fileUrlFolder) { localPagesFolder() = std::move(fileUrlFolder); }
+
 bool isOpenableUrl(const std::string& url) {
+    if (isLocalPage(url)) return true;
     std::string lower;
     for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::size_t hostStart;

@@ -37,6 +37,9 @@ public:
 // True for the links the game may hand to the system: http:// or https:// with a host, no spaces or
 // control characters.
 bool isOpenableUrl(const std::string& url);
+// Lets isOpenableUrl also take the game's own pages shipped with it: ".html" files directly under
+// `fileUrlFolder` ("file:///…/site/"), nothing above or beside it. Empty: none.
+void allowLocalPages(std::string fileUrlFolder);
 
 class DesktopPlatform : public Platform {
 public:
