@@ -11,7 +11,7 @@ source "$(dirname "$0")/bench_common.sh"
 if [ -z "${VELMORA_BENCH_POSTGRES_ONLY:-}" ]; then
   echo "== SQLite, one process on one core"
   fill "$work/bench.sqlite"
-  start_server 2 "$work/bench.sqlite" 64
+  start_server 2 "$work/bench.sqlite" 16
   for c in 16 64; do
     line=$(run_wrk 8,9 "$port" "$c" "$seconds" "$bench/mixed_load.lua")
     printf '%3d connections: mixed load %6s/s p50 %6s ms p99 %6s ms errors %s\n' \

@@ -12,7 +12,7 @@ source "$(dirname "$0")/bench_common.sh"
 if [ -z "${VELMORA_BENCH_POSTGRES_ONLY:-}" ]; then
   echo "== SQLite, one process on one core"
   fill "$work/bench.sqlite"
-  start_server 2 "$work/bench.sqlite" 64
+  start_server 2 "$work/bench.sqlite" 16
   for c in 4 16 64; do
     base=$(run_wrk 8,9 "$port" "$c" "$seconds" "$bench/version_check.lua")
     rank=$(run_wrk 8,9 "$port" "$c" "$seconds" "$bench/ranking_input.lua")
