@@ -254,6 +254,7 @@ TEST(TableHurry, AFoldedHandHurriedEndsSoonerWithTheSameActionsAndResults) {
                 ev != "result" && ev != "leave" && ev != "hand_end")
                 continue;
             l.erase("t");
+            l.erase("at");  // the wall clock's time of the hand
             out.push_back(l);
         }
         return out;
