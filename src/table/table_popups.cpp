@@ -44,7 +44,7 @@ void PopupExit::awake() {
 
 void PopupExit::setData(const std::string& kind) {
     exitKind = kind;
-    if (text) text->setText(tr(kind == "loby" ? "quit_game" : "table_quit_game"));
+    if (text) text->setText(tr(kind == "loby" ? "quit_game" : "game_exit"));
 }
 
 // ---- ResultMoneyCharge ----

@@ -20,7 +20,7 @@ public:
 
     void awake() override;
     // "loby" asks about leaving the table ("quit_game"), anything else about quitting the program
-    // ("table_quit_game", which says so plainly: the table's back key quits, it does not leave).
+    // ("game_exit", which says so plainly: the table's back key quits, it does not leave).
     void setData(const std::string& kind);
 
 private:

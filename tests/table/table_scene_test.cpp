@@ -78,7 +78,7 @@ TEST_F(ByHand, BackKeyAsksToQuitAndCancelGoesOn) {
     ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
     auto* popup = ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT);
     EXPECT_EQ(popup->exitKind, "exit");
-    EXPECT_EQ(popup->text->text(), tr("table_quit_game"));
+    EXPECT_EQ(popup->text->text(), tr("game_exit"));
     EXPECT_FALSE(gm->ableToTouch);
     e().pressBack();  // a second back key while the question is open changes nothing
     e().runFrames(2);
@@ -156,7 +156,7 @@ TEST_F(ByHand, TheWindowsCloseButtonAsksFirstEvenOverAPopupAndASecondCloseQuits)
     e().runFrames(1);
     ASSERT_FALSE(e().quitting()) << "mid-hand the close button asks first";
     ASSERT_TRUE(ui().isShown(UI_GAME::POPUP_EXIT));
-    EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->text->text(), tr("table_quit_game"));
+    EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->text->text(), tr("game_exit"));
     EXPECT_EQ(e().touch("PopupExit/bt_cancel"), TouchResult::Clicked);
     e().runFrames(1);
     EXPECT_TRUE(gm->storeOpen());
