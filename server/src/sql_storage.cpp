@@ -415,7 +415,7 @@ public:
                 return out;
             }
             // From here until the commit the counts in memory run ahead of the database.
-            blocks_.valid = false;
+            blocks_.pending = true;
             std::string key = rankKey(scoreDigits, c.nextReachSeq());
             Block newBlock = blockOf(c, key);
             std::optional<Block> oldBlock;
@@ -434,7 +434,6 @@ public:
             out.place = placeOf(c, key, name);
             return out;
         }, /*durable=*/false);
-        blocks_.valid = blocks_.loaded;  // committed: memory and database agree again
         return result;
     }
 
@@ -605,7 +604,16 @@ private:
     auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
         if (write && writer_) {
             std::lock_guard lock(writerMutex_);
-            return attempt(*writer_, true, body, durable);
+            try {
+                auto result = attempt(*writer_, true, body, durable);
+                blocks_.pending = false;  // committed: the copy of the block counts is the database's
+                return result;
+            } catch (...) {
+                // The copy ran ahead of a change that was rolled back: read it again.
+                if (blocks_.pending) blocks_.stale = true;
+                blocks_.pending = false;
+                throw;
+            }
         }
         for (int attempt = 0;; ++attempt) {
             auto conn = [&] {
@@ -747,10 +755,11 @@ private:
 
     // The SQLite writer's copy of rank_block: the lower keys in order and their counts. It is
     // read again whenever another connection (another process) has written since, or a change
-    // failed between its first step and its commit.
+    // failed between its first step and its commit. Used only under writerMutex_.
     struct BlockIndex {
-        bool loaded = false;  // the vectors hold the table as of dataVersion
-        bool valid = false;   // and no change is under way
+        bool loaded = false;   // the vectors hold the table as of dataVersion
+        bool pending = false;  // a change has updated the copy and is not committed yet
+        bool stale = false;    // a change updated the copy and was rolled back
         std::int64_t dataVersion = -1;
         std::vector<std::string> lower;
         std::vector<std::int64_t> n;
@@ -761,14 +770,14 @@ private:
 
     void loadBlocks(SqlConnection& c) {
         std::int64_t version = toInt(c.query("PRAGMA data_version").at(0)[0]);
-        if (blocks_.valid && blocks_.dataVersion == version) return;
+        if (blocks_.loaded && !blocks_.pending && !blocks_.stale && blocks_.dataVersion == version) return;
         blocks_ = BlockIndex{};
         for (const auto& r : c.query("SELECT lower_key, n FROM rank_block ORDER BY lower_key")) {
             blocks_.lower.push_back(*r[0]);
             blocks_.n.push_back(toInt(r[1]));
         }
         blocks_.dataVersion = version;
-        blocks_.loaded = blocks_.valid = true;
+        blocks_.loaded = true;
     }
 
     // Index of the block holding `key` in the writer's copy.
