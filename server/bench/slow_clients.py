@@ -4,10 +4,11 @@
 Starts velmora-server on a free loopback port with a throw-away SQLite file, measures normal clients
 alone, then again while SLOW connections are held open: half send a request's headers one byte every
 few seconds (and reconnect when the server closes them), half are keep-alive clients that send a
-request now and then and stay idle in between. Loopback only, bounded in count and time, and it
-stops by itself.
+request now and then and stay idle in between. Last, eight clients send chunked bodies of 100 MiB
+at once and the server's peak resident memory is read before and after. Loopback only, bounded in
+count and time, and it stops by itself.
 
-    server/bench/slow_clients.py [--seconds 10] [--slow 300] [--threads 16] [--server PATH]
+    server/bench/slow_clients.py [--seconds 10] [--slow 300] [--threads 16] [--chunked 100] [--server PATH]
 """
 import argparse
 import asyncio
@@ -107,6 +108,34 @@ async def idle_keep_alive(stop_at, interval, counts):
                 writer.close()
 
 
+async def chunked_body(mib, answers):
+    """Sends a chunked body of `mib` MiB (or until the server stops reading) and keeps the answer."""
+    reader, writer = await asyncio.open_connection(HOST, PORT)
+    writer.write(b"POST /api/velmora/member.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n")
+    chunk = b"100000\r\n" + b"y" * (1 << 20) + b"\r\n"
+    try:
+        for _ in range(mib):
+            writer.write(chunk)
+            await asyncio.wait_for(writer.drain(), 10)
+        writer.write(b"0\r\n\r\n")
+        await writer.drain()
+    except (OSError, asyncio.TimeoutError):
+        pass  # the server answered and closed
+    try:
+        answers.append((await asyncio.wait_for(reader.read(200), 10)).split(b"\r\n")[0].decode())
+    except (OSError, asyncio.TimeoutError):
+        answers.append("no answer")
+    writer.close()
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
 def report(name, seconds, latencies, failures):
     latencies.sort()
     def pct(p):
@@ -137,21 +166,31 @@ async def main(args):
     await asyncio.gather(*holders)
     print(f"header drippers: {drip}; idle keep-alive clients: {idle}")
 
+    if args.chunked:
+        before = peak_rss_mib(SERVER_PID)
+        answers = []
+        await asyncio.gather(*(chunked_body(args.chunked, answers) for _ in range(8)))
+        print(f"8 chunked bodies of {args.chunked} MiB: answers {sorted(set(answers))}; "
+              f"server peak resident {before:.0f} MiB before, {peak_rss_mib(SERVER_PID):.0f} MiB after")
+
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--slow", type=int, default=300)
     parser.add_argument("--threads", type=int, default=16)
+    parser.add_argument("--chunked", type=int, default=100, help="MiB of each of 8 chunked bodies (0: none)")
     repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--server", default=os.path.join(repo, "build", "release", "server", "velmora-server"))
     args = parser.parse_args()
     args.seconds = min(max(args.seconds, 1), 60)
     args.slow = min(max(args.slow, 0), 1000)
+    args.chunked = min(max(args.chunked, 0), 200)
     PORT = free_port()
     work = tempfile.mkdtemp()
     server = subprocess.Popen([args.server, "--listen", f"{HOST}:{PORT}", "--db", os.path.join(work, "s.sqlite"),
                                "--threads", str(args.threads)], stderr=subprocess.DEVNULL)
+    SERVER_PID = server.pid
     try:
         for _ in range(100):
             try:
