@@ -16,7 +16,8 @@ fi
 
 src="$repo/server/src"
 sources=("$here/fuzz_requests.cpp" "$src/packets.cpp" "$src/money_text.cpp" "$src/game_rules.cpp"
-         "$src/config.cpp" "$src/sql_storage.cpp" "$src/sqlite_connection.cpp" "$src/postgres_connection.cpp")
+         "$src/config.cpp" "$src/sql_storage.cpp" "$src/sqlite_connection.cpp" "$src/postgres_connection.cpp"
+         "$src/request_reader.cpp")
 binary="$out/fuzz_requests"
 rebuild=0
 [ -x "$binary" ] || rebuild=1
@@ -41,6 +42,12 @@ seed 6 '{"user_id":""}'
 seed 197 '{"user_id":"fuzz","save_data":"{\"game_money\":\"100\",\"coffer_money\":\"\",\"item\":3}"}'
 seed 198 '{"user_id":"fuzz","save_data":"{\"game_money\":\"5\",\"coffer_money\":\"7\",\"item\":0}"}'
 seed 199 '{"user_id":"fuzz"}'
+# Requests as a connection sends them: a body with its length, one in chunks with a trailer, two back
+# to back.
+printf 'POST /api/x HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhello' > "$out/corpus/seed_http_length"
+printf 'POST /api/x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5;e=1\r\nhello\r\n0\r\nT: 1\r\n\r\n' \
+  > "$out/corpus/seed_http_chunked"
+printf 'GET / HTTP/1.1\r\nExpect: 100-continue\r\n\r\nGET /b HTTP/1.0\n\n' > "$out/corpus/seed_http_two"
 # A member report with a field nested 300,000 levels deep, and a backup whose save_data is: the reader
 # refuses both before any value is built (built, they would overflow the stack).
 deep() { head -c "$1" /dev/zero | tr '\0' '['; head -c "$1" /dev/zero | tr '\0' ']'; }

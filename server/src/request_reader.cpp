@@ -241,6 +241,7 @@ RequestReader::State RequestReader::parseHead(const std::string& head) {
         }
     }
     if (chunked && hasLength) return fail(400, "a body cannot have both a Content-Length and chunks");
+    framed_ = chunked || hasLength;
     if (chunked) {
         phase_ = Phase::ChunkSize;
         continueWanted_ = expectContinue;
@@ -256,7 +257,7 @@ RequestReader::State RequestReader::parseHead(const std::string& head) {
 }
 
 RequestReader::State RequestReader::finish() {
-    if (!body_.empty() || phase_ != Phase::Head) out_ += "Content-Length: " + std::to_string(body_.size()) + "\r\n";
+    if (framed_) out_ += "Content-Length: " + std::to_string(body_.size()) + "\r\n";
     out_ += "\r\n";
     out_ += body_;
     body_.clear();

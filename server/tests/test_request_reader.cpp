@@ -54,6 +54,11 @@ TEST(RequestReader, GivesThePlainFormOrTheRefusalWhateverTheBytesArriveIn) {
         {"a body with its length", head + "Content-Length: 5\r\n\r\nhello", State::Complete,
          head + "Content-Length: 5\r\n\r\nhello", 0},
         {"no body", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", State::Complete, "GET / HTTP/1.1\r\nHost: h\r\n\r\n", 0},
+        // A stated length stays stated, so the plain form reads back as itself.
+        {"an empty body with its length", head + "Content-Length: 0\r\n\r\n", State::Complete,
+         head + "Content-Length: 0\r\n\r\n", 0},
+        {"no chunks but the last", head + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", State::Complete,
+         head + "Content-Length: 0\r\n\r\n", 0},
         {"bare line feeds, blank lines before", "\r\n\nGET / HTTP/1.0\nHost: h\n\n", State::Complete,
          "GET / HTTP/1.0\r\nHost: h\r\n\r\n", 0},
         {"chunks joined, extension and trailer dropped",
