@@ -10,6 +10,7 @@
 #include "engine/language_table.hpp"
 #include "fx/notice_banner.hpp"
 #include "engine/audio/audio.hpp"
+#include "shop/ad_offer.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_popups.hpp"
@@ -168,6 +169,31 @@ TEST_F(ByHand, TheWindowsCloseButtonAsksFirstEvenOverAPopupAndASecondCloseQuits)
     e().pressClose();
     e().runFrames(1);
     EXPECT_TRUE(e().quitting());
+}
+
+TEST_F(ByHand, TheTablesOtherAdButtonsSayWhenNoAdvertisementIsAvailableAndKeepTrying) {
+    const TablePopupCase offers[] = {kTablePopups[2], kTablePopups[3]};  // hidden change, money charge
+    for (const TablePopupCase& c : offers) {
+        SCOPED_TRACE(c.what);
+        testing_ads::ScopedFakeAds ads(false, false);
+        visit.reset();
+        open(1);
+        ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+        c.open(*gm, e());
+        e().runFrames(1);
+        const std::string panel(uiGameObjectName(c.page));
+        ASSERT_EQ(e().touch(panel + "/ad_view"), TouchResult::Clicked);
+        e().runFrames(1);
+        Node* line = ui().get_uipage(c.page)->findDeep("AdNotice");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(line->findDeep("Text")->getComponent<TextBase>()->key(), "ad_none_available");
+        // The fallback network loads only when asked: one attempt starts its load, the next shows it.
+        ads.fallback->fill = true;
+        e().runFor(ad_offer::RETRY_SECONDS * 2 + 0.1);
+        EXPECT_EQ(ads.fallback->shows.size(), 1u);
+        EXPECT_FALSE(line->activeInHierarchy());
+    }
 }
 
 TEST_F(ByHand, ExitButtonLeavesForTheLobby) {
