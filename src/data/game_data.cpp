@@ -245,13 +245,13 @@ StoreStatus GameData::keepAsideAndSave(std::string_view key, const std::string& 
     KeyValueStore& kv = store();
     const std::string base = std::string(key) + SET_ASIDE_MARK + now_();
     std::string keptAs = base;
-    // Two damaged starts within one second must not share a key.
-    constexpr int kMostPerSecond = 100;
-    for (int n = 2;; ++n) {
+    // Damaged starts within one second, or at a time the clock has shown before (set back), must not
+    // share a key: the first free number is taken, however many there are. The store holds finitely
+    // many keys, so one is always free.
+    for (std::uint64_t n = 2;; ++n) {
         StoreRead r = kv.read(keptAs);
         if (r.failed()) return StoreStatus::failure(r.error);
         if (!r.found()) break;
-        if (n > kMostPerSecond) return StoreStatus::failure("no free key to set \"" + base + "\" aside under");
         keptAs = base + " #" + std::to_string(n);
     }
     StoreStatus st = kv.writeAll({{keptAs, text}, {std::string(key), *recordText(key)}});

@@ -225,6 +225,28 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
     }
 }
 
+// However many damaged starts share one second (or a clock that stands still), each text gets a key
+// of its own and saving goes on.
+TEST(GameDataDamagedGame, ManyDamagedStartsInOneSecondEachKeepTheirTextAndSavingGoesOn) {
+    auto kv = std::make_shared<MemoryKeyValueStore>();
+    GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+    Log::startCapture();
+    constexpr int kStarts = 250;
+    for (int i = 0; i < kStarts; ++i) {
+        const std::string text = R"({"myItem":1,"gameMoney":"x)" + std::to_string(i) + "\"}";
+        kv->write(GameData::GAME, text);
+        ASSERT_TRUE(d.init()) << i;
+        ASSERT_EQ(d.setAside().size(), 1u) << i;
+        EXPECT_EQ(kv->get(d.setAside()[0].keptAs), std::optional<std::string>(text)) << i;
+        EXPECT_TRUE(d.storeError().empty()) << i;
+    }
+    Log::stopCapture();
+    EXPECT_EQ(keptAside(*kv).size(), static_cast<std::size_t>(kStarts));
+    d.game.gameMoney = "12345";
+    EXPECT_TRUE(d.save(GameData::GAME));
+    EXPECT_EQ(kv->get(GameData::GAME), std::optional<std::string>(R"({"myItem":1,"gameMoney":"12345"})"));
+}
+
 TEST(GameDataDamagedGame, TwoDamagedStartsInOneSecondKeepBothTexts) {
     auto kv = std::make_shared<MemoryKeyValueStore>();
     GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
