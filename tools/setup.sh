@@ -12,13 +12,15 @@ usage() {
   exit 2
 }
 
-# Building the game: the compiler, its libraries, and what the asset generator draws and speaks with.
+# Building the game: the compiler, its libraries, and what the asset generator draws and speaks with
+# (and the X core fonts SDL's message box draws with when the saved game cannot be opened).
 PLAY=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libboost-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libcpp-httplib-dev libfmt-dev
   libpq-dev libcairo2-dev libvorbis-dev
   fonts-nanum fonts-dejavu-core espeak-ng
+  xfonts-base
 )
 # The server is built from the same tree (its promotion pictures come from the game's art), so it
 # needs the game's build set, and a PostgreSQL server to run against.
@@ -28,7 +30,7 @@ SERVER=("${PLAY[@]}" postgresql)
 TEST=(
   "${SERVER[@]}" git
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sox libsox-fmt-all python3
+  xvfb xauth xdotool x11-utils sox libsox-fmt-all python3
   clang libfuzzer-14-dev wrk nginx-light curl openssl
   emscripten dpkg-dev chromium fonttools
   lintian desktop-file-utils appstream systemd

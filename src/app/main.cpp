@@ -9,6 +9,8 @@
 #include "data/tables/utility.hpp"
 #include "table/table_run.hpp"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     kept = std::make_unique<velmora::App>(options);
     velmora::App& app = *kept;
 #else
-    velmora::App app(options);
+    auto owned = std::make_unique<velmora::App>(options);
+    velmora::App& app = *owned;
 #endif
     if (!app.error().empty() && !options.deepLink.empty() && app.error().find("still running") != std::string::npos) {
         // The game already runs on this data folder: the link goes to it.
@@ -79,6 +82,16 @@ int main(int argc, char** argv) {
     }
     if (!app.error().empty()) {
         std::fprintf(stderr, "velmora: %s\n", app.error().c_str());
+#ifndef __EMSCRIPTEN__
+        // A player who started the game from a desktop sees no terminal: the reason is shown in a
+        // message box too (in place of the game's window), and the game ends once it is closed.
+        if (!options.headless) {
+            const std::string reason = app.error();
+            owned.reset();
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora Hold'em", reason.c_str(), nullptr) != 0)
+                std::fprintf(stderr, "velmora: the message box could not be shown: %s\n", SDL_GetError());
+        }
+#endif
         return 1;
     }
     if (!options.script.empty()) app.runScript(std::move(script), options.script.string());

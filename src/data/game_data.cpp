@@ -181,11 +181,21 @@ StoreStatus GameData::loadAll() {
     }
     setAside_.clear();
     StoreStatus result;
+    bool anyFound = false;
+    for (const StoreRead& r : reads) anyFound = anyFound || r.found();
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const char* key = kKeys[i];
         if (!reads[i].found()) {
             setDefaults(key);
             if (auto st = save(key); !st && result) result = st;
+            // A store that kept its other records but lost the money is damaged, not a new game: the
+            // player starts over with the new player's money, and is told so.
+            if (key == std::string_view(GAME) && anyFound) {
+                const std::string reason = "the GAME record is missing while the other records remain";
+                logWarn("The saved GAME could not be read ({}); it starts again from the new player's record.", reason);
+                setAside_.push_back({GAME, "", reason});
+                noticePending_ = true;
+            }
             continue;
         }
         const std::string& text = *reads[i].value;

@@ -146,10 +146,11 @@ public:
     // key, an absent key or a value that is not a JSON object.
     bool load(std::string_view key);
 
-    // A stored value that loadAll() kept aside before repairing its record.
+    // A stored value that loadAll() kept aside before repairing its record, or a GAME record that was
+    // missing while other records were there (nothing to keep: keptAs is empty).
     struct SetAside {
         std::string key;      // the record's key, "GAME"
-        std::string keptAs;   // the key the stored text is kept under
+        std::string keptAs;   // the key the stored text is kept under; empty when nothing was stored
         std::string reason;   // what could not be read, one line
         bool operator==(const SetAside&) const = default;
     };

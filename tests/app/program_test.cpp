@@ -10,8 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,44 @@ TEST(Program, AHeadlessRunWritesAScreenshotOfTheStartAndEnds) {
     EXPECT_EQ(s->w, 640);
     EXPECT_EQ(s->h, 360);
     SDL_FreeSurface(s);
+}
+
+// A window player whose saved game cannot be opened is shown the reason in a message box, and the
+// game ends once the player closes it. Played on a virtual display: the box is found by its title,
+// the pointer moved onto it and Return pressed.
+TEST(Program, AWindowPlayerWhoseSaveCannotBeOpenedIsToldInAMessageBox) {
+    if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && "
+                    "command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run, xdotool and xwininfo are needed";
+    Scratch t;
+    fs::create_directories(t.dataDir());
+    std::ofstream(fs::path(t.dataDir()) / "velmora_save.db") << "not a saved game";
+    const fs::path script = t.path("box.sh");
+    std::ofstream(script) << "\"$1\" --data-dir \"$2\" --window 640x360 2>/dev/null & p=$!\n"
+                             "for i in $(seq 1 100); do\n"
+                             "  g=$(xwininfo -name \"Velmora Hold'em\" 2>/dev/null) && break\n"
+                             "  kill -0 $p 2>/dev/null || break\n"
+                             "  sleep 0.1\n"
+                             "done\n"
+                             "[ -n \"$g\" ] && echo box-shown\n"
+                             "x=$(echo \"$g\" | awk '/Absolute upper-left X/ {print $4}')\n"
+                             "y=$(echo \"$g\" | awk '/Absolute upper-left Y/ {print $4}')\n"
+                             "[ -n \"$g\" ] && kill -0 $p 2>/dev/null && echo waits-for-the-player\n"
+                             "[ -n \"$g\" ] && xdotool mousemove --sync $((x + 20)) $((y + 20)) && xdotool key Return\n"
+                             "for i in $(seq 1 50); do kill -0 $p 2>/dev/null || break; sleep 0.1; done\n"
+                             "kill $p 2>/dev/null && echo still-running\n"
+                             "wait $p; echo status=$?\n";
+    const fs::path out = t.path("out.txt");
+    const std::string prog = std::string(VELMORA_BINARY_DIR) + "/src/app/velmora";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' bash '" + script.string() +
+                            "' '" + prog + "' '" + t.dataDir() + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("box-shown"), std::string::npos) << said;
+    EXPECT_NE(said.find("waits-for-the-player"), std::string::npos) << said;
+    EXPECT_EQ(said.find("still-running"), std::string::npos) << said;
+    EXPECT_NE(said.find("status=1"), std::string::npos) << said;
 }
 
 TEST(Program, ABadOptionOrSceneEndsWithAnErrorStatus) {

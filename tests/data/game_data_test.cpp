@@ -225,6 +225,35 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
     }
 }
 
+// Without its GAME record a store that still holds the others is damaged, not a new game: the player
+// is told (once); a store that is empty is a first start and says nothing.
+TEST(GameDataDamagedGame, ALostGameRecordBesideTheOthersIsReportedAsDamage) {
+    struct Case {
+        std::vector<const char*> present;
+        bool reported;
+    };
+    const Case cases[] = {{{}, false},
+                          {{GameData::SET_UP}, true},
+                          {{GameData::AD_TIME, GameData::EVENT_LOG}, true},
+                          {{GameData::SET_UP, GameData::GAME}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present.size());
+        auto kv = std::make_shared<MemoryKeyValueStore>();
+        for (const char* key : c.present) kv->write(key, key == std::string_view(GameData::GAME) ? kDefaultGame : "{}");
+        GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+        Log::startCapture();
+        ASSERT_TRUE(d.init());
+        Log::stopCapture();
+        EXPECT_EQ(d.takeSetAsideNotice(), c.reported);
+        EXPECT_EQ(d.setAside().size(), c.reported ? 1u : 0u);
+        if (c.reported) EXPECT_EQ(d.setAside()[0].key, GameData::GAME);
+        EXPECT_TRUE(kv->get(GameData::GAME).has_value());  // written again, so the next start is quiet
+        GameData again{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+        ASSERT_TRUE(again.init());
+        EXPECT_FALSE(again.takeSetAsideNotice());
+    }
+}
+
 // However many damaged starts share one second (or a clock that stands still), each text gets a key
 // of its own and saving goes on.
 TEST(GameDataDamagedGame, ManyDamagedStartsInOneSecondEachKeepTheirTextAndSavingGoesOn) {
