@@ -21,6 +21,7 @@
 #include "engine/registry.hpp"
 #include "fx/fx_components.hpp"
 #include "fx/notice_banner.hpp"
+#include "lobby/popup_option.hpp"
 #include "services/into_manager.hpp"
 #include "table/table_run.hpp"
 
@@ -111,6 +112,10 @@ App::App(const AppOptions& options)
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }
+    // The language chosen in the options, unless --lang chose one for this run.
+    if (options.lang.empty())
+        if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP); saved && !saved->language.empty())
+            PopupOption::applyLanguage(*engine_, saved->language);
     online_ = std::make_unique<OnlineBindings>(*engine_, dataDir, options.online);
     if (!online_->error().empty()) {
         error_ = online_->error();

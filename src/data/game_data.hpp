@@ -39,6 +39,8 @@ public:
         std::string restrictions_date;  // "yyyy-MM-dd", empty when there is no play limit
         std::string gift_date;          // "yyyy-MM-dd" of the last daily gift
         std::uint8_t review_check = 0;  // 0 never asked, 1 asked once, 2 finished
+        std::string language;           // "ko" or "en" as chosen in the options; empty: the system's
+        std::string server_url;         // the game server's address chosen in the options; empty: the game's own
 
         static SetUp defaults();
         std::vector<std::string> printLines() const;
@@ -48,7 +50,8 @@ public:
                                    jsonField("speed", &SetUp::speed),
                                    jsonField("restrictions_date", &SetUp::restrictions_date),
                                    jsonField("gift_date", &SetUp::gift_date),
-                                   jsonField("review_check", &SetUp::review_check));
+                                   jsonField("review_check", &SetUp::review_check),
+                                   jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url));
         }
         bool operator==(const SetUp&) const = default;
     };

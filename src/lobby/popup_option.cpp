@@ -9,6 +9,7 @@
 #include "data/tables/utility.hpp"
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
+#include "engine/loading.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/registry.hpp"
 #include "lobby/lobby_panel.hpp"
@@ -80,6 +81,18 @@ void PopupOption::awake() {
         if (on) chooseDesign("simple");
     });
 
+    static constexpr const char* kLanguages[3] = {"", "ko", "en"};
+    languages = {findComponent<Button>("bt_lang_system"), findComponent<Button>("bt_lang_ko"),
+                 findComponent<Button>("bt_lang_en")};
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        if (languages[i])
+            languages[i]->onClick([this, i] {
+                play(CLICK);
+                setLanguage(kLanguages[i]);
+            });
+    serverField_ = findComponent<InputField>("server_field");
+    lobby_panel::connect(*this, "bt_server_apply", CLICK, [this] { changeServer(); });
+
     lobby_panel::connect(*this, "bt_play_limit", CLICK, [this] { openPlayLimit(); });
     lobby_panel::connect(*this, "bt_rating", CLICK, [] {
         LobyUIManager& ui = LobyUIManager::Instance();
@@ -114,6 +127,48 @@ void PopupOption::setData() {
     const bool simple = GameData::Instance().adTime.adTime1 == "simple";
     if (toggle1) toggle1->setIsOnWithoutNotify(!simple);
     if (toggle2) toggle2->setIsOnWithoutNotify(simple);
+    setLanguage(s.language, false);
+    if (serverField_) serverField_->setText(s.server_url);
+    showServer();
+}
+
+void PopupOption::setLanguage(const std::string& choice, bool save) {
+    const std::size_t chosen = choice == "ko" ? 1 : choice == "en" ? 2 : 0;
+    for (std::size_t i = 0; i < languages.size(); ++i) paintChoice(languages[i], bts_small[i == chosen ? 0 : 1], i == chosen);
+    if (!save) return;
+    GameData& gd = GameData::Instance();
+    const bool changed = gd.setUp.language != choice;
+    gd.setUp.language = choice;
+    saveSetting("language", choice);
+    if (!changed) return;
+    applyLanguage(engine(), choice);
+    // Many texts are set once when a panel wakes: the lobby comes back whole in the new language.
+    SceneLoading::loadThrough("LobyScene");
+}
+
+void PopupOption::applyLanguage(Engine& e, std::string_view choice) {
+    const std::string locale = choice == "ko" || choice == "en" ? std::string(choice)
+                                                                 : LanguageTable::localeFor(e.platform().systemLanguage());
+    e.language().setLocale(locale);
+    e.language().setSystemLanguageKorean(locale == "ko");
+    GameInfo::locale = locale;
+}
+
+void PopupOption::changeServer() {
+    const std::string typed = serverField_ ? serverField_->text() : std::string();
+    const auto address = server.change ? server.change(typed) : std::nullopt;
+    if (!address) {
+        lobby_panel::setText(lobby_panel::textNamed(*this, "server_state"), tr("server_invalid"));
+        return;
+    }
+    GameData::Instance().setUp.server_url = *address;
+    saveSetting("server_url", *address);
+    if (serverField_) serverField_->setText(*address);
+    showServer();
+}
+
+void PopupOption::showServer() {
+    lobby_panel::setText(lobby_panel::textNamed(*this, "server_state"), server.state ? server.state() : std::string());
 }
 
 void PopupOption::setSound(bool on, bool save) {

@@ -1,6 +1,6 @@
 #pragma once
-// The options: sound, the dealer's voice, the game speed and the card design, each saved the moment it
-// is chosen; the rating information, the privacy, terms and store pages; the data backup; the version;
+// The options: sound, the dealer's voice, the game speed, the card design, the language and the game
+// server, each saved the moment it is chosen; the rating information, the privacy, terms and store pages; the data backup; the version;
 // and the play limit of 3, 7, 15 or 30 days (PopupPlayLimit, then PopupPlayLimitConfirm, whose "yes"
 // saves the first day the game may be played again and quits).
 //
@@ -8,6 +8,7 @@
 // button through on_backup (the controller knows whether the player is signed in).
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,16 @@ public:
     std::array<Button*, 3> voices{};  // voice 0, 1, 2
     std::array<Button*, 3> speeds{};  // slow, normal, fast
     Toggle *toggle1 = nullptr, *toggle2 = nullptr;  // classic, simple
+    std::array<Button*, 3> languages{};             // the system's, 한국어, English
+
+    // The game server as the online services see it, for the server row: a line saying which server
+    // is in use, and a change to the typed address, which answers the address to save ("" for the
+    // game's own server), or none, changing nothing, for an address the game cannot use.
+    struct ServerHooks {
+        std::function<std::string()> state;
+        std::function<std::optional<std::string>(const std::string&)> change;
+    };
+    static inline ServerHooks server;
 
     void awake() override;
     // Shows the saved settings.
@@ -34,6 +45,11 @@ public:
     void setSound(bool on, bool save = true);
     void setVoice(int voice, bool save = true);
     void setSpeed(int speed, bool save = true);
+    // The language: "" (the system's), "ko" or "en". Saving it applies it at once: the lobby comes
+    // back in the new language.
+    void setLanguage(const std::string& choice, bool save = true);
+    // Makes `choice` ("" the system's, "ko", "en") the running game's language.
+    static void applyLanguage(Engine& engine, std::string_view choice);
 
     void openPlayLimit();
     void on_play_limit_touch(std::string_view kind, int days);
@@ -42,6 +58,9 @@ public:
 
 private:
     void chooseDesign(const char* design);
+    void changeServer();
+    void showServer();
+    InputField* serverField_ = nullptr;
 };
 
 class PopupPlayLimit : public Component {

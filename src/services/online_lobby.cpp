@@ -12,6 +12,7 @@
 #include "lobby/lobby_panel.hpp"
 #include "lobby/loby_manager.hpp"
 #include "lobby/loby_ui_manager.hpp"
+#include "lobby/popup_option.hpp"
 #include "lobby/ui_loby.hpp"
 #include "services/backup_panels.hpp"
 #include "services/backup_rules.hpp"
@@ -24,6 +25,7 @@
 #include "services/referral_rules.hpp"
 #include "services/server_client.hpp"
 #include "services/server_reply.hpp"
+#include "services/services_panel.hpp"
 #include "services/ui_gcross.hpp"
 
 namespace velmora {
@@ -75,12 +77,21 @@ void bindOnlineLobby() {
     LobyManager::online.dataBackup = online_lobby::popupDataBackup;
     LobyManager::online.signIn = online_lobby::signInFromLobby;
     LobyManager::online.referralClaim = online_lobby::recommendFromDeepLink;
+    PopupOption::server.state = [] { return services_panel::serverNote(); };
+    PopupOption::server.change = [](const std::string& typed) -> std::optional<std::string> {
+        auto base = apiBaseFromAddress(typed);
+        if (!base) return std::nullopt;
+        // An empty address goes back to the game's own server (none when this run has none).
+        ServerClient::setApiBase(base->empty() ? ServerClient::builtInBase() : *base);
+        return base;
+    };
 }
 
 void unbindOnlineLobby() {
     UI_Loby::rankingRequest = {};
     UI_Loby::moreGameVisible = {};
     LobyManager::online = {};
+    PopupOption::server = {};
 }
 
 namespace online_lobby {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <cctype>
 #include <optional>
 
 namespace velmora {
@@ -126,6 +127,24 @@ std::string ServerClient::serverName() {
     return scheme == std::string::npos ? origin : origin.substr(scheme + 3);
 }
 std::string ServerClient::url(std::string_view path) { return state().apiBase + std::string(path); }
+std::optional<std::string> apiBaseFromAddress(std::string typed) {
+    const auto first = typed.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    typed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    std::string lower;
+    for (char c : typed.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t hostStart = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (hostStart == 0 || typed.size() <= hostStart) return std::nullopt;
+    for (unsigned char c : typed)
+        if (c <= 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '\\') return std::nullopt;
+    const auto slash = typed.find('/', hostStart);
+    if (slash == hostStart) return std::nullopt;  // no host
+    if (typed.find_first_of("?#") != std::string::npos) return std::nullopt;
+    if (slash == std::string::npos || slash == typed.size() - 1) return typed.substr(0, slash) + "/api/";
+    if (typed.back() != '/') typed += '/';
+    return typed;
+}
+
 void ServerClient::setSecret(std::string secret) { state().secret = std::move(secret); }
 bool ServerClient::hasSecret() { return !state().secret.empty(); }
 void ServerClient::reset() {

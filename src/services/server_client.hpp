@@ -16,6 +16,7 @@
 #include "engine/task.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ public:
     // For the net log: the address with the API base taken off ("velmora/ranking_input.php").
     static std::string endpointOf(const std::string& url);
 };
+
+// The API base for an address the player typed: spaces around it dropped, "http://" or "https://"
+// with a host, a base path of "api/" when none is given, and a final "/"
+// ("http://host:8080" → "http://host:8080/api/"). An empty text gives "" (the game's own server);
+// anything else, none.
+std::optional<std::string> apiBaseFromAddress(std::string typed);
 
 // Posts `json` to `url`; see the top of this file.
 Task sendData(std::string url, std::string json, ResponseCallback callback_response);

@@ -7,6 +7,7 @@
 #include "data/tables/game_clock.hpp"
 #include "lobby/loby_manager.hpp"
 #include "lobby/loby_ui_manager.hpp"
+#include "lobby/ui_loby.hpp"
 #include "online_fixture.hpp"
 #include "services/backup_rules.hpp"
 #include "services/ranking_panels.hpp"
@@ -396,6 +397,58 @@ TEST_F(LobbyTest, TheRankingListOpensAtThePlayersOwnRowAndScrollsByWheelAndDrag)
     EXPECT_TRUE(inView(39));
     EXPECT_GT(scroll->offset(), opened);
     EXPECT_TRUE(ui().isShown(UI_LOBY::POPUP_RANKING));  // dragging touched nothing
+}
+
+TEST_F(LobbyTest, TheLanguageChosenInTheOptionsIsSavedAndTheLobbyComesBackInIt) {
+    enterLobby();
+    ASSERT_EQ(w->language().locale(), "ko");
+    ASSERT_EQ(w->touch("Loby/Option"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w->touch("bt_lang_en"), TouchResult::Clicked);
+    w->runFor(2);
+    EXPECT_EQ(w->language().locale(), "en");
+    EXPECT_FALSE(w->language().isSystemLanguageKorean());  // money in English units too
+    EXPECT_EQ(GameData::Instance().setUp.language, "en");
+    EXPECT_NE(w.store->values().at("SET_UP").find(R"("language":"en")"), std::string::npos);
+    ASSERT_EQ(w->sceneName(), "LobyScene");
+    EXPECT_EQ(ui().get_uipage<UI_Loby>(UI_LOBY::LOBY)->myMoney->text(), "1 B");
+    // Back to Korean, through the same buttons.
+    ASSERT_EQ(w->touch("Loby/Option"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w->touch("bt_lang_ko"), TouchResult::Clicked);
+    w->runFor(2);
+    EXPECT_EQ(w->language().locale(), "ko");
+    EXPECT_EQ(ui().get_uipage<UI_Loby>(UI_LOBY::LOBY)->myMoney->text(), "10억냥");
+}
+
+TEST_F(LobbyTest, TheOptionsShowAndChangeTheServerAndAnEmptyAddressGoesBackToTheGamesOwn) {
+    ServerClient::setBuiltInBase(API);
+    enterLobby();
+    ASSERT_EQ(w->touch("Loby/Option"), TouchResult::Clicked);
+    w->runFrames(1);
+    std::string builtInNote = tr("server_note_builtin");
+    builtInNote.replace(builtInNote.find("{server}"), 8, "127.0.0.1:9");
+    EXPECT_EQ(text(UI_LOBY::POPUP_OPTION, "server_state")->text(), builtInNote);
+    auto type = [&](const char* address) {
+        ASSERT_EQ(w->touch("server_field"), TouchResult::Clicked);
+        w->runFrames(1);
+        auto* field = ui().get_uipage(UI_LOBY::POPUP_OPTION)->findComponent<InputField>("server_field");
+        field->setText(address);
+        ASSERT_EQ(w->touch("bt_server_apply"), TouchResult::Clicked);
+        w->runFrames(1);
+    };
+    type("ftp://elsewhere/");
+    EXPECT_EQ(text(UI_LOBY::POPUP_OPTION, "server_state")->text(), tr("server_invalid"));
+    EXPECT_EQ(ServerClient::apiBase(), API);
+    type("http://shared.example.org:8080");
+    EXPECT_EQ(ServerClient::apiBase(), "http://shared.example.org:8080/api/");
+    EXPECT_EQ(GameData::Instance().setUp.server_url, "http://shared.example.org:8080/api/");
+    EXPECT_NE(w.store->values().at("SET_UP").find("shared.example.org"), std::string::npos);
+    EXPECT_EQ(GameInfo::siteUrl, "http://shared.example.org:8080/");
+    EXPECT_NE(text(UI_LOBY::POPUP_OPTION, "server_state")->text().find("shared.example.org:8080"), std::string::npos);
+    type("");
+    EXPECT_EQ(ServerClient::apiBase(), API);
+    EXPECT_EQ(GameData::Instance().setUp.server_url, "");
 }
 
 TEST_F(LobbyTest, TheReferralPanelPaysAWaitingRewardAndAFailureClosesIt) {

@@ -248,5 +248,28 @@ TEST(ServerSite, TheSiteAndTheServersNameComeFromTheApiBase) {
     ServerClient::reset();
 }
 
+TEST(ServerSite, ATypedAddressBecomesAnApiBaseOrIsRefused) {
+    struct Case {
+        const char* typed;
+        std::optional<std::string> base;
+    };
+    const Case cases[] = {
+        {"http://host:8080", "http://host:8080/api/"},  // no path: the server's default base path
+        {"http://host:8080/", "http://host:8080/api/"},
+        {"  https://poker.example.org/game/api  ", "https://poker.example.org/game/api/"},
+        {"HTTP://Host/api/", "HTTP://Host/api/"},
+        {"", ""},  // empty: the game's own server
+        {"   ", ""},
+        {"ftp://host/", std::nullopt},
+        {"host:8080", std::nullopt},
+        {"http://", std::nullopt},
+        {"http:///api/", std::nullopt},
+        {"http://ho st/", std::nullopt},
+        {"http://host/?x=1", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(apiBaseFromAddress(c.typed), c.base) << "'" << c.typed << "'";
+}
+
 }  // namespace
 }  // namespace velmora

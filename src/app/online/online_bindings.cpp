@@ -2,6 +2,8 @@
 
 #include "app/online/deep_link_inbox.hpp"
 #include "app/online/local_profile.hpp"
+#include "data/game_data.hpp"
+#include "data/store_utility.hpp"
 #include "engine/log.hpp"
 #include "services/game_services.hpp"
 #include "services/gcross.hpp"
@@ -49,6 +51,10 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
     } else {
         startOwnServer(dataDir, options);
         if (!error_.empty()) return;
+        // A server chosen in the options takes the place of the game's own (which keeps running, so
+        // that clearing the address goes back to it at once).
+        if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP))
+            if (auto base = apiBaseFromAddress(saved->server_url); base && !base->empty()) ServerClient::setApiBase(*base);
     }
     logInfo("game server: {}", ServerClient::apiBase().empty() ? std::string("none (offline)") : ServerClient::apiBase());
 }

@@ -304,6 +304,41 @@ void drawIcon(cairo_t* cr, const std::string& id) {
       setColor(cr, hex(0xe0283a));
       cairo_stroke(cr);
     }
+  } else if (id == "globe") {
+    // A globe: a blue disc with its meridian, equator and two parallels in white.
+    solid(
+        cr, [](cairo_t* t) { cairo_arc(t, 50, 50, 38, 0, 2 * kPi); }, hex(0x2f7fd8), 12, 88);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 50, 50);
+    cairo_scale(cr, 0.45, 1.0);
+    cairo_arc(cr, 0, 0, 38, 0, 2 * kPi);
+    cairo_restore(cr);
+    cairo_move_to(cr, 12, 50);
+    cairo_line_to(cr, 88, 50);
+    cairo_move_to(cr, 20, 31);
+    cairo_line_to(cr, 80, 31);
+    cairo_move_to(cr, 20, 69);
+    cairo_line_to(cr, 80, 69);
+    cairo_move_to(cr, 50, 12);
+    cairo_line_to(cr, 50, 88);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, hex(0xffffff));
+    cairo_stroke(cr);
+  } else if (id == "server") {
+    // Two stacked server units with their lights.
+    for (int i = 0; i < 2; ++i) {
+      const double y = 18 + i * 34;
+      solid(
+          cr, [y](cairo_t* t) { roundRect(t, 14, y, 72, 28, 6); }, hex(0x8a8f9a), y, y + 28);
+      cairo_new_path(cr);
+      cairo_arc(cr, 28, y + 14, 5, 0, 2 * kPi);
+      setColor(cr, hex(0x6ee26e));
+      cairo_fill(cr);
+      cairo_rectangle(cr, 44, y + 11, 32, 6);
+      setColor(cr, hex(0x3a3f4a));
+      cairo_fill(cr);
+    }
   } else if (id == "voice") {
     solid(
         cr, [](cairo_t* t) { roundRect(t, 36, 10, 28, 50, 14); }, hex(0x8a8f9a), 10, 60);
@@ -667,6 +702,8 @@ void addIconSprites(Atlas& atlas) {
       {"sound_on", "sound on"},
       {"sound_off", "sound off"},
       {"voice", "dealer's voice"},
+      {"globe", "language"},
+      {"server", "game server"},
       {"speed", "game speed"},
       {"ad", "watch an advertisement"},
       {"coin", "money"},
