@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -151,20 +152,23 @@ private:
 
 }  // namespace
 
+// The state every event loop shares: the options, the listening socket, the workers and the count
+// of open connections.
 struct RequestFront::Impl {
     enum class Phase {
         Idle,       // waiting for a request's first byte
         Reading,    // a request began and is not complete
-        Working,    // with a worker; the front leaves it alone
+        Working,    // with a worker; the loop leaves it alone
         Lingering,  // refused: its further bytes are read and dropped until it closes or time is up
     };
+    struct Loop;
     struct Connection {
         int fd = -1;
         std::string peer;
         int peerPort = 0;
         std::string input;  // bytes read and not yet taken by the reader
         RequestReader reader;
-        // Written by the worker as it hands the connection back, read by the front's sweep.
+        // Written by the worker as it hands the connection back, read by its loop's sweep.
         std::atomic<Phase> phase{Phase::Idle};
         Clock::time_point deadline;  // written before `phase` is
         int served = 0;
@@ -175,55 +179,26 @@ struct RequestFront::Impl {
     Answer answer;
     Events events;
     int listenFd = -1;
-    int epollFd = -1;
-    int wakeFd = -1;
     std::atomic<bool> stopping{false};
-    bool listening = false;            // the listening socket is in the poll set
-    Clock::time_point acceptPausedUntil{};
-    std::unordered_map<int, std::unique_ptr<Connection>> connections;
+    std::atomic<std::size_t> open{0};
     std::unique_ptr<httplib::ThreadPool> workers;
-    std::mutex returnedMutex;
-    std::vector<Connection*> returned;  // handed back by workers
+    std::vector<std::unique_ptr<Loop>> loops;
 
     Impl(FrontOptions o, Answer a, Events e) : options(std::move(o)), answer(std::move(a)), events(std::move(e)) {
-        epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-        wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (epollFd < 0 || wakeFd < 0) throw std::runtime_error(std::string("cannot poll: ") + std::strerror(errno));
-        watch(wakeFd, EPOLLIN);
         if (options.maxConnections == 0) {
             rlimit r{};
             std::size_t limit = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY ? r.rlim_cur : 1024;
             std::size_t reserve = FD_RESERVE + 2 * static_cast<std::size_t>(std::max(1, options.workers));
             options.maxConnections = limit > reserve + 16 ? std::min<std::size_t>(limit - reserve, 100000) : 16;
         }
+        // A loop for every four workers, at most four: reading requests is light next to answering
+        // them, and more than one loop keeps a busy or descheduled loop from delaying everyone.
+        int count = std::clamp(options.workers / 4, 1, 4);
+        for (int i = 0; i < count; ++i) loops.push_back(std::make_unique<Loop>(*this));
     }
     ~Impl() {
-        for (auto& [fd, c] : connections) drop(fd);
-        connections.clear();
+        loops.clear();
         if (listenFd >= 0) ::close(listenFd);
-        ::close(wakeFd);
-        ::close(epollFd);
-    }
-
-    void watch(int fd, std::uint32_t events) {
-        epoll_event e{};
-        e.events = events;
-        e.data.fd = fd;
-        ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &e);
-    }
-    void unwatch(int fd) { ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr); }
-    // A connection is watched for one event at a time: after each, it is the front's alone (or its
-    // worker's) until it is armed again.
-    static constexpr std::uint32_t CONNECTION_EVENTS = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
-    void arm(int fd) {
-        epoll_event e{};
-        e.events = CONNECTION_EVENTS;
-        e.data.fd = fd;
-        ::epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &e);
-    }
-    void wake() {
-        std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
 
     int bind(const std::string& host, int port) {
@@ -266,229 +241,291 @@ struct RequestFront::Impl {
     void run() {
         if (listenFd < 0) throw std::runtime_error("the server is not bound");
         workers = std::make_unique<httplib::ThreadPool>(static_cast<std::size_t>(std::max(1, options.workers)));
-        watch(listenFd, EPOLLIN);
-        listening = true;
-        Clock::time_point lastSweep = Clock::now();
-        std::vector<epoll_event> events(256);
-        while (!stopping) {
-            int n = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()),
-                                 static_cast<int>(SWEEP_EVERY.count()));
-            if (n < 0 && errno != EINTR) break;
-            for (int i = 0; i < n; ++i) {
-                int fd = events[i].data.fd;
-                if (fd == listenFd) {
-                    acceptAll();
-                } else if (fd == wakeFd) {
-                    std::uint64_t count;
-                    [[maybe_unused]] ssize_t r = ::read(wakeFd, &count, sizeof count);
-                    takeReturned();
-                } else if (auto it = connections.find(fd); it != connections.end()) {
-                    readable(*it->second);
-                }
-            }
-            Clock::time_point now = Clock::now();
-            if (now - lastSweep >= SWEEP_EVERY) {
-                sweep(now);
-                lastSweep = now;
-            }
-        }
+        std::vector<std::thread> others;
+        for (std::size_t i = 1; i < loops.size(); ++i) others.emplace_back([this, i] { loops[i]->run(); });
+        loops[0]->run();
+        for (auto& t : others) t.join();
         // Stop: no new connections; those that wait or are still sending are closed; the requests
         // already with workers are answered first.
-        if (listening) unwatch(listenFd);
         ::close(listenFd);
         listenFd = -1;
-        for (auto it = connections.begin(); it != connections.end();) {
-            if (it->second->phase == Phase::Working) {
-                ++it;
-                continue;
-            }
-            unwatch(it->first);
-            drop(it->first);
-            it = connections.erase(it);
-        }
+        for (auto& loop : loops) loop->closeWaiting();
         workers->shutdown();
         workers.reset();
-        takeReturned();
+        for (auto& loop : loops) loop->takeReturned();
     }
 
-    void acceptAll() {
-        for (;;) {
-            sockaddr_storage a{};
-            socklen_t n = sizeof a;
-            int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a), &n, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0) {
-                if (errno == EINTR || errno == ECONNABORTED) continue;
-                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                    // Out of descriptors: stop accepting for a moment instead of spinning on the
-                    // listening socket; the waiting clients stay in the backlog.
-                    unwatch(listenFd);
-                    listening = false;
-                    acceptPausedUntil = Clock::now() + SWEEP_EVERY;
-                }
-                return;
-            }
-            if (connections.size() >= options.maxConnections) {
-                static const std::string FULL = refusal(503, "the server has too many connections");
-                [[maybe_unused]] ssize_t w = ::send(fd, FULL.data(), FULL.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                ::close(fd);
-                continue;
-            }
-            int yes = 1;
-            // Headers and body go out in two writes: no waiting for the delayed ACK.
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            auto c = std::make_unique<Connection>();
-            c->fd = fd;
-            addressOf(a, c->peer, c->peerPort);
-            c->reader = RequestReader(ReaderLimits{16 * 1024, options.maxBodyBytes});
-            c->deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
-            watch(fd, CONNECTION_EVENTS);
-            connections.emplace(fd, std::move(c));
-            if (events.connectionOpened) events.connectionOpened();
-        }
+    void stop() {
+        stopping = true;
+        for (auto& loop : loops) loop->wake();
     }
 
-    void drop(int fd) {
-        ::close(fd);
-        if (events.connectionClosed) events.connectionClosed();
-    }
+    // One event loop: its own poll set and connections; every loop accepts from the one listening
+    // socket, and the kernel wakes one of them for each new connection.
+    struct Loop {
+        Impl& front;
+        int epollFd = -1;
+        int wakeFd = -1;
+        bool listening = false;  // the listening socket is in this loop's poll set
+        Clock::time_point acceptPausedUntil{};
+        std::unordered_map<int, std::unique_ptr<Connection>> connections;
+        std::mutex returnedMutex;
+        std::vector<Connection*> returned;  // handed back by workers
 
-    void close(Connection& c) {
-        unwatch(c.fd);
-        int fd = c.fd;
-        drop(fd);
-        connections.erase(fd);  // destroys c
-    }
+        explicit Loop(Impl& f) : front(f) {
+            epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+            wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+            if (epollFd < 0 || wakeFd < 0) throw std::runtime_error(std::string("cannot poll: ") + std::strerror(errno));
+            watch(wakeFd, EPOLLIN);
+        }
+        ~Loop() {
+            for (auto& [fd, c] : connections) drop(fd);
+            connections.clear();
+            ::close(wakeFd);
+            ::close(epollFd);
+        }
 
-    void readable(Connection& c) {
-        char buf[READ_CHUNK];
-        for (std::size_t turn = 0; turn < READS_PER_TURN; ++turn) {
-            ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            if (n <= 0) {
-                close(c);
-                return;
-            }
-            if (c.phase == Phase::Lingering) continue;  // dropped
-            c.input.append(buf, static_cast<std::size_t>(n));
-            if (!advance(c)) return;  // handed to a worker
+        void watch(int fd, std::uint32_t events) {
+            epoll_event e{};
+            e.events = events;
+            e.data.fd = fd;
+            ::epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &e);
         }
-        arm(c.fd);
-    }
-
-    // Feeds the reader; false once the connection left the front's reading (worker, refusal).
-    bool advance(Connection& c) {
-        if (c.input.empty()) return true;
-        if (c.phase == Phase::Idle) {
-            c.phase = Phase::Reading;
-            c.deadline = Clock::now() + std::chrono::seconds(options.requestSeconds);
+        void unwatch(int fd) { ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr); }
+        // A connection is watched for one event at a time: after each, it is its loop's alone (or
+        // its worker's) until it is armed again.
+        static constexpr std::uint32_t CONNECTION_EVENTS = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+        void arm(int fd) {
+            epoll_event e{};
+            e.events = CONNECTION_EVENTS;
+            e.data.fd = fd;
+            ::epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &e);
         }
-        RequestReader::State state = c.reader.read(c.input);
-        if (c.reader.takeContinue()) {
-            static const std::string CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
-            [[maybe_unused]] ssize_t w = ::send(c.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        void wake() {
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
         }
-        if (state == RequestReader::State::Failed) {
-            refuse(c, c.reader.errorStatus(), c.reader.errorMessage());
-            return true;  // lingering, still the front's
-        }
-        if (state == RequestReader::State::Complete) {
-            dispatch(c);
-            return false;
-        }
-        if (!c.reader.started()) c.phase = Phase::Idle;  // only blank lines so far
-        return true;
-    }
-
-    void dispatch(Connection& c) {
-        c.phase = Phase::Working;
-        ++c.served;
-        Connection* conn = &c;
-        workers->enqueue([this, conn] { work(*conn); });
-    }
-
-    // On a worker thread: the front does not touch the connection until it is handed back.
-    void work(Connection& c) {
-        bool closeAfter = stopping || c.served >= options.keepAliveMaxRequests;
-        bool closed = false, ok = false, failed = false;
-        {
-            RequestStream stream(c.fd, c.reader.request(), options.writeSeconds, c.peer, c.peerPort);
-            try {
-                ok = answer(stream, closeAfter, closed);
-            } catch (...) {
-                ok = false;
-            }
-            failed = !stream.flush();
-        }
-        c.keep = ok && !closed && !closeAfter && !failed;
-        c.reader.reset();
-        if (c.keep && c.input.empty() && !stopping) {
-            // The usual case: back to waiting for the next request without waking the front. Nothing
-            // here touches the connection once it is armed.
-            c.deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
-            c.phase.store(Phase::Idle);
-            arm(c.fd);
-            return;
-        }
-        {
-            std::lock_guard lock(returnedMutex);
-            returned.push_back(&c);
-        }
-        wake();
-    }
-
-    void takeReturned() {
-        std::vector<Connection*> back;
-        {
-            std::lock_guard lock(returnedMutex);
-            back.swap(returned);
-        }
-        for (Connection* c : back) {
-            if (!c->keep || stopping) {
-                int fd = c->fd;
-                drop(fd);
-                connections.erase(fd);
-                continue;
-            }
-            c->deadline = Clock::now() + std::chrono::seconds(options.idleSeconds);
-            c->phase = Phase::Idle;
-            if (advance(*c)) arm(c->fd);  // a request sent right behind the last one
-        }
-    }
-
-    // Answers a refused request and reads past whatever else the client sends for a moment, so that
-    // the answer is not lost to a reset from unread bytes; nothing read is kept.
-    void refuse(Connection& c, int status, const std::string& msg) {
-        std::string text = refusal(status, msg);
-        [[maybe_unused]] ssize_t w = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::shutdown(c.fd, SHUT_WR);
-        if (events.refused) events.refused(c.peer, status, msg);
-        c.phase = Phase::Lingering;
-        c.deadline = Clock::now() + LINGER;
-        c.input.clear();
-        c.input.shrink_to_fit();
-        c.reader.reset();
-    }
-
-    void sweep(Clock::time_point now) {
-        if (!listening && !stopping && now >= acceptPausedUntil) {
-            watch(listenFd, EPOLLIN);
+        void listen() {
+            watch(front.listenFd, EPOLLIN | EPOLLEXCLUSIVE);
             listening = true;
         }
-        std::vector<int> expired;
-        for (auto& [fd, c] : connections) {
-            if (c->phase != Phase::Working && now >= c->deadline) expired.push_back(fd);
-        }
-        for (int fd : expired) {
-            Connection& c = *connections.at(fd);
-            if (c.phase == Phase::Reading) {
-                std::string text = refusal(408, "the request took too long to arrive");
-                [[maybe_unused]] ssize_t w = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (events.refused) events.refused(c.peer, 408, "the request took too long to arrive");
+
+        void run() {
+            listen();
+            Clock::time_point lastSweep = Clock::now();
+            std::vector<epoll_event> events(256);
+            while (!front.stopping) {
+                int n = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()),
+                                     static_cast<int>(SWEEP_EVERY.count()));
+                if (n < 0 && errno != EINTR) break;
+                for (int i = 0; i < n; ++i) {
+                    int fd = events[i].data.fd;
+                    if (fd == front.listenFd) {
+                        acceptAll();
+                    } else if (fd == wakeFd) {
+                        std::uint64_t count;
+                        [[maybe_unused]] ssize_t r = ::read(wakeFd, &count, sizeof count);
+                        takeReturned();
+                    } else if (auto it = connections.find(fd); it != connections.end()) {
+                        readable(*it->second);
+                    }
+                }
+                Clock::time_point now = Clock::now();
+                if (now - lastSweep >= SWEEP_EVERY) {
+                    sweep(now);
+                    lastSweep = now;
+                }
             }
-            close(c);
+            if (listening) unwatch(front.listenFd);
+            listening = false;
         }
-    }
+
+        // After the loop stopped: closes every connection that is not with a worker.
+        void closeWaiting() {
+            for (auto it = connections.begin(); it != connections.end();) {
+                if (it->second->phase == Phase::Working) {
+                    ++it;
+                    continue;
+                }
+                unwatch(it->first);
+                drop(it->first);
+                it = connections.erase(it);
+            }
+        }
+
+        void acceptAll() {
+            for (;;) {
+                sockaddr_storage a{};
+                socklen_t n = sizeof a;
+                int fd = ::accept4(front.listenFd, reinterpret_cast<sockaddr*>(&a), &n, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                if (fd < 0) {
+                    if (errno == EINTR || errno == ECONNABORTED) continue;
+                    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                        // Out of descriptors: stop accepting for a moment instead of spinning on the
+                        // listening socket; the waiting clients stay in the backlog.
+                        unwatch(front.listenFd);
+                        listening = false;
+                        acceptPausedUntil = Clock::now() + SWEEP_EVERY;
+                    }
+                    return;
+                }
+                if (front.open >= front.options.maxConnections) {
+                    static const std::string FULL = refusal(503, "the server has too many connections");
+                    [[maybe_unused]] ssize_t w = ::send(fd, FULL.data(), FULL.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                    ::close(fd);
+                    continue;
+                }
+                int yes = 1;
+                // Headers and body go out in two writes: no waiting for the delayed ACK.
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+                auto c = std::make_unique<Connection>();
+                c->fd = fd;
+                addressOf(a, c->peer, c->peerPort);
+                c->reader = RequestReader(ReaderLimits{16 * 1024, front.options.maxBodyBytes});
+                c->deadline = Clock::now() + std::chrono::seconds(front.options.idleSeconds);
+                watch(fd, CONNECTION_EVENTS);
+                connections.emplace(fd, std::move(c));
+                ++front.open;
+                if (front.events.connectionOpened) front.events.connectionOpened();
+            }
+        }
+
+        void drop(int fd) {
+            ::close(fd);
+            --front.open;
+            if (front.events.connectionClosed) front.events.connectionClosed();
+        }
+
+        void close(Connection& c) {
+            unwatch(c.fd);
+            int fd = c.fd;
+            drop(fd);
+            connections.erase(fd);  // destroys c
+        }
+
+        void readable(Connection& c) {
+            char buf[READ_CHUNK];
+            for (std::size_t turn = 0; turn < READS_PER_TURN; ++turn) {
+                ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (n <= 0) {
+                    close(c);
+                    return;
+                }
+                if (c.phase == Phase::Lingering) continue;  // dropped
+                c.input.append(buf, static_cast<std::size_t>(n));
+                if (!advance(c)) return;  // handed to a worker
+            }
+            arm(c.fd);
+        }
+
+        // Feeds the reader; false once the connection went to a worker.
+        bool advance(Connection& c) {
+            if (c.input.empty()) return true;
+            if (c.phase == Phase::Idle) {
+                c.phase = Phase::Reading;
+                c.deadline = Clock::now() + std::chrono::seconds(front.options.requestSeconds);
+            }
+            RequestReader::State state = c.reader.read(c.input);
+            if (c.reader.takeContinue()) {
+                static const std::string CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
+                [[maybe_unused]] ssize_t w = ::send(c.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            if (state == RequestReader::State::Failed) {
+                refuse(c, c.reader.errorStatus(), c.reader.errorMessage());
+                return true;  // lingering, still the loop's
+            }
+            if (state == RequestReader::State::Complete) {
+                c.phase = Phase::Working;
+                ++c.served;
+                Connection* conn = &c;
+                front.workers->enqueue([this, conn] { work(*conn); });
+                return false;
+            }
+            if (!c.reader.started()) c.phase = Phase::Idle;  // only blank lines so far
+            return true;
+        }
+
+        // On a worker thread: the loop does not touch the connection until it is handed back.
+        void work(Connection& c) {
+            const FrontOptions& o = front.options;
+            bool closeAfter = front.stopping || c.served >= o.keepAliveMaxRequests;
+            bool closed = false, ok = false, failed = false;
+            {
+                RequestStream stream(c.fd, c.reader.request(), o.writeSeconds, c.peer, c.peerPort);
+                try {
+                    ok = front.answer(stream, closeAfter, closed);
+                } catch (...) {
+                    ok = false;
+                }
+                failed = !stream.flush();
+            }
+            c.keep = ok && !closed && !closeAfter && !failed;
+            c.reader.reset();
+            if (c.keep && c.input.empty() && !front.stopping) {
+                // The usual case: back to waiting for the next request without waking the loop.
+                // Nothing here touches the connection once it is armed.
+                c.deadline = Clock::now() + std::chrono::seconds(o.idleSeconds);
+                c.phase.store(Phase::Idle);
+                arm(c.fd);
+                return;
+            }
+            {
+                std::lock_guard lock(returnedMutex);
+                returned.push_back(&c);
+            }
+            wake();
+        }
+
+        void takeReturned() {
+            std::vector<Connection*> back;
+            {
+                std::lock_guard lock(returnedMutex);
+                back.swap(returned);
+            }
+            for (Connection* c : back) {
+                if (!c->keep || front.stopping) {
+                    close(*c);
+                    continue;
+                }
+                c->deadline = Clock::now() + std::chrono::seconds(front.options.idleSeconds);
+                c->phase = Phase::Idle;
+                if (advance(*c)) arm(c->fd);  // a request sent right behind the last one
+            }
+        }
+
+        // Answers a refused request and reads past whatever else the client sends for a moment, so
+        // that the answer is not lost to a reset from unread bytes; nothing read is kept.
+        void refuse(Connection& c, int status, const std::string& msg) {
+            std::string text = refusal(status, msg);
+            [[maybe_unused]] ssize_t w = ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::shutdown(c.fd, SHUT_WR);
+            if (front.events.refused) front.events.refused(c.peer, status, msg);
+            c.phase = Phase::Lingering;
+            c.deadline = Clock::now() + LINGER;
+            c.input.clear();
+            c.input.shrink_to_fit();
+            c.reader.reset();
+        }
+
+        void sweep(Clock::time_point now) {
+            if (!listening && !front.stopping && now >= acceptPausedUntil) listen();
+            std::vector<int> expired;
+            for (auto& [fd, c] : connections) {
+                if (c->phase != Phase::Working && now >= c->deadline) expired.push_back(fd);
+            }
+            for (int fd : expired) {
+                Connection& c = *connections.at(fd);
+                if (c.phase == Phase::Reading) {
+                    std::string text = refusal(408, "the request took too long to arrive");
+                    [[maybe_unused]] ssize_t w = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (front.events.refused) front.events.refused(c.peer, 408, "the request took too long to arrive");
+                }
+                close(c);
+            }
+        }
+    };
 };
 
 RequestFront::RequestFront(FrontOptions options, Answer answer, Events events)
@@ -505,9 +542,6 @@ void RequestFront::run() {
     impl_->run();
 }
 
-void RequestFront::stop() {
-    impl_->stopping = true;
-    impl_->wake();
-}
+void RequestFront::stop() { impl_->stop(); }
 
 }  // namespace velmora::server

@@ -1,6 +1,6 @@
 #pragma once
-// The server's front: one thread holds every connection while it is idle or still sending its
-// request, and only a complete request reaches a worker thread. A slow client (a header byte every
+// The server's front: a few event-loop threads hold every connection while it is idle or still
+// sending its request, and only a complete request reaches a worker thread. A slow client (a header byte every
 // few seconds) or an idle keep-alive client therefore costs a few bytes of memory and no thread, and
 // cannot stop others from being answered. Every connection has a deadline: before its first byte and
 // between requests (idle), for a whole request's head and body once it began (request), and for each
@@ -34,7 +34,7 @@ public:
     // answer to close the connection; `closed` reports that it did. False when the answer failed.
     using Answer = std::function<bool(httplib::Stream& stream, bool closeAfter, bool& closed)>;
     // What the front answers itself and what it holds, for the access log and the metrics. Each
-    // is called on the front's thread; any may be empty.
+    // is called on one of the front's threads, so it must be thread-safe; any may be empty.
     struct Events {
         // A request refused before it reached a worker (413, 408, 400 …), with the client's address.
         std::function<void(const std::string& peer, int status, const std::string& why)> refused;
