@@ -64,22 +64,13 @@ void roundedClip(cairo_t* cr, double w, double h, double r) {
     cairo_clip(cr);
 }
 
-// The text centred on cx, as large as `size` but never wider than `width`.
-void caption(cairo_t* cr, const std::string& text, double cx, double width, double baseline, double size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_text_extents_t ext;
-    for (;; size *= 0.95) {
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &ext);
-        if (ext.width <= width || size < 8) break;
-    }
-    double x = cx - ext.width / 2 - ext.x_bearing;
-    cairo_move_to(cr, x + 3, baseline + 3);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-    cairo_show_text(cr, text.c_str());
-    cairo_move_to(cr, x, baseline);
-    cairo_set_source_rgb(cr, 1.0, 0.88, 0.35);
-    cairo_show_text(cr, text.c_str());
+// The pictures are shown to players of every language, so they carry no words but the game's logo.
+// A room tile's lower field holds the room's texts in the lobby; here it would be an empty plate, so
+// only the part above it is drawn.
+Sprite tileTop(const Sprite& tile) {
+    Sprite top = tile;
+    top.h = tile.h * 0.6;
+    return top;
 }
 
 void save(cairo_surface_t* s, const std::filesystem::path& out) {
@@ -96,22 +87,20 @@ void icon(const Atlas& lobby, const std::string& room, const std::filesystem::pa
     cairo_t* cr = cairo_create(s);
     roundedClip(cr, size, size, 44);
     draw(cr, lobby.sprites.at("lobby_bg"), 0, 0, size, size, true);
-    draw(cr, lobby.sprites.at(room), 0, 0, size, size, true);
+    draw(cr, tileTop(lobby.sprites.at(room)), 0, 0, size, size, true);
     cairo_destroy(cr);
     save(s, out);
 }
 
-// A banner: the lobby background, the room tile at the side and the title.
-void banner(const Atlas& lobby, const std::string& room, const std::string& title, int w, int h,
-            const std::filesystem::path& out) {
+// A banner: the lobby background, the top of a room tile at the side and the game's logo.
+void banner(const Atlas& lobby, const std::string& room, int w, int h, const std::filesystem::path& out) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
     draw(cr, lobby.sprites.at("lobby_bg"), 0, 0, w, h, true);
-    double tile = h * 0.9;
-    draw(cr, lobby.sprites.at(room), w - tile * 0.82 - h * 0.05, h * 0.05, tile * 0.82, tile, false);
-    draw(cr, lobby.sprites.at("logo"), w * 0.04, h * 0.08, w - tile * 0.82 - w * 0.1, h * 0.62, false);
-    double left = w - tile * 0.82 - h * 0.05;
-    caption(cr, title, left / 2, left * 0.9, h * 0.86, h * 0.09);
+    const Sprite top = tileTop(lobby.sprites.at(room));
+    const double tileH = h * 0.66, tileW = tileH * top.w / top.h;
+    draw(cr, top, w - tileW - h * 0.08, (h - tileH) / 2, tileW, tileH, false);
+    draw(cr, lobby.sprites.at("logo"), w * 0.03, h * 0.05, w - tileW - w * 0.1, h * 0.9, false);
     cairo_destroy(cr);
     save(s, out);
 }
@@ -129,9 +118,9 @@ int main(int argc, char** argv) {
         Atlas lobby = loadAtlas(assets / "atlases" / "ui_lobby.json");
         icon(lobby, "room_5", out / "icon_velmora.png");
         icon(lobby, "room_6", out / "icon_velmora_vip.png");
-        banner(lobby, "room_5", "Texas Hold'em for everyone", 800, 400, out / "banner_velmora.png");
-        banner(lobby, "room_6", "The VIP room: your own stakes", 800, 400, out / "banner_velmora_vip.png");
-        banner(lobby, "room_4", "Seven rooms, one table for you", 1000, 600, out / "house_ad_velmora.png");
+        banner(lobby, "room_5", 800, 400, out / "banner_velmora.png");
+        banner(lobby, "room_6", 800, 400, out / "banner_velmora_vip.png");
+        banner(lobby, "room_4", 1000, 600, out / "house_ad_velmora.png");
         cairo_surface_destroy(lobby.sheet);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-server-pictures: %s\n", e.what());
