@@ -162,6 +162,8 @@ StoreStatus GameData::open(const std::filesystem::path& dataFolder) {
 }
 
 StoreStatus GameData::init() {
+    // A fresh load: saves are refused again only if this one fails too.
+    storeError_.clear();
     setUp = {};
     game = {};
     adTime = {};

@@ -128,7 +128,8 @@ public:
     // read; the file is then left untouched and the game should not start.
     static StoreStatus open(const std::filesystem::path& dataFolder);
 
-    // Starts from empty records and loads them (loadAll). Called once, when the intro starts.
+    // Starts from empty records and loads them (loadAll). Called once, when the intro starts (or
+    // the table, for a run opened there). A failure of an earlier load no longer counts.
     StoreStatus init();
     // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored, or,
     // when the key is absent, set to the defaults and written at once. A stored value that cannot be

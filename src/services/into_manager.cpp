@@ -73,7 +73,7 @@ void IntoManager::awake() {
     std::setlocale(LC_NUMERIC, "C");
     std::locale::global(std::locale::classic());
     StoreStatus st = GameData::Instance().init();
-    if (!st.ok()) logError("the saved game could not be loaded: {}", st.error);
+    if (!st.ok()) logError("the saved game could not be loaded: {}", st.error);  // as TableRun::begin says it
     GCross::Instance().init();
     // The launch link is read before the lobby can start; the listener stays for the whole run.
     DeepLinkManager::ensure(engine());

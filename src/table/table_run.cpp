@@ -53,8 +53,12 @@ std::optional<std::string> TableRun::begin(Engine& engine, const TableOptions& o
     error_.clear();
     seed_ = engine.options().seed.value_or(0x5eed5eedULL);
     // The table and the lobby read the saved records; a run that starts at the table has no intro
-    // to load them first.
-    GameData::Instance().init();
+    // to load them first. Records that cannot be read stop the visit before it plays, as the intro
+    // would: nothing the table does could be saved.
+    if (StoreStatus st = GameData::Instance().init(); !st) {
+        error_ = "the saved game could not be loaded: " + st.error;
+        return std::nullopt;
+    }
     if (!options.logPath.empty() && !log_.open(options.logPath)) {
         error_ = "--log: cannot write '" + options.logPath + "'";
         return std::nullopt;

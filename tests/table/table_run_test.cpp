@@ -102,5 +102,35 @@ TEST_P(TableRunEntry, ARunThatOnlyPlaysHandsAndMayNotSitEndsWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, TableRunEntry, ::testing::ValuesIn(kCases));
 
+// Saved records that cannot be read stop the run before the table opens, with the reason.
+TEST(TableRunStore, AVisitWhoseSavedGameCannotBeLoadedDoesNotStart) {
+    class UnreadableStore final : public KeyValueStore {
+    public:
+        StoreRead read(std::string_view) override {
+            StoreRead r;
+            r.error = "disk I/O error";
+            return r;
+        }
+        StoreStatus write(std::string_view, std::string_view) override { return {}; }
+        StoreStatus writeAll(const std::vector<std::pair<std::string, std::string>>&) override { return {}; }
+        StoreStatus erase(std::string_view) override { return {}; }
+    };
+    registerFxComponents();
+    TableRun::reset();
+    StoreUtility::setDeviceStore(std::make_shared<UnreadableStore>());
+    struct Restore {
+        ~Restore() {
+            StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
+            GameData::Instance().init();
+            TableRun::reset();
+        }
+    } restore;
+    TestEngine t;
+    TableOptions o;
+    o.room = 1;
+    EXPECT_FALSE(TableRun::begin(t.engine(), o).has_value());
+    EXPECT_EQ(TableRun::error(), "the saved game could not be loaded: disk I/O error");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/money.hpp"
+#include "engine/log.hpp"
 #include "data/tables/loby_info.hpp"
 #include "support/fake_ads.hpp"
 #include "table/betting_rules.hpp"
@@ -326,6 +327,37 @@ TEST(TableSaves, AfterTheAnteEachBetAndEachResult) {
     EXPECT_EQ(antes, started);
     EXPECT_EQ(results, started);
     EXPECT_EQ(GameData::Instance().setUp.speed, 1);
+}
+
+// A store that refuses every write (a full disk): the log says what really happened, a refused save
+// and never a "save".
+TEST(TableSaves, ASaveTheStoreRefusesIsLoggedAsRefused) {
+    class RefusingStore final : public KeyValueStore {
+    public:
+        StoreRead read(std::string_view key) override { return inner.read(key); }
+        StoreStatus write(std::string_view, std::string_view) override { return StoreStatus::failure("disk full"); }
+        StoreStatus writeAll(const std::vector<std::pair<std::string, std::string>>&) override {
+            return StoreStatus::failure("disk full");
+        }
+        StoreStatus erase(std::string_view) override { return StoreStatus::failure("disk full"); }
+        MemoryKeyValueStore inner;
+    };
+    Visit v;
+    v.hands = 1;
+    TableVisit visit(v);
+    StoreUtility::setDeviceStore(std::make_shared<RefusingStore>());
+    struct Restore {
+        ~Restore() { StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>()); }
+    } restore;
+    Log::startCapture();
+    ASSERT_TRUE(visit.play());
+    Log::stopCapture();
+    const auto lines = visit.lines();
+    EXPECT_TRUE(ofEvent(lines, "save").empty());
+    const auto refused = ofEvent(lines, "save_failed");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused[0]["key"], "GAME");
+    EXPECT_EQ(refused[0]["error"], "disk full");
 }
 
 // The badge at a winner's seat says what the seat's money gained in the hand: its money after the
