@@ -213,4 +213,17 @@ TEST_F(OnlineEndToEnd, ReferralByDeepLinkPaysBothPlayersAndABackupComesBackAfter
     for (const auto& l : net("inviter")) EXPECT_FALSE(l.contains("error")) << l.dump();
 }
 
+TEST_F(OnlineEndToEnd, ARunThatOpensPastTheIntroStillSignsInSoThePlayerIsRankedOnce) {
+    ASSERT_EQ(play("player", kToLobby), 0) << errors("player");
+    const std::string name = saved("player")["PROFILE"]["userName"];
+    ASSERT_FALSE(name.empty());
+    // Straight into the lobby (as after a visit opened with --room): the report carries the player's
+    // id, so the strip's own line is the player's stored row and no stranger stands beside it.
+    ASSERT_EQ(play("player", "wait 2\nexpect Loby/MyName text " + name + "\nexpect myRankerName text " + name + "\n",
+                   {"--scene", "LobyScene"}),
+              0)
+        << errors("player");
+}
+
 }  // namespace
+
