@@ -7,6 +7,7 @@
 #include "data/store_utility.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/game_clock.hpp"
+#include "data/tables/game_info.hpp"
 #include "engine/log.hpp"
 
 namespace velmora {
@@ -89,6 +90,33 @@ void checkMoney(std::string& money, const char* field, const std::string& fallba
         problems.push_back(std::string(field) + " " + quoted(ordered_json(money)) + " is negative");
         money = "0";
     }
+}
+
+// A field that was stored but lies outside its range takes `fallback`, with the reason. Fields that
+// were not stored keep their zero value, as readFields leaves them.
+template <class T>
+void keepInRange(const ordered_json& stored, const char* field, bool inRange, T& value, const T& fallback,
+                 std::vector<std::string>& problems) {
+    if (inRange || !stored.contains(field)) return;
+    problems.push_back(std::string(field) + " " + quoted(stored[field]) + " is out of range");
+    value = fallback;
+}
+
+bool isDate(std::string_view text) { return text.size() == 10 && LocalTime::parseDate(text); }
+
+// Empty, or a day or a moment no later than `latest` (when the clock can be read).
+bool dateNoLaterThan(std::string_view text, std::optional<LocalTime> latest) {
+    if (text.empty()) return true;
+    const auto t = LocalTime::parse(text);
+    return t && (!latest || *t <= *latest);
+}
+
+// "yyMMdd" of a real day.
+bool isYYMMDD(std::string_view text) {
+    if (text.size() != 6) return false;
+    const std::string full = "20" + std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2)) + "-" +
+                             std::string(text.substr(4, 2));
+    return isDate(full);
 }
 
 }  // namespace
@@ -226,8 +254,21 @@ StoreStatus GameData::loadAll() {
 
 std::vector<std::string> GameData::applyRepaired(std::string_view key, const ordered_json& stored) {
     std::vector<std::string> problems;
+    const std::optional<LocalTime> now = LocalTime::parse(now_());
+    auto latest = [&](int seconds) { return now ? std::optional(now->addSeconds(seconds)) : std::nullopt; };
     if (key == SET_UP) {
-        readFields(stored, setUp, SetUp::defaults(), problems);
+        const SetUp d = SetUp::defaults();
+        readFields(stored, setUp, d, problems);
+        SetUp& s = setUp;
+        keepInRange(stored, "voice", s.voice < SetUp::VOICE_COUNT, s.voice, d.voice, problems);
+        keepInRange(stored, "speed", s.speed < SetUp::SPEED_COUNT, s.speed, d.speed, problems);
+        const auto limitEnd = now ? std::optional(now->date().addDays(SetUp::PLAY_LIMIT_MOST_DAYS)) : std::nullopt;
+        keepInRange(stored, "restrictions_date",
+                    s.restrictions_date.empty() || (isDate(s.restrictions_date) && dateNoLaterThan(s.restrictions_date, limitEnd)),
+                    s.restrictions_date, d.restrictions_date, problems);
+        keepInRange(stored, "gift_date", s.gift_date.empty() || isDate(s.gift_date), s.gift_date, d.gift_date, problems);
+        keepInRange(stored, "review_check", s.review_check <= SetUp::REVIEW_FINISHED, s.review_check, d.review_check,
+                    problems);
     } else if (key == GAME) {
         ordered_json j = stored;
         moneyNumberAsDigits(j, "gameMoney");
@@ -243,12 +284,26 @@ std::vector<std::string> GameData::applyRepaired(std::string_view key, const ord
             game.myItem = 0;
         }
     } else if (key == AD_TIME) {
-        readFields(stored, adTime, AdTime::defaults(), problems);
+        const AdTime d = AdTime::defaults();
+        readFields(stored, adTime, d, problems);
+        // A cool-down never ends later than its length after now: one that does would keep its box
+        // or the free item away for as long as it says.
+        AdTime& a = adTime;
+        keepInRange(stored, "adTime2", dateNoLaterThan(a.adTime2, latest(GameInfo::luckyCoolTime1)), a.adTime2, d.adTime2,
+                    problems);
+        keepInRange(stored, "adTime3", dateNoLaterThan(a.adTime3, latest(GameInfo::luckyCoolTime2)), a.adTime3, d.adTime3,
+                    problems);
+        keepInRange(stored, "adTime4", dateNoLaterThan(a.adTime4, latest(GameInfo::freeCoolTime)), a.adTime4, d.adTime4,
+                    problems);
     } else if (key == EVENT_LOG) {
         ordered_json j = stored;
         moneyNumberAsDigits(j, "eventLog1");
-        readFields(j, eventLog, EventLog::defaults(today_()), problems);
+        const EventLog d = EventLog::defaults(today_());
+        readFields(j, eventLog, d, problems);
         checkMoney(eventLog.eventLog1, "eventLog1", "", true, problems);
+        EventLog& e = eventLog;
+        keepInRange(j, "installDate", isYYMMDD(e.installDate), e.installDate, d.installDate, problems);
+        keepInRange(j, "eventLog2", e.eventLog2.empty() || e.eventLog2 == "true", e.eventLog2, d.eventLog2, problems);
     }
     return problems;
 }

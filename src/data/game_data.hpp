@@ -42,6 +42,14 @@ public:
         std::string language;           // "ko" or "en" as chosen in the options; empty: the system's
         std::string server_url;         // the game server's address chosen in the options; empty: the game's own
 
+        // The ranges of the settings: voices 0 to VOICE_COUNT - 1, speeds 0 (fast) to SPEED_COUNT - 1,
+        // the review prompt 0 to REVIEW_FINISHED; a play limit ends at most PLAY_LIMIT_MOST_DAYS
+        // after today. A saved value outside its range takes its default (set aside, as damage).
+        static constexpr int VOICE_COUNT = 3;
+        static constexpr int SPEED_COUNT = 3;
+        static constexpr int REVIEW_FINISHED = 2;
+        static constexpr int PLAY_LIMIT_MOST_DAYS = 30;
+
         static SetUp defaults();
         std::vector<std::string> printLines() const;
         void print() const;
@@ -133,8 +141,10 @@ public:
     StoreStatus init();
     // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored, or,
     // when the key is absent, set to the defaults and written at once. A stored value that cannot be
-    // read as it is (not a JSON object; a field of the wrong type or out of its range; the money
-    // missing, not a decimal integer or negative; a negative item count) is first set aside under
+    // read as it is (not a JSON object; a field of the wrong type or out of its range, the ranges of
+    // the settings above, dates that are not dates, a play limit or a cool-down ending later than
+    // it could have been set to end; the money missing, not a decimal integer or negative; a
+    // negative item count) is first set aside under
     // its own key, in the same transaction that writes the repaired record: a record that is not an
     // object gets the defaults, an unreadable field its default, negative money or items 0. When the
     // store cannot be read or the value cannot be set aside, nothing is written, the error is returned

@@ -19,6 +19,11 @@
 
 namespace velmora {
 
+// The options offer exactly the settings' saved ranges.
+static_assert(std::tuple_size_v<decltype(PopupOption::voices)> == GameData::SetUp::VOICE_COUNT);
+static_assert(std::tuple_size_v<decltype(PopupOption::speeds)> == GameData::SetUp::SPEED_COUNT);
+static_assert(PopupPlayLimit::DAYS.back() <= GameData::SetUp::PLAY_LIMIT_MOST_DAYS);
+
 namespace {
 RegisterComponent<PopupOption> registerPopupOption{"PopupOption"};
 RegisterComponent<PopupPlayLimit> registerPopupPlayLimit{"PopupPlayLimit"};

@@ -332,6 +332,72 @@ TEST_F(GameDataTest, UnreadableFieldsOfEveryRecordAreSetAsideAndTakeTheirDefault
     }
 }
 
+// Every saved setting has its range: a value of the right type outside it takes the default and is
+// set aside like other damage; the edges of each range read as stored. The clock reads kNow.
+TEST(GameDataRanges, SavedFieldsOutsideTheirRangeTakeTheirDefault) {
+    struct Case {
+        const char* key;
+        std::string field;
+        ordered_json stored;
+        ordered_json read;  // the value after loading
+        bool setAside;
+    };
+    const Case cases[] = {
+        {GameData::SET_UP, "voice", 2, 2, false},
+        {GameData::SET_UP, "voice", 3, 0, true},
+        {GameData::SET_UP, "voice", 99, 0, true},
+        {GameData::SET_UP, "speed", 2, 2, false},
+        {GameData::SET_UP, "speed", 3, 1, true},
+        {GameData::SET_UP, "review_check", 2, 2, false},
+        {GameData::SET_UP, "review_check", 7, 0, true},
+        {GameData::SET_UP, "gift_date", "2026-12-23", "2026-12-23", false},
+        {GameData::SET_UP, "gift_date", "2031-01-01", "2031-01-01", false},  // a later day only makes the gift due
+        {GameData::SET_UP, "gift_date", "yesterday", "", true},
+        {GameData::SET_UP, "gift_date", "2026-02-30", "", true},
+        {GameData::SET_UP, "gift_date", "2026-12-24 10:00:00", "", true},
+        {GameData::SET_UP, "restrictions_date", "", "", false},
+        {GameData::SET_UP, "restrictions_date", "2027-01-23", "2027-01-23", false},  // the longest limit, 30 days
+        {GameData::SET_UP, "restrictions_date", "2027-01-24", "", true},
+        {GameData::SET_UP, "restrictions_date", "2061-01-01", "", true},
+        {GameData::SET_UP, "restrictions_date", "soon", "", true},
+        {GameData::AD_TIME, "adTime2", "2026-12-24 11:00:00", "2026-12-24 11:00:00", false},  // an hour's cool-down
+        {GameData::AD_TIME, "adTime2", "2026-12-24 11:00:01", "2024-01-01", true},
+        {GameData::AD_TIME, "adTime3", "2026-12-24 10:30:00", "2026-12-24 10:30:00", false},
+        {GameData::AD_TIME, "adTime3", "2026-12-24 10:30:01", "2024-01-01", true},
+        {GameData::AD_TIME, "adTime4", "2026-12-24 10:10:00", "2026-12-24 10:10:00", false},
+        {GameData::AD_TIME, "adTime4", "2099-01-01 00:00:00", "2024-01-01", true},
+        {GameData::AD_TIME, "adTime4", "later", "2024-01-01", true},
+        {GameData::AD_TIME, "adTime2", "", "", false},
+        {GameData::EVENT_LOG, "installDate", "230101", "230101", false},
+        {GameData::EVENT_LOG, "installDate", "231301", "240315", true},
+        {GameData::EVENT_LOG, "installDate", "2301011", "240315", true},
+        {GameData::EVENT_LOG, "eventLog2", "true", "true", false},
+        {GameData::EVENT_LOG, "eventLog2", "yes", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.field + " " + c.stored.dump());
+        auto kv = std::make_shared<MemoryKeyValueStore>();
+        ordered_json record = ordered_json::object();
+        record[c.field] = c.stored;
+        kv->write(c.key, record.dump());
+        kv->write(GameData::GAME, kDefaultGame);
+        GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+        Log::startCapture();
+        ASSERT_TRUE(d.init());
+        Log::stopCapture();
+        EXPECT_EQ(d.takeSetAsideNotice(), c.setAside);
+        const std::string key = c.key;
+        const ordered_json now = key == GameData::SET_UP ? toJson(d.setUp)
+                                 : key == GameData::AD_TIME ? toJson(d.adTime)
+                                                            : toJson(d.eventLog);
+        EXPECT_EQ(now[c.field], c.read);
+        if (c.setAside) {
+            ASSERT_EQ(d.setAside().size(), 1u);
+            EXPECT_NE(d.setAside()[0].reason.find(c.field + " "), std::string::npos) << d.setAside()[0].reason;
+        }
+    }
+}
+
 // A store that cannot keep the damaged value gets nothing written over it.
 TEST(GameDataDamagedGame, WhenTheValueCannotBeSetAsideNothingIsWritten) {
     class RefusingStore final : public KeyValueStore {

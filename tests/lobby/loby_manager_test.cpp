@@ -375,13 +375,14 @@ TEST(LobbyDailyGift, GivesFiveItemsOncePerCalendarDay) {
     struct Case {
         const char* giftDate;
         bool given;
+        bool setAside = false;  // the saved date is damaged: kept aside (one more write) and read as none
     };
     const Case cases[] = {{"", true},
                           {"2025-03-09", true},
                           {"2025-03-10", false},
                           {"2025-03-11", true},  // a day after today (the clock was set back) does not block it
                           {"2099-12-31", true},
-                          {"2025-3-9", true}};   // not a date
+                          {"2025-3-9", true, true}};  // not a date
     for (const Case& c : cases) {
         SCOPED_TRACE(c.giftDate);
         LobbyFixture f;
@@ -390,7 +391,7 @@ TEST(LobbyDailyGift, GivesFiveItemsOncePerCalendarDay) {
         EXPECT_EQ(f.shown(UI_LOBY::POPUP_DAY_GIFT_ITEM), c.given);
         // The items and the date go to the store in one transaction (after the fixture's own write),
         // so no kill can keep one without the other.
-        EXPECT_EQ(f.store->writeCount(), c.given ? 2 : 1);
+        EXPECT_EQ(f.store->writeCount(), 1 + (c.setAside ? 1 : 0) + (c.given ? 1 : 0));
         const GameData saved = f.saved();
         // Granted as the panel opens, not when it closes.
         EXPECT_EQ(saved.game.myItem, c.given ? 15 : 10);

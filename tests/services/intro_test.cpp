@@ -3,6 +3,8 @@
 // advertisement, the sign-in and the way to the lobby.
 #include "services/into_manager.hpp"
 
+#include "data/game_data.hpp"
+#include "data/tables/game_clock.hpp"
 #include "online_fixture.hpp"
 #include "services/intro_rules.hpp"
 #include "services/intro_ui_manager.hpp"
@@ -300,12 +302,14 @@ TEST_F(IntroTest, WithoutTheNoticeTheLoadingMarkShowsUntilTheRepliesDecide) {
 }
 
 TEST_F(IntroTest, AnActivePlayLimitCoversTheIntroAndItsButtonQuits) {
-    GameData::Instance().setUp.restrictions_date = "2999-01-01";
+    // The longest limit, set today (a later date is out of range and would be set aside).
+    const std::string end = GameClock::now().date().addDays(GameData::SetUp::PLAY_LIMIT_MOST_DAYS).dateText();
+    GameData::Instance().setUp.restrictions_date = end;
     ASSERT_TRUE(GameData::Instance().save(GameData::SET_UP).ok());
     start();
     w->runFrames(2);
     ASSERT_TRUE(ui().isShown(UI_INTRO::POPUP_PLAY_LIMIT_VIEW));
-    EXPECT_EQ(w->find("limit_date")->getComponent<TextBase>()->text(), "2999-01-01");
+    EXPECT_EQ(w->find("limit_date")->getComponent<TextBase>()->text(), end);
     EXPECT_EQ(w->touch("StartButton"), TouchResult::Blocked);
     EXPECT_EQ(w->touch("PopupPlayLimitView/bt_ok"), TouchResult::Clicked);
     w->runFrames(1);
