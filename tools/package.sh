@@ -4,6 +4,12 @@
 # metainfo with the packaged game itself (build/packages/screenshots/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The game's build set, and dpkg-shlibdeps for the packages' library dependencies.
+bash tools/setup.sh play
+if ! command -v dpkg-shlibdeps >/dev/null 2>&1; then
+  echo "package.sh: dpkg-shlibdeps is missing: install dpkg-dev (tools/setup.sh test installs it)" >&2
+  exit 1
+fi
 cmake --preset package >/dev/null
 cmake --build --preset package
 rm -f build/packages/*.deb
