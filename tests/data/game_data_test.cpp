@@ -246,7 +246,9 @@ TEST(GameDataDamagedGame, ALostGameRecordBesideTheOthersIsReportedAsDamage) {
         Log::stopCapture();
         EXPECT_EQ(d.takeSetAsideNotice(), c.reported);
         EXPECT_EQ(d.setAside().size(), c.reported ? 1u : 0u);
-        if (c.reported) EXPECT_EQ(d.setAside()[0].key, GameData::GAME);
+        if (c.reported) {
+            EXPECT_EQ(d.setAside()[0].key, GameData::GAME);
+        }
         EXPECT_TRUE(kv->get(GameData::GAME).has_value());  // written again, so the next start is quiet
         GameData again{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
         ASSERT_TRUE(again.init());
