@@ -77,7 +77,7 @@ void bindOnlineLobby() {
     LobyManager::online.dataBackup = online_lobby::popupDataBackup;
     LobyManager::online.signIn = online_lobby::signInFromLobby;
     LobyManager::online.referralClaim = online_lobby::recommendFromDeepLink;
-    PopupOption::server.state = [] { return services_panel::serverNote(); };
+    PopupOption::server.state = [] { return services_panel::serverNote(true); };
     PopupOption::server.change = [](const std::string& typed) -> std::optional<std::string> {
         auto base = apiBaseFromAddress(typed);
         if (!base) return std::nullopt;

@@ -37,9 +37,11 @@ void showPicture(Image* image, const std::string& file) {
     image->node().setActive(static_cast<bool>(s));
 }
 
-std::string serverNote() {
+std::string serverNote(bool inOptions) {
     if (ServerClient::apiBase().empty()) return tr("server_note_offline");
-    std::string text = tr(ServerClient::usesBuiltIn() ? "server_note_builtin" : "server_note");
+    std::string text = tr(!ServerClient::usesBuiltIn() ? "server_note"
+                          : inOptions                  ? "server_state_builtin"
+                                                       : "server_note_builtin");
     if (auto p = text.find("{server}"); p != std::string::npos) text.replace(p, 8, ServerClient::serverName());
     return text;
 }

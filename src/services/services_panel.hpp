@@ -24,7 +24,8 @@ void setText(Node& parent, std::string_view name, const std::string& text);
 // no picture (missing, empty or not decodable) is hidden.
 void showPicture(Image* image, const std::string& file);
 // A line naming the server the online panels use; with the game's own server it adds that invitations
-// and backups need a server shared with other players; offline it says there is none.
-std::string serverNote();
+// and backups need a server shared with other players; offline it says there is none. `inOptions`
+// words it for the options' server row, where the address is typed.
+std::string serverNote(bool inOptions = false);
 
 }  // namespace velmora::services_panel

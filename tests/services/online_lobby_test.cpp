@@ -426,7 +426,7 @@ TEST_F(LobbyTest, TheOptionsShowAndChangeTheServerAndAnEmptyAddressGoesBackToThe
     enterLobby();
     ASSERT_EQ(w->touch("Loby/Option"), TouchResult::Clicked);
     w->runFrames(1);
-    std::string builtInNote = tr("server_note_builtin");
+    std::string builtInNote = tr("server_state_builtin");
     builtInNote.replace(builtInNote.find("{server}"), 8, "127.0.0.1:9");
     EXPECT_EQ(text(UI_LOBY::POPUP_OPTION, "server_state")->text(), builtInNote);
     auto type = [&](const char* address) {
