@@ -126,6 +126,13 @@ std::string runCommand(Engine& engine, const ScriptCommand& c) {
             }
             return what + toString(r);
         }
+        case K::Hold: {
+            const TouchResult r = engine.hold(c.name);
+            if (r == TouchResult::Clicked) return {};
+            if (r == TouchResult::NotFound)
+                return "hold " + inQuotes(c.name) + ": there is no object of that name in scene " + inQuotes(engine.sceneName());
+            return "hold " + inQuotes(c.name) + ": the object is not shown";
+        }
         case K::Back:
             engine.pressBack();
             return {};
@@ -209,6 +216,10 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             if (rest.empty()) return bad(std::string(word) + " needs an object name");
             c.kind = word == "touch" ? K::Touch : K::TouchIfShown;
             c.name = rest;
+        } else if (word == "hold") {
+            if (rest.empty()) return bad("hold needs an object name");
+            c.kind = K::Hold;
+            c.name = rest;
         } else if (word == "back") {
             if (!rest.empty()) return bad("back takes nothing after it");
             c.kind = K::Back;
@@ -239,7 +250,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             }
         } else {
             return bad("unknown command " + inQuotes(word) +
-                       " (the commands are touch, touch?, back, close, wait, screenshot and expect)");
+                       " (the commands are touch, touch?, hold, back, close, wait, screenshot and expect)");
         }
         script.push_back(std::move(c));
     }

@@ -5,6 +5,7 @@
 //   touch NAME                    touch the middle of the topmost shown object NAME (or a path ending
 //                                 "Parent/Child"); fails when there is none, it is covered or disabled
 //   touch? NAME                   the same, but only when NAME is shown; otherwise nothing
+//   hold NAME                     a secondary press (a right click) on the middle of NAME
 //   back                          the back key
 //   wait SECONDS                  virtual seconds headless, real ones in a window
 //   screenshot FILE               writes the current frame as PNG
@@ -31,7 +32,7 @@ namespace velmora {
 class Engine;
 
 struct ScriptCommand {
-    enum class Kind { Touch, TouchIfShown, Back, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
+    enum class Kind { Touch, TouchIfShown, Hold, Back, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
     Kind kind = Kind::Back;
     int line = 0;
     std::string name;   // the object (touch, expect) or the file (screenshot)

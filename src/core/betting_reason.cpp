@@ -56,7 +56,7 @@ std::string_view kindNoun(BETTING_TYPE kind, bool korean) {
 std::string koreanHand(JOKBO_TYPE jokbo, int rank) {
     const std::string r = rankMark(rank);
     switch (jokbo) {
-        case JOKBO_TYPE::HIGHCARD: return r + " 하이";
+        case JOKBO_TYPE::HIGHCARD: return r + " 탑";
         case JOKBO_TYPE::ONEPAIR: return r + " 원페어";
         case JOKBO_TYPE::TWOPAIR: return r + " 투페어";
         case JOKBO_TYPE::THREEKIND: return r + " 트리플";
@@ -145,10 +145,10 @@ std::string reasonText(const Reason& why, bool korean) {
     if (why.roll < 0) {
         out += korean ? ": 이 줄의 유일한 선택 " + noun : ": the only choice in this row";
     } else if (korean) {
-        out += ": 이 줄에서 " + noun + " " + std::to_string(share) + " %, 주사위 " + std::to_string(why.roll) + "/" +
+        out += ": 이 줄에서 " + noun + " " + std::to_string(share) + "\u00A0%, 주사위 " + std::to_string(why.roll) + "/" +
                std::to_string(why.total);
     } else {
-        out += ": " + std::to_string(share) + " % " + noun + " in this row, rolled " + std::to_string(why.roll) +
+        out += ": " + std::to_string(share) + "\u00A0% " + noun + " in this row, rolled " + std::to_string(why.roll) +
                " of " + std::to_string(why.total);
     }
     if (why.bluffed) out += korean ? ", 리버 블러핑" : ", then the river bluff";

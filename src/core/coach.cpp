@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "core/poker_manager.hpp"
 
@@ -12,6 +14,17 @@ namespace {
 constexpr double kNoticeable = 0.01;
 
 int percent(double x) { return static_cast<int>(std::lround(x * 100)); }
+
+// "38 %", the number and its sign held together by a no-break space so that a wrapped line never
+// parts them.
+std::string percentText(double x) { return std::to_string(percent(x)).append("\u00A0%"); }
+
+// The pieces one after the other (a plain append: GCC 12 warns falsely about chains of +).
+std::string cat(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (std::string_view p : pieces) out.append(p);
+    return out;
+}
 
 std::string stageWords(int stage, bool korean) {
     switch (stage) {
@@ -87,36 +100,35 @@ Verdict judge(const std::vector<Decision>& decisions) {
 
 std::string line(const std::vector<Decision>& decisions, const Verdict& verdict, bool korean) {
     if (decisions.empty()) return {};
-    std::string out = korean ? "코치: " : "Coach: ";
+    std::string out = cat({korean ? "코치: " : "Coach: "});
     for (std::size_t i = 0; i < decisions.size(); ++i) {
         const Decision& d = decisions[i];
-        if (i > 0) out += " → ";
-        out += std::to_string(percent(d.equity)) + " %";
-        if (d.call > 0 && d.pot > 0) out += "/" + std::to_string(percent(d.call / d.pot)) + " %";
+        if (i > 0) out.append(" → ");
+        out.append(percentText(d.equity));
+        if (d.call > 0 && d.pot > 0) out.append("/").append(percentText(d.call / d.pot));
     }
-    out += korean ? ". " : ". ";
-    if (verdict.worst < 0) {
-        out += korean ? "모든 결정이 승률에 맞았습니다." : "Every decision matched its equity.";
-        return out;
-    }
+    out.append(". ");
+    if (verdict.worst < 0) return out.append(korean ? "모든 결정이 승률에 맞았습니다." : "Every decision matched its equity.");
     const Decision& w = decisions[static_cast<std::size_t>(verdict.worst)];
-    const std::string eq = std::to_string(percent(w.equity)) + " %";
-    const std::string share = w.pot > 0 ? std::to_string(percent(w.call / w.pot)) + " %" : "0 %";
-    const std::string needed = std::to_string(percent(w.call / (w.pot + w.call))) + " %";
+    const std::string eq = percentText(w.equity);
+    const std::string share = percentText(w.pot > 0 ? w.call / w.pot : 0.0);
+    const std::string needed = percentText(w.call / (w.pot + w.call));
     const std::string when = stageWords(w.stage, korean);
-    if (folds(w.kind)) {
-        if (w.call <= 0)
-            out += korean ? when + " 공짜 체크 대신 다이: 승률 " + eq + "를 포기했습니다."
-                          : "Folding " + when + " gave up " + eq + " equity when checking was free.";
-        else
-            out += korean ? when + " 다이: 팟의 " + share + " 콜에 승률 " + eq + "를 포기했습니다."
-                          : "Folding " + when + " gave up " + eq + " equity for a call of " + share + " of the pot.";
-    } else {
-        out += korean ? when + " 콜: 승률 " + eq + "로 팟의 " + share + "를 냈습니다 (필요 승률 " + needed + ")."
-                      : "Calling " + when + " with " + eq + " equity paid " + share + " of the pot (it needed " +
-                            needed + ").";
-    }
-    return out;
+    if (folds(w.kind) && w.call <= 0)
+        return out.append(korean ? cat({when, " 공짜 체크 대신 다이: 승률 ", eq, "를 포기했습니다."})
+                                 : cat({"Folding ", when, " gave up ", eq, " equity when checking was free."}));
+    if (folds(w.kind))
+        return out.append(korean ? cat({when, " 다이: 팟의 ", share, " 콜에 승률 ", eq, "를 포기했습니다."})
+                                 : cat({"Folding ", when, " gave up ", eq, " equity for a call of ", share, " of the pot."}));
+    return out.append(korean ? cat({when, " 콜: 승률 ", eq, "로 팟의 ", share, "를 냈습니다 (필요 승률 ", needed, ")."})
+                             : cat({"Calling ", when, " with ", eq, " equity paid ", share, " of the pot (it needed ",
+                                    needed, ")."}));
+}
+
+std::string oddsText(double equity, double call, double pot, bool korean) {
+    std::string out = cat({korean ? "승률 " : "Equity ", percentText(equity), " · "});
+    if (call <= 0) return out.append(korean ? "체크는 무료" : "checking is free");
+    return out.append(korean ? "콜에 필요한 승률 " : "the call needs ").append(percentText(call / (pot + call)));
 }
 
 }  // namespace velmora::coach

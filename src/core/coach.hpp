@@ -30,8 +30,8 @@ struct Decision {
 // What the table spends on one decision's equity: an exact count when it takes at most
 // DECISION_EXACT_LIMIT evaluations, otherwise DECISION_SAMPLES deals, DECISION_SLICE a frame.
 inline constexpr std::int64_t DECISION_EXACT_LIMIT = 20'000;
-inline constexpr std::int64_t DECISION_SAMPLES = 20'000;
-inline constexpr std::int64_t DECISION_SLICE = 2'000;
+inline constexpr std::int64_t DECISION_SAMPLES = 5'000;
+inline constexpr std::int64_t DECISION_SLICE = 1'000;
 
 // The equity question of a seat's decision: its pocket cards and the community cards against as
 // many unknown hands as other seats are still in the hand. Nothing for a seat without two pocket
@@ -54,5 +54,9 @@ Verdict judge(const std::vector<Decision>& decisions);
 // decision in words ("folding on the turn gave up 38 % equity for a call of 12 % of the pot").
 // Empty for a hand without decisions.
 std::string line(const std::vector<Decision>& decisions, const Verdict& verdict, bool korean);
+
+// What the table shows at the player's decision: its equity and what the call needs
+// ("Equity 38 % · the call needs 11 %"); without a call, that checking is free.
+std::string oddsText(double equity, double call, double pot, bool korean);
 
 }  // namespace velmora::coach

@@ -41,6 +41,11 @@ public:
         std::uint8_t review_check = 0;  // 0 never asked, 1 asked once, 2 finished
         std::string language;           // "ko" or "en" as chosen in the options; empty: the system's
         std::string server_url;         // the game server's address chosen in the options; empty: the game's own
+        // The table's help, each off by its zero value so that a record saved before they existed
+        // keeps the bubbles and the coach and leaves the odds off.
+        bool hideReasons = false;  // no bubble with a computer seat's reason on a long press
+        bool showOdds = false;     // the player's equity and the call's pot odds at each decision
+        bool hideCoach = false;    // no coach line after each hand
 
         // The ranges of the settings: voices 0 to VOICE_COUNT - 1, speeds 0 (fast) to SPEED_COUNT - 1,
         // the review prompt 0 to REVIEW_FINISHED; a play limit ends at most PLAY_LIMIT_MOST_DAYS
@@ -59,7 +64,9 @@ public:
                                    jsonField("restrictions_date", &SetUp::restrictions_date),
                                    jsonField("gift_date", &SetUp::gift_date),
                                    jsonField("review_check", &SetUp::review_check),
-                                   jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url));
+                                   jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url),
+                                   jsonField("hideReasons", &SetUp::hideReasons),
+                                   jsonField("showOdds", &SetUp::showOdds), jsonField("hideCoach", &SetUp::hideCoach));
         }
         bool operator==(const SetUp&) const = default;
     };

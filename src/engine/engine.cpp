@@ -502,6 +502,8 @@ void Engine::pollEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vec2 s = toScreen(e.button.x, e.button.y);
                     input_.pressAt(screenToWorld(s), s);
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    input_.secondaryPressAt(screenToWorld(toScreen(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -655,6 +657,20 @@ std::optional<Vec2> Engine::screenPointOf(std::string_view name) {
     for (Node* n : found)
         if (n->activeInHierarchy()) return worldToScreen(nodeTouchPoint(*n));
     return std::nullopt;
+}
+
+TouchResult Engine::hold(std::string_view name) {
+    std::vector<Node*> found;
+    const bool isPath = name.find('/') != std::string_view::npos;
+    if (scene_) collectTouchCandidates(scene_->root(), name, isPath, found);
+    collectTouchCandidates(*persistent_, name, isPath, found);
+    if (found.empty()) return TouchResult::NotFound;
+    for (Node* n : found) {
+        if (!n->activeInHierarchy()) continue;
+        input_.secondaryPressAt(nodeTouchPoint(*n));
+        return TouchResult::Clicked;
+    }
+    return TouchResult::Hidden;
 }
 
 TouchResult Engine::touchAt(Vec2 world) {

@@ -167,6 +167,9 @@ public:
     // ending "Panel/bt_ok"), routed like a real one: it reaches only what lies on top there.
     TouchResult touch(std::string_view name);
     TouchResult touchAt(Vec2 world);
+    // A secondary press (a right click) in the middle of the named object, whatever lies on top:
+    // Clicked, or NotFound / Hidden.
+    TouchResult hold(std::string_view name);
     // Where a touch of the named object would land, in screen pixels (the window's drawable); none
     // when no object of that name is shown. The browser build's page test clicks there.
     std::optional<Vec2> screenPointOf(std::string_view name);

@@ -41,8 +41,17 @@ void Input::beginFrame() {
         touched_ = nTouched_;
     }
     held_ = down_;
+    secondary_ = nSecondary_;
+    secondaryWorld_ = nSecondaryWorld_;
+    nSecondary_ = false;
     nBegan_ = nEnded_ = nBack_ = nOverUI_ = nClose_ = false;
     nTouched_ = Ref<Node>();
+}
+
+void Input::secondaryPressAt(Vec2 world) {
+    engine_.requestFrame();
+    nSecondary_ = true;
+    nSecondaryWorld_ = world;
 }
 
 void Input::pressAt(Vec2 world, Vec2 screen) {

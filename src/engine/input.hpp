@@ -41,6 +41,10 @@ public:
     bool touchOverUI() const { return overUI_; }
     Node* touchedNode() const { return touched_.get(); }
     bool backPressed() const { return back_; }
+    // A second kind of press this frame, which asks about a thing rather than acting on it: the
+    // right mouse button, or a script's hold. Where it was, in world units.
+    bool secondaryPressed() const { return secondary_; }
+    Vec2 secondaryWorld() const { return secondaryWorld_; }
     // The window's close button was pressed. A scene that asks first takes the request
     // (takeCloseRequest); one nobody took quits the game at the end of the frame.
     bool closeRequested() const { return close_; }
@@ -57,6 +61,7 @@ public:
     void releaseAt(Vec2 world);
     void wheel(Vec2 world, float steps);
     void backKey();
+    void secondaryPressAt(Vec2 world);
     void closeKey();
     void textTyped(std::string_view utf8);
     void backspaceKey();
@@ -75,6 +80,8 @@ private:
     bool began_ = false, ended_ = false, held_ = false, back_ = false, overUI_ = false;
     bool close_ = false, closeTaken_ = false;
     Vec2 world_{}, screen_{};
+    bool secondary_ = false, nSecondary_ = false;
+    Vec2 secondaryWorld_{}, nSecondaryWorld_{};
     Ref<Node> touched_;
     // Gathered for the next frame.
     bool nBegan_ = false, nEnded_ = false, nBack_ = false, nOverUI_ = false, nClose_ = false;

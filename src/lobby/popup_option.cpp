@@ -54,6 +54,16 @@ void PopupOption::awake() {
     sounds = {findComponent<Button>("bt_sound_on"), findComponent<Button>("bt_sound_off")};
     voices = {findComponent<Button>("bt_voice_1"), findComponent<Button>("bt_voice_2"), findComponent<Button>("bt_voice_3")};
     speeds = {findComponent<Button>("bt_speed_1"), findComponent<Button>("bt_speed_2"), findComponent<Button>("bt_speed_3")};
+    helps = {findComponent<Button>("bt_help_reasons"), findComponent<Button>("bt_help_odds"),
+             findComponent<Button>("bt_help_coach")};
+    for (int h = 0; h < 3; ++h)
+        if (Button* b = helps[static_cast<std::size_t>(h)])
+            b->onClick([this, h] {
+                const GameData::SetUp& s = GameData::Instance().setUp;
+                const bool on = h == 0 ? !s.hideReasons : h == 1 ? s.showOdds : !s.hideCoach;
+                setHelp(h, !on);
+                play(CLICK);
+            });
     if (Node* t = find("toggle1")) toggle1 = t->getComponent<Toggle>();
     if (Node* t = find("toggle2")) toggle2 = t->getComponent<Toggle>();
 
@@ -129,6 +139,9 @@ void PopupOption::setData() {
     setSound(s.soundOn, false);
     setVoice(s.voice, false);
     setSpeed(s.speed, false);
+    setHelp(0, !s.hideReasons, false);
+    setHelp(1, s.showOdds, false);
+    setHelp(2, !s.hideCoach, false);
     const bool simple = GameData::Instance().adTime.adTime1 == "simple";
     if (toggle1) toggle1->setIsOnWithoutNotify(!simple);
     if (toggle2) toggle2->setIsOnWithoutNotify(simple);
@@ -183,6 +196,19 @@ void PopupOption::setSound(bool on, bool save) {
     if (!save) return;
     GameData::Instance().setUp.soundOn = on;
     saveSetting("soundOn", on);
+}
+
+void PopupOption::setHelp(int which, bool on, bool save) {
+    if (which < 0 || which > 2) return;
+    paintChoice(helps[static_cast<std::size_t>(which)], bts_small[on ? 0 : 1], on);
+    if (!save) return;
+    GameData::SetUp& s = GameData::Instance().setUp;
+    // Saved as what is off, so that a record from before these options keeps the defaults.
+    if (which == 0) s.hideReasons = !on;
+    if (which == 1) s.showOdds = on;
+    if (which == 2) s.hideCoach = !on;
+    static constexpr const char* kNames[3] = {"hideReasons", "showOdds", "hideCoach"};
+    saveSetting(kNames[which], which == 1 ? on : !on);
 }
 
 void PopupOption::setVoice(int voice, bool save) {

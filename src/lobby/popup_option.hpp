@@ -1,6 +1,7 @@
 #pragma once
-// The options: sound, the dealer's voice, the game speed, the card design, the language and the game
-// server, each saved the moment it is chosen; the rating information, the privacy, terms and store pages; the data backup; the version;
+// The options: sound, the dealer's voice, the game speed, the card design, the language, the game
+// server and the table's help (the seats' reasons, the player's odds, the coach), each saved the
+// moment it is chosen; the rating information, the privacy, terms and store pages; the data backup; the version;
 // and the play limit of 3, 7, 15 or 30 days (PopupPlayLimit, then PopupPlayLimitConfirm, whose "yes"
 // saves the first day the game may be played again and quits).
 //
@@ -37,6 +38,8 @@ public:
         std::function<std::optional<std::string>(const std::string&)> change;
     };
     static inline ServerHooks server;
+    // The table's help: the seats' reason bubbles, the player's odds, the coach's line.
+    std::array<Button*, 3> helps{};
 
     void awake() override;
     // Shows the saved settings.
@@ -50,6 +53,8 @@ public:
     void setLanguage(const std::string& choice, bool save = true);
     // Makes `choice` ("" the system's, "ko", "en") the running game's language.
     static void applyLanguage(Engine& engine, std::string_view choice);
+    // The table's help (0 reasons, 1 odds, 2 coach) on or off.
+    void setHelp(int which, bool on, bool save = true);
 
     void openPlayLimit();
     void on_play_limit_touch(std::string_view kind, int days);

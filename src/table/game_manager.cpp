@@ -85,6 +85,9 @@ void GameManager::awake() {
     bossIcon = self.findDeep("BossIcon");
     choice6thUI = self.findDeep("Choice6thUI");
     totalCoin = self.findDeep("TotalCoin");
+    reasonBubble_ = self.findDeep("ReasonBubble");
+    oddsText_ = self.findDeep("OddsText");
+    coachLine_ = self.findDeep("CoachLine");
     // 4. The chip pictures by unit and denomination.
     for (int unit = 0; unit < bet_chips::UNIT_COUNT; ++unit)
         for (int d = 0; d < bet_chips::DENOM_COUNT; ++d)
@@ -170,10 +173,11 @@ void GameManager::start() {
 
 // ---- every frame ----
 
-void GameManager::update(float) {
+void GameManager::update(float dt) {
     Input& in = engine().input();
     if (in.takeCloseRequest()) windowClosing();
     if (!ableToTouch) return;
+    helpInput(dt);
     // A touch on a card counts only while a card selection is open (the pocket-card change, the
     // sixth-card choice); only cards whose collider is on can be hit.
     const bool changing =

@@ -15,6 +15,7 @@
 //   game_manager_result.cpp   opening the cards, the payout, the next hand and leaving
 //   game_manager_display.cpp  cards on the table, chips, the pot pile, texts
 //   game_manager_items.cpp    the items during a hand, the item panel, the table's advertisements
+//   game_manager_help.cpp     the seats' reasons, the player's odds and the coach
 #include <array>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "core/card.hpp"
+#include "core/coach.hpp"
+#include "core/equity.hpp"
 #include "core/hand_driver.hpp"
 #include "core/money.hpp"
 #include "core/poker_info.hpp"
@@ -83,6 +86,19 @@ public:
     std::unique_ptr<PokerManager> pokerManager;
     std::unique_ptr<HandDriver> driver;
     UI_Poker* ui_Poker = nullptr;
+    Node* reasonBubble_ = nullptr;  // "ReasonBubble"
+    Node* oddsText_ = nullptr;      // "OddsText"
+    Node* coachLine_ = nullptr;     // "CoachLine"
+    struct HelpDecision {
+        coach::Decision decision;
+        std::unique_ptr<EquitySampler> sampler;  // null once the equity is known
+        bool acted = false;
+    };
+    std::vector<HelpDecision> helpDecisions_;  // the player's decisions of this hand
+    std::uint64_t helpSeed_ = 1;                // the equity samples' own generator, per decision
+    bool slicing_ = false;                      // equitySlices runs
+    float pressHeld_ = 0;                       // how long the current press has been held
+    bool pressAnswered_ = false;                // the current press has shown a bubble
     UI_BettingButton* ui_BettingButton = nullptr;
     UI_BettingUI* bettingUI = nullptr;
 
@@ -189,6 +205,22 @@ private:
     void bettingStart(const HandStep& step);
     Task npc_betting(int seat);
     Task humanTurn();
+    // ---- help: the seats' reasons, the player's odds and the coach (game_manager_help.cpp) ----
+    // A long press or a right click on a computer seat shows its last decision's reason.
+    void helpInput(float dt);
+    void showReasonBubble(int seat);
+    // The seat whose avatar lies under a world point, or -1.
+    int seatAt(Vec2 world) const;
+    // At the player's turn: the equity question of the decision, answered a slice a frame.
+    void beginHumanDecision();
+    // The player acted: the decision is kept for the coach with what it did.
+    void endHumanDecision(BETTING_TYPE kind);
+    Task equitySlices();
+    void showOdds();
+    // After the payout: the coach's line in the result area and its `coach` log event.
+    void coachAfterHand();
+    // A new hand: the help of the last one is put away.
+    void clearHelp();
     void view_betting_button();
     Task player_betting(int seat, Money callMoney);
     void setRaceOrder();

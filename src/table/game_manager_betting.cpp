@@ -81,6 +81,7 @@ Task GameManager::humanTurn() {
     humanAction_.reset();
     waitingForHuman_ = true;
     view_betting_button();
+    beginHumanDecision();
     co_await untilPastAds([this] { return humanAction_.has_value(); });
     waitingForHuman_ = false;
     const Money paid = humanAction_->paid;
@@ -102,6 +103,7 @@ void GameManager::on_betting_touch(std::string_view kind) {
         if (ui_BettingButton) ui_BettingButton->playerBettingSet();
         return;
     }
+    endHumanDecision(*action);
     logAction(0, *action, pokerManager->getPlayerBettingState(0), result->paid);
     humanAction_ = result;
 }

@@ -61,6 +61,7 @@ Task GameManager::handFlow() {
                     seatingDone = true;
                     co_await wait(waitFor(SEATED));
                     beforePlayerMoney = driver->beforePlayerMoney();
+                    clearHelp();
                     if (logging()) logHandStart(step);
                 }
                 player_ante(step);

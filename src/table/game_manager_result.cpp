@@ -132,6 +132,7 @@ Task GameManager::game_result(HandStep step) {
     // The driver has paid every seat its amount: the player's win is on record before anything
     // moves, so quitting during the count-up keeps it.
     saveHumanMoney();
+    coachAfterHand();
 
     for (const auto& badge : badges) {
         const int w = badge.seat;

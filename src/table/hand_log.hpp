@@ -20,6 +20,9 @@
 //   hurry       hand                        (the player hurries the rest of a folded hand)
 //   leave       seat, bankrupt
 //   hand_end    hand
+//   coach       decisions [{stage, kind, equity, call, pot, loss}], worst (index or -1), loss, line:
+//               the player's decisions of the hand judged by equity (after the result)
+//   reason_shown seat                       (a seat's reason bubble opened)
 //   ad          network ("primary" | "fallback" | "none"), kind ("rewarded" | "interstitial"),
 //               outcome ("shown" | "none" | "rewarded" | "closed_early")
 //   money_charge amount (the offer); then, when paid: amount, paid, money

@@ -46,6 +46,8 @@ inline constexpr double COUNT_UP = 1.5;          // money count-up
 inline constexpr double BANNER_CLOSE = 3.0;      // the showdown banner closes itself
 inline constexpr double BET_MARK_PULSE_DELAY = 0.5;
 inline constexpr double BET_MARK_PULSE_SHRINK = 0.1;
+inline constexpr double LONG_PRESS = 0.5;        // a press held this long on a seat asks for its reason
+inline constexpr double REASON_BUBBLE = 5.0;     // a seat's reason bubble closes itself
 
 // Think time of a computer seat. Before the seventh card only the speed term; at seven cards
 // (r + 1) × 0.3 + the speed term, or (r + 1) × 0.6 + the speed term when only the acting seat and

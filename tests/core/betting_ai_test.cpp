@@ -818,16 +818,16 @@ TEST(ReasonText, SentencesInBothLanguages) {
     };
     const std::vector<Case> cases{
         {"a drawn call", reason(6, J::ONEPAIR, 13, B::CALL, 7, 10, 4),
-         "pair of kings, called: 70 % call in this row, rolled 4 of 10", "K 원페어, 콜: 이 줄에서 콜 70 %, 주사위 4/10"},
+         "pair of kings, called: 70\u00A0% call in this row, rolled 4 of 10", "K 원페어, 콜: 이 줄에서 콜 70\u00A0%, 주사위 4/10"},
         // before the community cards only the pocket level counts, whatever the class
         {"the pocket race", reason(2, J::ONEPAIR, 14, B::HALF, 4, 5, 1),
-         "pocket level 6 of 9, bet half the pot: 80 % half in this row, rolled 1 of 5",
-         "포켓 레벨 6, 하프: 이 줄에서 하프 80 %, 주사위 1/5"},
+         "pocket level 6 of 9, bet half the pot: 80\u00A0% half in this row, rolled 1 of 5",
+         "포켓 레벨 6, 하프: 이 줄에서 하프 80\u00A0%, 주사위 1/5"},
         {"a single pick", reason(5, J::MOUNTAIN, 14, B::QUARTER, 1, 1, -1),
          "the mountain, bet a quarter of the pot: the only choice in this row",
          "마운틴, 쿼터: 이 줄의 유일한 선택 쿼터"},
         {"the river bluff", bluff, "nine high, bet half the pot: the only choice in this row, then the river bluff",
-         "9 하이, 하프: 이 줄의 유일한 선택 체크, 리버 블러핑"},
+         "9 탑, 하프: 이 줄의 유일한 선택 체크, 리버 블러핑"},
         {"folding to an all-in", gaveUp,
          "pocket level 6 of 9, folded: the only choice in this row, then it gave up facing the all-in",
          "포켓 레벨 6, 다이: 이 줄의 유일한 선택 콜, 올인 앞에서 포기"},

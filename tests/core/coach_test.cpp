@@ -47,27 +47,33 @@ TEST(Coach, TheWorstDecisionIsNamedInBothLanguages) {
     EXPECT_NEAR(v.loss, 61.12, 1e-9);
     EXPECT_NEAR(v.totalLoss, 69.12, 1e-9);
     EXPECT_EQ(coach::line(hand, v, false),
-              "Coach: 45 %/10 % → 62 % → 20 %/33 % → 38 %/12 %. Folding on the river gave up 38 % equity for a "
-              "call of 12 % of the pot.");
+              "Coach: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. Folding on the river gave up 38\u00A0% equity for a "
+              "call of 12\u00A0% of the pot.");
     EXPECT_EQ(coach::line(hand, v, true),
-              "코치: 45 %/10 % → 62 % → 20 %/33 % → 38 %/12 %. 리버에서 다이: 팟의 12 % 콜에 승률 38 %를 "
+              "코치: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. 리버에서 다이: 팟의 12\u00A0% 콜에 승률 38\u00A0%를 "
               "포기했습니다.");
 
     const std::vector<Decision> badCall{{7, B::CALL, 0.08, 30, 100}};
     EXPECT_EQ(coach::line(badCall, coach::judge(badCall), false),
-              "Coach: 8 %/30 %. Calling on the river with 8 % equity paid 30 % of the pot (it needed 23 %).");
+              "Coach: 8\u00A0%/30\u00A0%. Calling on the river with 8\u00A0% equity paid 30\u00A0% of the pot (it needed 23\u00A0%).");
 }
 
 TEST(Coach, ASoundHandOrNoDecisionNamesNothing) {
     const std::vector<Decision> sound{{2, B::CALL, 0.55, 10, 30}, {5, B::DIE, 0.04, 50, 100}};
     const coach::Verdict v = coach::judge(sound);
     EXPECT_EQ(v.worst, -1);
-    EXPECT_EQ(coach::line(sound, v, false), "Coach: 55 %/33 % → 4 %/50 %. Every decision matched its equity.");
-    EXPECT_EQ(coach::line(sound, v, true), "코치: 55 %/33 % → 4 %/50 %. 모든 결정이 승률에 맞았습니다.");
+    EXPECT_EQ(coach::line(sound, v, false), "Coach: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. Every decision matched its equity.");
+    EXPECT_EQ(coach::line(sound, v, true), "코치: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. 모든 결정이 승률에 맞았습니다.");
     // A loss within a hundredth of the pot is the sampling's noise, not a mistake.
     const std::vector<Decision> close{{6, B::DIE, 0.115, 12, 100}};
     EXPECT_EQ(coach::judge(close).worst, -1);
     EXPECT_EQ(coach::line({}, coach::judge({}), false), "");
+}
+
+TEST(Coach, TheOddsAtADecision) {
+    EXPECT_EQ(coach::oddsText(0.384, 12, 100, false), "Equity 38\u00A0% · the call needs 11\u00A0%");
+    EXPECT_EQ(coach::oddsText(0.384, 12, 100, true), "승률 38\u00A0% · 콜에 필요한 승률 11\u00A0%");
+    EXPECT_EQ(coach::oddsText(0.5, 0, 100, false), "Equity 50\u00A0% · checking is free");
 }
 
 // The question a seat's decision asks, read off a table: its pocket against the seats still in the

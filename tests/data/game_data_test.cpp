@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kDefaultSetUp =
-    R"({"soundOn":true,"voice":0,"speed":1,"restrictions_date":"","gift_date":"","review_check":0,"language":"","server_url":""})";
+    R"({"soundOn":true,"voice":0,"speed":1,"restrictions_date":"","gift_date":"","review_check":0,"language":"","server_url":"","hideReasons":false,"showOdds":false,"hideCoach":false})";
 constexpr const char* kDefaultGame = R"({"myItem":10,"gameMoney":"1000000000"})";
 constexpr const char* kDefaultAdTime =
     R"({"adTime1":"2024-01-01","adTime2":"2024-01-01","adTime3":"2024-01-01","adTime4":"2024-01-01","adTime5":"2024-01-01"})";
@@ -466,7 +466,7 @@ TEST_F(GameDataTest, PrintWritesNameColonValuePerField) {
     ASSERT_TRUE(data.init());
     EXPECT_EQ(data.setUp.printLines(),
               (std::vector<std::string>{"soundOn:true", "voice:0", "speed:1", "restrictions_date:", "gift_date:",
-                                        "review_check:0", "language:", "server_url:"}));
+                                        "review_check:0", "language:", "server_url:", "hideReasons:false", "showOdds:false", "hideCoach:false"}));
     EXPECT_EQ(data.game.printLines(), (std::vector<std::string>{"myItem:10", "gameMoney:1000000000"}));
     data.eventLog.print();  // goes to the debug log only
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/betting_reason.hpp"
+#include "core/language.hpp"
 #include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/analytics.hpp"
@@ -12,6 +14,7 @@
 #include "engine/audio/audio.hpp"
 #include "shop/ad_offer.hpp"
 #include "table/game_ui_manager.hpp"
+#include "table/table_anim.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_popups.hpp"
 #include "table/table_style.hpp"
@@ -69,6 +72,58 @@ TEST_F(ByHand, FirstTurnShowsCallAndDoubleAndAFoldIsSavedAtOnce) {
     EXPECT_EQ(GameData::Instance().game.gameMoney, before.str());
     EXPECT_TRUE(gm->playerUIObj[0]->dimmed());
     for (CardPicture* c : gm->pokerManager->getPlayerPoketCardList(0)) EXPECT_TRUE(c->shadowShown());
+}
+
+// A right click (the script's hold) or a long press on a computer seat that has decided shows its
+// reason in a bubble, which closes itself; the option keeps it closed.
+TEST_F(ByHand, ASeatsReasonShowsOnARightClickOrALongPressUnlessTurnedOff) {
+    open(1);
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    int seat = -1;
+    for (int s = 1; s < PokerInfo::PLAYER_COUNT && seat < 0; ++s)
+        if (gm->pokerManager->playerExist(s) && gm->pokerManager->bettingAI.lastReason(s).path != ai::Reason::Path::NONE)
+            seat = s;
+    ASSERT_GE(seat, 1) << "a computer seat decides before the player's first turn";
+    Node* bubble = gm->node().findDeep("ReasonBubble");
+    ASSERT_NE(bubble, nullptr);
+    const std::string face = "PlayerUI" + std::to_string(seat) + "/face";
+    const std::string want = ai::reasonText(gm->pokerManager->bettingAI.lastReason(seat), textSource().locale() == "ko");
+
+    ASSERT_EQ(e().hold(face), TouchResult::Clicked);
+    e().runFrames(2);
+    ASSERT_TRUE(bubble->activeInHierarchy());
+    ASSERT_NE(textOf(bubble), nullptr);
+    EXPECT_EQ(textOf(bubble)->text(), want);
+    EXPECT_TRUE(runUntil([&] { return !bubble->activeInHierarchy(); }, 10));  // it closes itself
+
+    const Vec3 at = gm->playerUIObj[static_cast<std::size_t>(seat)]->face->node().position();
+    e().input().pressAt({at.x, at.y});
+    EXPECT_TRUE(runUntil([&] { return bubble->activeInHierarchy(); }, 2));
+    e().input().releaseAt({at.x, at.y});
+    EXPECT_EQ(e().hold("PlayerUI0/face"), TouchResult::Clicked);  // the player's own seat has no bubble
+    e().runFrames(2);
+    EXPECT_TRUE(bubble->activeInHierarchy());  // the bubble of the seat stays; nothing new opened
+
+    GameData::Instance().setUp.hideReasons = true;
+    ASSERT_TRUE(runUntil([&] { return !bubble->activeInHierarchy(); }, 10));
+    e().hold(face);
+    e().runFrames(2);
+    EXPECT_FALSE(bubble->activeInHierarchy());
+}
+
+// With the odds on, the player's turn shows its equity and what the call needs; acting puts it away.
+TEST_F(ByHand, TheOddsShowAtThePlayersTurnWhenTurnedOn) {
+    open(1);
+    GameData::Instance().setUp.showOdds = true;
+    ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
+    Node* odds = gm->node().findDeep("OddsText");
+    ASSERT_NE(odds, nullptr);
+    ASSERT_TRUE(runUntil([&] { return odds->activeInHierarchy(); }, 2));
+    const std::string text = textOf(odds)->text();
+    EXPECT_EQ(text.rfind(textSource().locale() == "ko" ? "승률 " : "Equity ", 0), 0u) << text;
+    EXPECT_EQ(e().touch("BettingButton/bt_die"), TouchResult::Clicked);
+    e().runFrames(2);
+    EXPECT_FALSE(odds->activeInHierarchy());
 }
 
 TEST_F(ByHand, BackKeyAsksToQuitAndCancelGoesOn) {

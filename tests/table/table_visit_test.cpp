@@ -593,5 +593,46 @@ TEST(TableLog, ComputerDecisionsCarryTheirReason) {
     EXPECT_GT(reasoned, 6);
 }
 
+// After each hand the player played, the coach judges each of its decisions: one entry per action
+// of the player (blinds aside), in order and of the same kind, with an equity in 0..1, after the
+// result; the line shown is the last hand's. Turned off, there is no coach.
+TEST(TableLog, TheCoachJudgesEachOfThePlayersDecisionsAfterTheResult) {
+    for (const bool off : {false, true}) {
+        Visit v;
+        v.room = 0;
+        v.hands = 4;
+        TableVisit visit(v);
+        GameData::Instance().setUp.hideCoach = off;
+        ASSERT_TRUE(visit.play());
+        int judged = 0;
+        for (const auto& hand : hands(visit.lines())) {
+            std::vector<std::string> kinds;
+            bool resultSeen = false;
+            for (const auto& l : hand) {
+                if (l["ev"] == "action" && l["seat"] == 0 && l["kind"] != "SB" && l["kind"] != "BB")
+                    kinds.push_back(l.value("chosen", l["kind"].get<std::string>()));
+                if (l["ev"] == "result") resultSeen = true;
+                if (l["ev"] != "coach") continue;
+                EXPECT_FALSE(off);
+                EXPECT_TRUE(resultSeen) << "the coach speaks after the result";
+                const auto& d = l["decisions"];
+                ASSERT_EQ(d.size(), kinds.size()) << l.dump();
+                for (std::size_t i = 0; i < d.size(); ++i) {
+                    EXPECT_EQ(d[i]["kind"], kinds[i]);
+                    EXPECT_GE(d[i]["equity"].get<double>(), 0.0);
+                    EXPECT_LE(d[i]["equity"].get<double>(), 1.0);
+                    EXPECT_GE(d[i]["loss"].get<double>(), 0.0);
+                }
+                const int worst = l["worst"];
+                EXPECT_TRUE(worst == -1 || (worst >= 0 && worst < static_cast<int>(d.size())));
+                EXPECT_FALSE(l["line"].get<std::string>().empty());
+                ++judged;
+            }
+        }
+        if (off) EXPECT_EQ(judged, 0);
+        else EXPECT_GE(judged, 3);
+    }
+}
+
 }  // namespace
 }  // namespace velmora::testing_table
