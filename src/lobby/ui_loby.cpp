@@ -10,6 +10,7 @@
 #include "engine/language_table.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/registry.hpp"
+#include "engine/text_fit.hpp"
 #include "lobby/lobby_panel.hpp"
 #include "lobby/lobby_popups.hpp"
 #include "lobby/lobby_rules.hpp"
@@ -105,7 +106,8 @@ void UI_Loby::setMyInfo() {
     // Before the sign-in gives a name the player is called by the game's default name, in the
     // player's language.
     const bool defaultName = GameInfo::userName.empty() || GameInfo::userName == GameInfo::DEFAULT_USER_NAME;
-    lobby_panel::setText(myName, defaultName ? tr("default_user_name") : GameInfo::userName);
+    // The sign-in's name may be of any length: it is cut to its label.
+    if (myName) setTextFitted(*myName, defaultName ? tr("default_user_name") : GameInfo::userName);
     if (myFace) myFace->setSprite(GameData::Instance().setUp.voice < 2 ? "player_face_0" : "player_face_1");
 }
 
@@ -117,7 +119,8 @@ void UI_Loby::setRanking() {
 
 void UI_Loby::setMyRanking(const std::string& rank, const std::string& name, const std::string& money) {
     lobby_panel::setText(myRanking, rank);
-    lobby_panel::setText(myRankerName, name);
+    // A name from the server may be of any length: it is cut to the strip with an ellipsis.
+    if (myRankerName) setTextFitted(*myRankerName, name);
     lobby_panel::setText(myRankingMoney, money);
 }
 

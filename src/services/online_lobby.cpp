@@ -9,6 +9,7 @@
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
 #include "engine/log.hpp"
+#include "engine/text_fit.hpp"
 #include "lobby/lobby_panel.hpp"
 #include "lobby/loby_manager.hpp"
 #include "lobby/loby_ui_manager.hpp"
@@ -116,10 +117,10 @@ void reportScore(UI_Loby& lobby) {
                                  if (unreachable) unreachable->setActive(false);
                                  lobby.setMyRanking(strip->mine.rank, strip->mine.name, strip->mine.money);
                                  lobby_panel::setText(lobby.upRanking, strip->up.rank);
-                                 lobby_panel::setText(lobby.upRankerName, strip->up.name);
+                                 if (lobby.upRankerName) setTextFitted(*lobby.upRankerName, strip->up.name);
                                  lobby_panel::setText(lobby.upRankingMoney, strip->up.money);
                                  lobby_panel::setText(lobby.downRanking, strip->down.rank);
-                                 lobby_panel::setText(lobby.downRankerName, strip->down.name);
+                                 if (lobby.downRankerName) setTextFitted(*lobby.downRankerName, strip->down.name);
                                  lobby_panel::setText(lobby.downRankingMoney, strip->down.money);
                              }));
 }

@@ -3,6 +3,7 @@
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/registry.hpp"
+#include "engine/text_fit.hpp"
 #include "services/packets.hpp"
 #include "services/server_client.hpp"
 #include "services/server_reply.hpp"
@@ -30,7 +31,7 @@ void Ranking::awake() {
 
 void Ranking::setData(const std::string& r, const std::string& n, const std::string& s, bool isRank) {
     if (rank) rank->setText(r);
-    if (name) name->setText(n);
+    if (name) setTextFitted(*name, n);  // names may be of any length: cut to the row
     if (score) score->setText(s);
     if (!isRank) return;
     if (background) background->setActive(true);

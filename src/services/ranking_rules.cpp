@@ -24,10 +24,27 @@ Money digits(const std::string& text) {
     return Money::parseOr(text, Money(0));
 }
 
+// A rank is shown only when it is a positive whole number: digits without a leading zero, at most
+// MOST_RANK_DIGITS of them ("-5", "0", "1.5" or a rank past a billion players are no rank).
+constexpr std::size_t MOST_RANK_DIGITS = 10;
+bool shownRank(const std::string& rank) {
+    return !rank.empty() && rank.size() <= MOST_RANK_DIGITS && rank.front() != '0' &&
+           rank.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A name as it may be shown on one line: control characters (line breaks, tabs) read as spaces.
+std::string oneLineName(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return name;
+}
+
 RankLine lineOf(const nlohmann::json& data, const char* key, bool korean) {
     const nlohmann::json* e = reply_field::object(data, key);
     if (!e) return {};
-    return {rankText(reply_field::text(*e, "rank"), korean), reply_field::text(*e, "user_name"), rankedMoneyText(*e)};
+    const std::string rank = reply_field::text(*e, "rank");
+    if (!shownRank(rank)) return {};
+    return {rankText(rank, korean), oneLineName(reply_field::text(*e, "user_name")), rankedMoneyText(*e)};
 }
 
 }  // namespace
@@ -70,19 +87,21 @@ std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool 
     std::string myRank;
     const auto* mine = reply_field::object(reply.data, "my_rank");
     if (mine) myRank = reply_field::text(*mine, "rank");
+    if (!shownRank(myRank)) myRank.clear();
     std::vector<RankRow> rows;
     bool listed = false;
     if (const auto* list = reply_field::array(reply.data, "rank_list")) {
         for (const auto& e : *list) {
             const std::string rank = reply_field::text(e, "rank");
+            if (!shownRank(rank)) continue;
             const bool isMine = !myRank.empty() && rank == myRank;
             listed = listed || isMine;
-            rows.push_back({rankText(rank, korean), reply_field::text(e, "user_name"), rankedMoneyText(e), isMine});
+            rows.push_back({rankText(rank, korean), oneLineName(reply_field::text(e, "user_name")), rankedMoneyText(e), isMine});
         }
     }
     // A player below the list's end still finds a row of their own: theirs follows the list.
     if (mine && !myRank.empty() && !listed)
-        rows.push_back({rankText(myRank, korean), reply_field::text(*mine, "user_name"), rankedMoneyText(*mine), true});
+        rows.push_back({rankText(myRank, korean), oneLineName(reply_field::text(*mine, "user_name")), rankedMoneyText(*mine), true});
     return rows;
 }
 

@@ -40,6 +40,10 @@ struct RankLine {
 struct RankStrip {
     RankLine mine, up, down;
 };
+// Only ranks that are positive whole numbers are shown: a line or row with any other rank is left
+// out (the strip's line stays empty). Names are shown on one line (control characters as spaces);
+// the panels cut them to their width.
+//
 // The strip from a ranking input reply: each line's rank as rankText() writes it, empty texts for an
 // absent line; none when the reply is no "200" with a "result_data" object (the strip then stays as
 // it is).

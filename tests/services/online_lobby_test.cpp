@@ -94,6 +94,34 @@ TEST(Ranking, TheStripAndTheListReadTheirRepliesAndTheirSuffixes) {
     EXPECT_TRUE((*below)[1].mine);
 }
 
+// Only ranks that are positive whole numbers reach the player: any other entry is left out of the
+// list, and a line of the strip with one stays empty. Names come on one line.
+TEST(Ranking, OnlyPositiveWholeRanksAreShown) {
+    const char* bad[] = {"-5", "0", "007", "1.5", "abc", "", " 3", "12345678901"};
+    for (const char* rank : bad) {
+        SCOPED_TRACE(rank);
+        const json entry = {{"rank", rank}, {"user_name", "x"}, {"score0", "0"}, {"score1", "5"}};
+        const json good = {{"rank", "4"}, {"user_name", "a\nb"}, {"score0", "0"}, {"score1", "7"}};
+        auto s = rankStripFrom(ok(json{{"my_rank", entry}, {"my_rank_up", good}}), false);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->mine, RankLine{});
+        EXPECT_EQ(s->up.rank, "4th");
+        EXPECT_EQ(s->up.name, "a b");
+        auto rows = rankRowsFrom(ok(json{{"rank_list", json::array({good, entry})}, {"my_rank", entry}}), true);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ((*rows)[0].rank, "4등");
+        EXPECT_FALSE((*rows)[0].mine);
+    }
+    // The largest rank shown, and a plain one.
+    for (const char* rank : {"1", "9999999999"}) {
+        const json entry = {{"rank", rank}, {"user_name", "x"}, {"score0", "0"}, {"score1", "5"}};
+        auto s = rankStripFrom(ok(json{{"my_rank", entry}}), true);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->mine.rank, std::string(rank) + "등");
+    }
+}
+
 TEST(Ranking, EnglishRanksAreOrdinalsAndKoreanRanksTakeTheirCounter) {
     struct Case {
         const char* rank;
