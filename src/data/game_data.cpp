@@ -262,7 +262,8 @@ std::vector<std::string> GameData::applyRepaired(std::string_view key, const ord
         SetUp& s = setUp;
         keepInRange(stored, "voice", s.voice < SetUp::VOICE_COUNT, s.voice, d.voice, problems);
         keepInRange(stored, "speed", s.speed < SetUp::SPEED_COUNT, s.speed, d.speed, problems);
-        const auto limitEnd = now ? std::optional(now->date().addDays(SetUp::PLAY_LIMIT_MOST_DAYS)) : std::nullopt;
+        std::optional<LocalTime> limitEnd;
+        if (now) limitEnd = now->date().addDays(SetUp::PLAY_LIMIT_MOST_DAYS);
         keepInRange(stored, "restrictions_date",
                     s.restrictions_date.empty() || (isDate(s.restrictions_date) && dateNoLaterThan(s.restrictions_date, limitEnd)),
                     s.restrictions_date, d.restrictions_date, problems);
