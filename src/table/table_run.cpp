@@ -100,6 +100,8 @@ void TableRun::reset() {
     options_ = TableOptions{};
     error_.clear();
     handsPlayed_ = 0;
+    // The autoplay's seed too: a test after one that began a run must play the same hands as alone.
+    seed_ = 0;
 }
 
 }  // namespace velmora
