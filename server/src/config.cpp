@@ -105,6 +105,15 @@ ServerConfig ServerConfig::fromJson(const nlohmann::json& doc) {
         if (c.computers.count < 0) throw std::runtime_error("\"count\" must not be negative");
     }
     take(doc, "pictures_dir", c.pictures_dir);
+    take(doc, "public_address", c.public_address);
+    if (!c.public_address.empty()) {
+        const std::string& a = c.public_address;
+        if (a.rfind("http://", 0) != 0 && a.rfind("https://", 0) != 0)
+            throw std::runtime_error("\"public_address\" must start with http:// or https://");
+        if (a.find_first_of(" \t\r\n\"'<>") != std::string::npos)
+            throw std::runtime_error("\"public_address\" must not hold spaces, quotes or angle brackets");
+        if (a.back() != '/') c.public_address += '/';
+    }
     return c;
 }
 

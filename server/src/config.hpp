@@ -55,6 +55,9 @@ struct ServerConfig {
     ReferralRules referral;
     ComputerPlayers computers;
     std::string pictures_dir;  // served under BASE/pictures/; empty = the generated promotion pictures
+    // The API's address as players reach it from outside ("https://play.example.com/api/"), from which
+    // the game builds the invitation links players share; empty = the address each request came to.
+    std::string public_address;
 
     static ServerConfig builtIn();
     // Throws std::runtime_error naming the file and what is wrong.

@@ -110,6 +110,9 @@ Reply GameRules::versionCheck(const Origin& origin) const {
     j["download_uri"] = v.download_uri;
     j["view_adult_mode"] = v.view_adult_mode;
     j["view_adult_mode_open_version"] = v.view_adult_mode_open_version;
+    // The base of the links players share: never the address this one game happened to use when the
+    // operator has named the public one.
+    j["public_address"] = config_.public_address.empty() ? origin.root + origin.basePath : config_.public_address;
     return make("200", "ok", std::move(j));
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "invite_page.hpp"
 #include "request_front.hpp"
 #include "sha256.hpp"
 #include "site_pages.hpp"
@@ -308,6 +309,13 @@ void HttpServer::routes() {
     s.Get(base + "pictures/(.+)", [pictures](const httplib::Request& req, httplib::Response& res) {
         current.endpoint = "pictures";
         serveFile(pictures, req.matches[1].str(), req, res);
+    });
+
+    // The page an invitation link opens; the game itself never asks for it.
+    s.Get(base + "recommend.php", [](const httplib::Request& req, httplib::Response& res) {
+        current.endpoint = "invite";
+        res.set_header("Cache-Control", "no-cache");
+        res.set_content(invitationPage(req.get_param_value("id")), "text/html; charset=utf-8");
     });
 
     // For operators and load balancers: plain text, no envelope, outside the API.

@@ -91,8 +91,14 @@ TEST(Config, TheExampleFileLoadsAndOverridesTheBuiltInValues) {
     EXPECT_EQ(partial.version.sub_version, 23);
     EXPECT_EQ(partial.version.main_version, 22);
     EXPECT_EQ(partial.games.size(), ServerConfig::builtIn().games.size());
+    EXPECT_EQ(partial.public_address, "");
+    // The public address is an API base: it ends in a slash, as the game appends endpoint names.
+    EXPECT_EQ(ServerConfig::fromJson(nlohmann::json::parse(R"({"public_address":"https://h/api"})")).public_address,
+              "https://h/api/");
     for (const char* bad : {R"({"referral":{"inviter_money":"12x"}})", R"({"version":{"ad_viewable":"1"}})",
-                            R"({"computer_players":{"count":-1}})", R"([1])"}) {
+                            R"({"computer_players":{"count":-1}})", R"([1])",
+                            R"({"public_address":"javascript:alert(1)//"})", R"({"public_address":"ftp://h/"})",
+                            R"({"public_address":"https://h/a\"b/"})"}) {
         EXPECT_THROW(ServerConfig::fromJson(nlohmann::json::parse(bad)), std::runtime_error) << bad;
     }
 }

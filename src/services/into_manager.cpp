@@ -174,6 +174,7 @@ void IntoManager::versionCheckResponce(const std::string& result, const std::str
         adDownload_uri = d.adDownloadUri;
     }
     if (d.moreGameButton) g.visibleMoreGameBT = true;
+    if (!d.publicAddress.empty()) ServerClient::setPublicBase(d.publicAddress);
     if (d.hideLoading) hideLoading();
     // The update prompt comes first: the promotion is ready only later (its pictures), and waits.
     if (!d.updatePrompt.empty()) showUpdatePrompt(d.updatePrompt);

@@ -25,6 +25,7 @@ VersionDecision decideVersion(const ServerReply& reply, int promotionCount) {
     d.adTitle = reply_field::text(v, "ad_title");
     d.adDownloadUri = reply_field::text(v, "download_uri");
     d.bannerUri = reply_field::text(v, "banner_uri");
+    d.publicAddress = reply_field::text(v, "public_address");
     d.moreGameButton = reply_field::integer(v, "gcross_viewable") == 1 && promotionCount >= 1;
     switch (reply_field::integer(v, "ad_viewable")) {
         case 2:

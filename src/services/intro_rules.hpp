@@ -24,6 +24,7 @@ struct VersionDecision {
     std::string adPackageName, adTitle, adDownloadUri, bannerUri;
     bool moreGameButton = false;  // the lobby shows its more-games button
     std::string updatePrompt;     // "main", "sub" or "" for none
+    std::string publicAddress;    // the server's API base as players reach it ("" = not named)
 };
 
 // The version reply, with `promotionCount` games in the promotion list.

@@ -49,7 +49,7 @@ void PopupRecommend::onEnable() {
 }
 
 void PopupRecommend::share() {
-    const std::string link = shareLink(ServerClient::apiBase(), GameInfo::userId);
+    const std::string link = shareLink(ServerClient::publicBase(), GameInfo::userId);
     engine().platform().shareText(tr("recommend_link_text"), link);
     if (Node* box = find("SharePanel")) {
         services_panel::setText(*box, "link", link);

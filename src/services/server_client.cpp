@@ -18,6 +18,7 @@ namespace {
 struct ClientState {
     std::string apiBase;
     std::string builtInBase;
+    std::string publicBase;  // "" = the API base
     std::string secret;
 };
 
@@ -108,6 +109,7 @@ void deliverOffline(const std::string& url, const ResponseCallback& callback) {
 void ServerClient::setApiBase(std::string base) {
     if (!base.empty() && base.back() != '/') base += '/';
     state().apiBase = std::move(base);
+    state().publicBase.clear();  // another server names its own
     GameInfo::siteUrl = siteBase();
 }
 const std::string& ServerClient::apiBase() { return state().apiBase; }
@@ -125,6 +127,17 @@ std::string ServerClient::serverName() {
     const std::string origin = originOf(state().apiBase);
     const auto scheme = origin.find("://");
     return scheme == std::string::npos ? origin : origin.substr(scheme + 3);
+}
+void ServerClient::setPublicBase(const std::string& base) {
+    const auto scheme = base.find("://");
+    const bool web = (base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0) && base.size() > scheme + 3 &&
+                     base[scheme + 3] != '/';
+    const bool plain = base.find_first_of(" \t\r\n\"'<>") == std::string::npos;
+    if (!web || !plain || base.size() > 2048) return;
+    state().publicBase = base.back() == '/' ? base : base + '/';
+}
+const std::string& ServerClient::publicBase() {
+    return state().publicBase.empty() ? state().apiBase : state().publicBase;
 }
 std::string ServerClient::url(std::string_view path) { return state().apiBase + std::string(path); }
 std::optional<std::string> apiBaseFromAddress(std::string typed) {

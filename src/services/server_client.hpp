@@ -56,6 +56,11 @@ public:
     static std::string siteBase();
     // The API base's host and port ("127.0.0.1:8080"), for the player to read; "" offline.
     static std::string serverName();
+    // The API base as players reach the server from elsewhere, which the server names in its version
+    // reply: the base of the invitation links players share. Until the server named one (or after the
+    // server changed), the API base itself. An address that is not http(s) is ignored.
+    static void setPublicBase(const std::string& base);
+    static const std::string& publicBase();
     // The full address of an endpoint (offline: the bare path, which is never sent).
     static std::string url(std::string_view path);
     // The installation's secret, sent with every request (empty: none is sent).

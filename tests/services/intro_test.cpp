@@ -142,6 +142,14 @@ TEST_F(IntroTest, ASignInReportsTheMemberAndTheVersionCheckFollowsTheGameList) {
     EXPECT_EQ(order, (std::vector<std::string>{"game_list.php", "version_check.php"}));
 }
 
+TEST_F(IntroTest, TheVersionReplysPublicAddressBecomesTheBaseOfSharedLinks) {
+    scriptVersion({{"public_address", "https://play.example.org/api/"}});
+    start();
+    w->runFor(1);
+    ASSERT_FALSE(w.http().sentTo("version_check.php").empty());
+    EXPECT_EQ(ServerClient::publicBase(), "https://play.example.org/api/");
+}
+
 TEST_F(IntroTest, TheCautionTickIsSavedAndAnUntickedCloseBringsItBack) {
     start();
     w->runFrames(2);

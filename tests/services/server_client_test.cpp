@@ -248,6 +248,34 @@ TEST(ServerSite, TheSiteAndTheServersNameComeFromTheApiBase) {
     ServerClient::reset();
 }
 
+TEST(ServerSite, TheInvitationBaseIsThePublicAddressTheServerNamedElseTheApiBase) {
+    struct Case {
+        const char* named;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"https://play.example.org/api/", "https://play.example.org/api/"},
+        {"https://play.example.org/api", "https://play.example.org/api/"},  // the final "/" added
+        // Not a web address the player's friend could open: the API base stays.
+        {"", "http://127.0.0.1:5000/api/"},
+        {"javascript:alert(1)//", "http://127.0.0.1:5000/api/"},
+        {"https://", "http://127.0.0.1:5000/api/"},
+        {"https:///api/", "http://127.0.0.1:5000/api/"},
+        {"https://h/\"><b>/", "http://127.0.0.1:5000/api/"},
+    };
+    for (const Case& c : cases) {
+        ServerClient::reset();
+        ServerClient::setApiBase("http://127.0.0.1:5000/api/");
+        ServerClient::setPublicBase(c.named);
+        EXPECT_EQ(ServerClient::publicBase(), c.base) << c.named;
+    }
+    // Another server names its own: the last one's address is not kept.
+    ServerClient::setPublicBase("https://play.example.org/api/");
+    ServerClient::setApiBase("http://other.example.org/api/");
+    EXPECT_EQ(ServerClient::publicBase(), "http://other.example.org/api/");
+    ServerClient::reset();
+}
+
 TEST(ServerSite, ATypedAddressBecomesAnApiBaseOrIsRefused) {
     struct Case {
         const char* typed;
