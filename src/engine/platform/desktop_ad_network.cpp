@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/graphics.hpp"
@@ -25,9 +27,13 @@ std::optional<AdsMode> parseAdsMode(std::string_view text) {
     constexpr std::string_view late = "late-reward-";
     if (text.substr(0, late.size()) == late) {
         const std::string_view s = text.substr(late.size());
-        double v = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (!s.empty() && s.front() != '-' && ec == std::errc{} && p == s.data() + s.size() && v >= 0 && v <= 3600) {
+        // Plain decimal seconds ("2.5"), read with strtod on a copy: the browser build's standard
+        // library has no from_chars for doubles.
+        const bool plain = !s.empty() && s.find_first_not_of("0123456789.") == std::string_view::npos;
+        const std::string copy(s);
+        char* end = nullptr;
+        const double v = plain ? std::strtod(copy.c_str(), &end) : -1;
+        if (plain && end == copy.c_str() + copy.size() && std::isfinite(v) && v >= 0 && v <= 3600) {
             m.primary.rewardAfterClose = m.fallback.rewardAfterClose = v;
             return m;
         }
