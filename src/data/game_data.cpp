@@ -303,7 +303,9 @@ std::vector<std::string> GameData::applyRepaired(std::string_view key, const ord
         readFields(j, eventLog, d, problems);
         checkMoney(eventLog.eventLog1, "eventLog1", "", true, problems);
         EventLog& e = eventLog;
-        keepInRange(j, "installDate", isYYMMDD(e.installDate), e.installDate, d.installDate, problems);
+        // Empty is what a record without the field reads (and writes back) as.
+        keepInRange(j, "installDate", e.installDate.empty() || isYYMMDD(e.installDate), e.installDate, d.installDate,
+                    problems);
         keepInRange(j, "eventLog2", e.eventLog2.empty() || e.eventLog2 == "true", e.eventLog2, d.eventLog2, problems);
     }
     return problems;

@@ -371,6 +371,7 @@ TEST(GameDataRanges, SavedFieldsOutsideTheirRangeTakeTheirDefault) {
         {GameData::AD_TIME, "adTime4", "later", "2024-01-01", true},
         {GameData::AD_TIME, "adTime2", "", "", false},
         {GameData::EVENT_LOG, "installDate", "230101", "230101", false},
+        {GameData::EVENT_LOG, "installDate", "", "", false},  // how a record without it is written back
         {GameData::EVENT_LOG, "installDate", "231301", "240315", true},
         {GameData::EVENT_LOG, "installDate", "2301011", "240315", true},
         {GameData::EVENT_LOG, "eventLog2", "true", "true", false},
