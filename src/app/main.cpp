@@ -13,12 +13,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are allocated and freed in blocks of megabytes as scenes come and go. A fixed
+    // threshold keeps every such block in its own mapping, handed back to the system when freed;
+    // glibc would otherwise raise the threshold after the first free and keep later blocks in the
+    // heap, where the freed space stays with the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = velmora::parseOptions(args);
     if (auto* err = std::get_if<velmora::OptionsError>(&parsed)) {

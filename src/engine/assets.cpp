@@ -134,7 +134,7 @@ void ImageSource::keepAlpha() {
 }
 
 float ImageSource::alphaAt(int x, int y) {
-    if (alpha_.empty()) {
+    if (alpha_.empty() && !(!surface_ && !failed_ && file_.extension() == ".rgba" && streamAlpha())) {
         if (!surface()) return 1.0f;
         keepAlpha();
         if (!file_.empty()) dropPixels();
@@ -163,14 +163,37 @@ SDL_Texture* ImageSource::createTexture(SDL_Renderer* renderer, int& w, int& h) 
     return t;
 }
 
+// The opacity of a pixel file, read in bands of rows: only the alpha bytes are kept.
+bool ImageSource::streamAlpha() {
+    std::string why;
+    int fw = 0, fh = 0;
+    SDL_RWops* rw = openPixelFile(file_, fw, fh, why);
+    if (!rw) return false;  // surface() reports it and falls back
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(fw) * fh);
+    const std::size_t row = static_cast<std::size_t>(fw) * 4;
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> band(row * kBand);
+    bool ok = true;
+    for (int y = 0; ok && y < fh; y += kBand) {
+        const int rows = std::min(kBand, fh - y);
+        ok = SDL_RWread(rw, band.data(), row, static_cast<std::size_t>(rows)) == static_cast<std::size_t>(rows);
+        std::uint8_t* a = alpha.data() + static_cast<std::size_t>(y) * fw;
+        for (std::size_t i = 0, n = static_cast<std::size_t>(rows) * fw; ok && i < n; ++i) a[i] = band[i * 4 + 3];
+    }
+    SDL_RWclose(rw);
+    if (!ok) return false;
+    alpha_ = std::move(alpha);
+    alphaW_ = fw;
+    alphaH_ = fh;
+    return true;
+}
+
 SDL_Texture* ImageSource::streamPixelFile(SDL_Renderer* renderer, int& w, int& h) {
     std::string why;
     int fw = 0, fh = 0;
     SDL_RWops* rw = openPixelFile(file_, fw, fh, why);
     if (!rw) return nullptr;  // surface() reports it and falls back
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, fw, fh);
-    const bool keep = alpha_.empty();
-    if (keep) alpha_.resize(static_cast<std::size_t>(fw) * fh);
     const std::size_t row = static_cast<std::size_t>(fw) * 4;
     constexpr int kBand = 64;
     std::vector<std::uint8_t> band(row * kBand);
@@ -179,22 +202,13 @@ SDL_Texture* ImageSource::streamPixelFile(SDL_Renderer* renderer, int& w, int& h
         const int rows = std::min(kBand, fh - y);
         ok = SDL_RWread(rw, band.data(), row, static_cast<std::size_t>(rows)) == static_cast<std::size_t>(rows);
         if (!ok) break;
-        if (keep) {
-            std::uint8_t* a = alpha_.data() + static_cast<std::size_t>(y) * fw;
-            for (std::size_t i = 0, n = static_cast<std::size_t>(rows) * fw; i < n; ++i) a[i] = band[i * 4 + 3];
-        }
         SDL_Rect area{0, y, fw, rows};
         ok = SDL_UpdateTexture(t, &area, band.data(), static_cast<int>(row)) == 0;
     }
     SDL_RWclose(rw);
     if (!ok) {
         if (t) SDL_DestroyTexture(t);
-        if (keep) alpha_.clear();
         return nullptr;
-    }
-    if (keep) {
-        alphaW_ = fw;
-        alphaH_ = fh;
     }
     w = fw;
     h = fh;

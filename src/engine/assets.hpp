@@ -48,12 +48,13 @@ public:
     // their file); the opacity stays available for hit tests.
     void dropPixels();
     // A texture of the picture (null when it cannot be read), its size in w and h. A pixel file goes
-    // to the texture in bands of rows, so no whole copy of the pixels sits in memory beside it; the
-    // opacity is kept for hit tests either way.
+    // to the texture in bands of rows, so no whole copy of the pixels sits in memory beside it; its
+    // opacity is read again, in bands, when a hit test first needs it (most atlases never do).
     SDL_Texture* createTexture(SDL_Renderer* renderer, int& w, int& h);
 
 private:
     SDL_Texture* streamPixelFile(SDL_Renderer* renderer, int& w, int& h);
+    bool streamAlpha();
     void keepAlpha();
     std::uint64_t id_;
     std::filesystem::path file_;

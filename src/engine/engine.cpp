@@ -235,6 +235,8 @@ void Engine::doLoad(const std::string& name) {
     LayoutBuilder builder(assets_);
     builder.buildScene(def->layout, scene_->root());
     scene_->loadedAt = time();
+    // The last scene's textures go once the new one is on screen.
+    if (renderer_) renderer_->sceneChanged();
     scene_->root().bringToLife();
     if (def->setup) def->setup(*scene_);
     requestFrame();

@@ -208,6 +208,44 @@ TEST(Screenshots, RepeatedFramesDrawnFromPreparedCopiesLookTheSame) {
     fs::remove(later);
 }
 
+// A scene change frees what the last scene drew and the new one does not (atlases, their copies at
+// drawn size, texts), once the new scene has been on screen for a moment; a picture the new scene
+// draws stays, and an old one drawn again comes back.
+TEST(Textures, WhatTheLastSceneDrewIsFreedOnceTheNextIsOnScreen) {
+    TestEngine t({ClockMode::Virtual, "ko", 640, 360});
+    const char* kTable = R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "Back", "size": [19.2, 10.8], "layer": "Default", "order": 0, "SpriteRenderer": {"sprite": "table_bg"}},
+        {"name": "A", "pos": [-4, 0], "size": [2.3, 3.2], "layer": "Default", "order": 1, "SpriteRenderer": {"sprite": "c_1"}},
+        {"name": "Canvas", "Canvas": {}, "children": [{"name": "T", "Text": {"text": "테이블", "size": 40}}]}]})";
+    const char* kPlain = R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "Back", "size": [19.2, 10.8], "layer": "Default", "order": 0, "SpriteRenderer": {"color": "#204060"}}]})";
+    auto r = Renderer::offscreen(640, 360, {t->options().fontPath, t->options().boldFontPath});
+    ASSERT_NE(r, nullptr);
+    std::uint64_t frame = 0;
+    auto draw = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            t->step();
+            r->drawFrame(t->drawList(), t->mainCamera(), ++frame);
+        }
+    };
+    t.loadLayout(kTable, {}, "Table");
+    draw(5);
+    const std::size_t table = r->cachedBytes();
+    ASSERT_GT(table, 1000000u) << "the table's atlases are held while it is shown";
+
+    t.loadLayout(kPlain, {}, "Plain");
+    r->sceneChanged();
+    draw(1);
+    EXPECT_EQ(r->cachedBytes(), table) << "kept for the first frames of the new scene";
+    draw(10);
+    EXPECT_LT(r->cachedBytes(), table / 100) << "freed once the new scene has been shown";
+
+    t.loadLayout(kTable, {}, "Table");
+    r->sceneChanged();
+    draw(40);
+    EXPECT_GT(r->cachedBytes(), table / 2) << "the table's pictures are made again and stay while drawn";
+}
+
 // The names the OpenGL drivers give themselves: the ones that draw on the CPU make the game take its
 // software renderer.
 TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirDriverNames) {

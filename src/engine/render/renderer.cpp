@@ -16,6 +16,9 @@
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace velmora {
 
@@ -180,7 +183,36 @@ Renderer::CachedTexture* Renderer::textTexture(bool bold, int px, const std::str
     return it->second.texture ? &it->second : nullptr;
 }
 
+std::size_t Renderer::cachedBytes() const {
+    std::size_t n = preparedBytes_;
+    for (const auto& [id, t] : images_) n += static_cast<std::size_t>(t.w) * t.h * 4;
+    for (const auto& [k, t] : texts_) n += static_cast<std::size_t>(t.w) * t.h * 4;
+    return n;
+}
+
 void Renderer::evict() {
+    // What the last scene left: everything not drawn since the new scene's first frame.
+    if (sweepAtDrawn_ && framesDrawn_ >= sweepAtDrawn_) {
+        sweepAtDrawn_ = 0;
+        auto stale = [this](const CachedTexture& t) { return t.lastUsed < sceneFirstFrame_; };
+        for (auto it = images_.begin(); it != images_.end();)
+            it = stale(it->second) ? (SDL_DestroyTexture(it->second.texture), images_.erase(it)) : std::next(it);
+        for (auto it = texts_.begin(); it != texts_.end();)
+            it = stale(it->second) ? (SDL_DestroyTexture(it->second.texture), texts_.erase(it)) : std::next(it);
+        for (auto it = prepared_.begin(); it != prepared_.end();) {
+            if (!stale(it->second)) {
+                ++it;
+                continue;
+            }
+            preparedBytes_ -= static_cast<std::size_t>(it->second.w) * it->second.h * 4;
+            SDL_DestroyTexture(it->second.texture);
+            it = prepared_.erase(it);
+        }
+        seen_.clear();
+#if defined(__GLIBC__)
+        malloc_trim(0);  // what the last scene's texts and small pictures held goes back too
+#endif
+    }
     // Texts that changed (count-ups, timers) leave textures behind; drop the ones unused for a while.
     if (texts_.size() > 512) {
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -195,20 +227,21 @@ void Renderer::evict() {
     if (seen_.size() > 4096) seen_.clear();
     for (auto it = prepared_.begin(); it != prepared_.end();) {
         if (frame_ - it->second.lastUsed > 600) {
+            preparedBytes_ -= static_cast<std::size_t>(it->second.w) * it->second.h * 4;
             SDL_DestroyTexture(it->second.texture);
             it = prepared_.erase(it);
         } else {
             ++it;
         }
     }
-    if (images_.size() > 256) {
-        for (auto it = images_.begin(); it != images_.end();) {
-            if (frame_ - it->second.lastUsed > 600) {
-                SDL_DestroyTexture(it->second.texture);
-                it = images_.erase(it);
-            } else {
-                ++it;
-            }
+    // An atlas not drawn for a while (the house advertisement's after it closed, a panel's) is freed;
+    // the ones on screen are drawn every frame and stay.
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            SDL_DestroyTexture(it->second.texture);
+            it = images_.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -270,6 +303,11 @@ namespace {
 // scale animation change size every frame and are drawn directly).
 constexpr long kPreparedMinArea = 32L * 32L;
 constexpr std::size_t kPreparedMax = 256;
+// Copies at drawn size hold at most this many bytes of pixels (a few full-screen pictures).
+constexpr std::size_t kPreparedMaxBytes = 40u << 20;
+// Frames a new scene is drawn before what the last one left is freed: the pictures it shows at once
+// have been drawn by then, so the two scenes' atlases are held together only for a moment.
+constexpr std::uint64_t kSceneSweepFrames = 3;
 }  // namespace
 
 // With the software renderer a stretched, blended copy costs several times a 1:1 one, and the
@@ -292,9 +330,12 @@ bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, i
         auto [seen, fresh] = seen_.try_emplace(key, frame_);
         if (fresh || seen->second == frame_) return false;  // once: maybe a size in passing
         seen_.erase(seen);
-        if (prepared_.size() >= kPreparedMax) {
+        // Within a count and a size: the least recently drawn copies give way.
+        const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+        while (!prepared_.empty() && (prepared_.size() >= kPreparedMax || preparedBytes_ + bytes > kPreparedMaxBytes)) {
             auto oldest = std::min_element(prepared_.begin(), prepared_.end(),
                                            [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            preparedBytes_ -= static_cast<std::size_t>(oldest->second.w) * oldest->second.h * 4;
             SDL_DestroyTexture(oldest->second.texture);
             prepared_.erase(oldest);
         }
@@ -346,6 +387,7 @@ bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, i
             }
         }
         it = prepared_.emplace(key, pt).first;
+        preparedBytes_ += bytes;
     }
     PreparedTexture& pt = it->second;
     pt.lastUsed = frame_;
@@ -551,6 +593,12 @@ void Renderer::drawItem(const DrawItem& item, const Affine& camera) {
 
 void Renderer::drawFrame(const std::vector<DrawItem>& items, const Camera* camera, std::uint64_t frame) {
     frame_ = frame;
+    ++framesDrawn_;
+    if (sceneChangePending_) {
+        sceneChangePending_ = false;
+        sceneFirstFrame_ = frame;
+        sweepAtDrawn_ = framesDrawn_ + kSceneSweepFrames;
+    }
     int w = width(), h = height();
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);

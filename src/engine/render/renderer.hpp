@@ -59,6 +59,12 @@ public:
     int width() const;
     int height() const;
     std::size_t cachedTextures() const { return images_.size() + texts_.size(); }
+    // Bytes of pixels the cached textures hold (pictures, their copies at drawn size, texts).
+    std::size_t cachedBytes() const;
+    // A new scene has replaced the last one. Once it has been drawn for a few frames, every texture
+    // it has not drawn (the last scene's atlases, their copies at drawn size and its texts) is freed;
+    // a picture drawn again later is made again from its atlas.
+    void sceneChanged() { sceneChangePending_ = true; }
 
 private:
     Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts, std::uint32_t screenFormat);
@@ -96,6 +102,11 @@ private:
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, PreparedTexture> prepared_;
     std::map<std::tuple<std::uint64_t, int, int, int, int, int, int>, std::uint64_t> seen_;  // frame first seen
     std::uint64_t frame_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    bool sceneChangePending_ = false;
+    std::uint64_t sceneFirstFrame_ = 0;  // the engine's frame the current scene was first drawn in
+    std::uint64_t sweepAtDrawn_ = 0;     // when to free what the last scene left (0: nothing to do)
+    std::size_t preparedBytes_ = 0;
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
 };
 
