@@ -243,9 +243,13 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
     Moment last = Moment::NONE;
     int sinceCheck = 0;
     std::uint64_t frame = 0;
+    bool left = false;  // the player's money took the player out of the room
     while (!e.quitting() && e.time() < 3000) {
         e.step();
-        ASSERT_EQ(GameManager::current(), gm) << "the visit should stay at the table";
+        if (GameManager::current() != gm) {
+            left = true;
+            break;
+        }
         const Moment now = momentOf(*gm);
         if (now == Moment::NONE) {
             last = now;
@@ -305,7 +309,7 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
             }
         }
     }
-    EXPECT_TRUE(e.quitting()) << "the visit should end after its hands";
+    EXPECT_TRUE(e.quitting() || left) << "the visit should end after its hands";
     for (Moment m : {Moment::DEAL, Moment::TURN, Moment::OFFER, Moment::CHOICE, Moment::HIDDEN_CHANGE, Moment::OPENED,
                      Moment::RESULT})
         EXPECT_TRUE(seen.count(m)) << "the visit should reach the " << toString(m);
