@@ -17,14 +17,23 @@ namespace {
 
 constexpr const char* kEllipsis = "\u2026";
 
-// Fonts opened for measuring, by file and pixel size; kept for the whole run (a handful at most).
+// Fonts opened for measuring, by file and pixel size; kept for the whole run (a handful at most)
+// and closed as the program ends.
+struct MeasuringFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    ~MeasuringFonts() {
+        if (!TTF_WasInit()) return;
+        for (auto& [key, f] : open) TTF_CloseFont(f);
+    }
+};
+
 TTF_Font* measuringFont(const std::filesystem::path& file, int px) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static MeasuringFonts fonts;
     const auto key = std::make_pair(file.string(), px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.open.find(key); it != fonts.open.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     TTF_Font* f = TTF_OpenFont(key.first.c_str(), px);
-    if (f) fonts.emplace(key, f);
+    if (f) fonts.open.emplace(key, f);
     return f;
 }
 
