@@ -112,6 +112,7 @@ App::App(const AppOptions& options)
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }
+    engine_->input().setAlwaysShowShortcuts(options.keyHints);
     // The language chosen in the options, unless --lang chose one for this run.
     if (options.lang.empty())
         if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP); saved && !saved->language.empty())

@@ -42,6 +42,8 @@ std::string usageText() {
            "  --renderer gl|software draw with OpenGL or SDL's software renderer (default: OpenGL,\n"
            "                         unless OpenGL itself runs on the CPU)\n"
            "  --software             the same as --renderer software\n"
+           "  --key-hints            the betting buttons show their keys from the start (otherwise\n"
+           "                         once a key has been pressed)\n"
            "  --run-for SECONDS      stop after this much game time\n"
            "  --room R               open the table of room R (0 to 6) instead of the lobby\n"
            "  --vip K                the VIP room's stake choice (0 to 2), with --room 6\n"
@@ -49,7 +51,7 @@ std::string usageText() {
            "  --autoplay P           play seat 0 by touching the betting buttons: call, ai or random\n"
            "  --speed 0|1|2          the game speed for this run only (not saved)\n"
            "  --log FILE             write the hand log, one JSON object per line\n"
-           "  --script FILE          play the commands of FILE (touch, touch?, back, close, wait,\n"
+           "  --script FILE          play the commands of FILE (touch, touch?, back, key, close, wait,\n"
            "                         screenshot, expect); exit 0 at its end, 1 when a command failed, 2 for a\n"
            "                         bad script\n"
            "  --now \"yyyy-MM-dd HH:mm:ss\"  start the game's clock at this local time\n"
@@ -91,6 +93,8 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--key-hints") {
+            o.keyHints = true;
         } else if (a == "--lang") {
             if (!value(v) || (v != "ko" && v != "en")) return OptionsError{"--lang takes ko or en"};
             o.lang = v;

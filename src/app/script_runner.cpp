@@ -136,6 +136,10 @@ std::string runCommand(Engine& engine, const ScriptCommand& c) {
         case K::Back:
             engine.pressBack();
             return {};
+        case K::Key:
+        case K::KeyIfAnswered:
+            if (!engine.pressKey(c.name) && c.kind == K::Key) return "key " + inQuotes(c.name) + ": nothing on screen answers it";
+            return {};
         case K::Close:
             engine.pressClose();
             return {};
@@ -223,6 +227,13 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
         } else if (word == "back") {
             if (!rest.empty()) return bad("back takes nothing after it");
             c.kind = K::Back;
+        } else if (word == "key" || word == "key?") {
+            std::string key(rest);
+            for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (!Input::isKeyName(key))
+                return bad(std::string(word) + " needs Enter, Escape, Tab, Shift+Tab, a digit or a letter, found " + inQuotes(rest));
+            c.kind = word == "key" ? K::Key : K::KeyIfAnswered;
+            c.name = key;
         } else if (word == "close") {
             if (!rest.empty()) return bad("close takes nothing after it");
             c.kind = K::Close;
@@ -250,7 +261,7 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             }
         } else {
             return bad("unknown command " + inQuotes(word) +
-                       " (the commands are touch, touch?, hold, back, close, wait, screenshot and expect)");
+                       " (the commands are touch, touch?, hold, back, key, key?, close, wait, screenshot and expect)");
         }
         script.push_back(std::move(c));
     }

@@ -7,6 +7,10 @@
 //   touch? NAME                   the same, but only when NAME is shown; otherwise nothing
 //   hold NAME                     a secondary press (a right click) on the middle of NAME
 //   back                          the back key
+//   key NAME                      a key, as from the keyboard: Enter, Escape, Tab, Shift+Tab, a digit or
+//                                 a letter (any case); fails when nothing on screen answers it (no
+//                                 button to move to, to press, or with that shortcut)
+//   key? NAME                     the same, but nothing happens when nothing answers it
 //   wait SECONDS                  virtual seconds headless, real ones in a window
 //   screenshot FILE               writes the current frame as PNG
 //   expect NAME visible           NAME exists and is shown
@@ -32,10 +36,10 @@ namespace velmora {
 class Engine;
 
 struct ScriptCommand {
-    enum class Kind { Touch, TouchIfShown, Hold, Back, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
+    enum class Kind { Touch, TouchIfShown, Hold, Back, Key, KeyIfAnswered, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
     Kind kind = Kind::Back;
     int line = 0;
-    std::string name;   // the object (touch, expect) or the file (screenshot)
+    std::string name;   // the object (touch, expect), the file (screenshot) or the key (key, lower case)
     std::string text;   // expect ... text TEXT
     double seconds = 0; // wait
 };

@@ -521,8 +521,11 @@ void Engine::pollEvents() {
                 input_.wheel(screenToWorld(toScreen(mx, my)), static_cast<float>(e.wheel.y));
                 break;
             }
-            case SDL_KEYDOWN:
-                switch (e.key.keysym.sym) {
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                const bool plain = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+                switch (k) {
                     case SDLK_ESCAPE:
                     case SDLK_AC_BACK:
                         input_.backKey();
@@ -532,12 +535,22 @@ void Engine::pollEvents() {
                         break;
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:
-                        input_.enterKey();
+                        if (!e.key.repeat) input_.keyPress("enter");
+                        break;
+                    case SDLK_TAB:
+                        input_.keyPress(shift ? "shift+tab" : "tab");
                         break;
                     default:
+                        // A held key repeats only Tab; a betting key pressed once acts once.
+                        if (e.key.repeat || !plain) break;
+                        if (k >= SDLK_0 && k <= SDLK_9) input_.keyPress(std::string(1, char('0' + (k - SDLK_0))));
+                        else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.keyPress(std::string(1, char('1' + (k - SDLK_KP_1))));
+                        else if (k == SDLK_KP_0) input_.keyPress("0");
+                        else if (k >= SDLK_a && k <= SDLK_z) input_.keyPress(std::string(1, char('a' + (k - SDLK_a))));
                         break;
                 }
                 break;
+            }
             case SDL_TEXTINPUT:
                 input_.textTyped(e.text.text);
                 break;

@@ -177,8 +177,12 @@ public:
     // The window's close button.
     void pressClose() { input_.closeKey(); }
     void typeText(std::string_view utf8) { input_.textTyped(utf8); }
+    // A key by name, as from the keyboard (Input::keyPress).
+    bool pressKey(std::string_view name) { return input_.keyPress(name); }
     Vec2 screenToWorld(Vec2 screen);
     Vec2 worldToScreen(Vec2 world);
+    // The point a touch of this object lands on, in world units (the middle of what takes touches).
+    Vec2 nodeTouchPoint(Node& n) const;
 
     // --- internals used by the scene graph ---
     void deferDestroy(Node& n);
@@ -197,7 +201,6 @@ private:
     void doLoad(const std::string& name);
     bool needsEveryFrame() const;
     void checkScreenshot();
-    Vec2 nodeTouchPoint(Node& n) const;
 
     EngineOptions options_;
     ClockMode clock_;

@@ -1,9 +1,13 @@
 #include "engine/input.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/graphics.hpp"
 #include "engine/ui.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <tuple>
 
 namespace velmora {
 
@@ -29,6 +33,9 @@ T* nearestUp(Node* n) {
 }  // namespace
 
 void Input::beginFrame() {
+    // The focus leaves a button that went away, turned disabled or was covered by a pop-up.
+    if (Selectable* f = keyFocus_.get(); f && !reaches(*f)) setKeyFocus(nullptr);
+    if (!keyFocus_.get() && focusMark_.get()) setKeyFocus(nullptr);
     began_ = nBegan_;
     ended_ = nEnded_;
     back_ = nBack_;
@@ -137,6 +144,151 @@ void Input::backspaceKey() {
 void Input::enterKey() {
     if (InputField* f = focus_.get()) f->endEdit();
 }
+
+// --- the keyboard's play keys ---
+
+bool Input::isKeyName(std::string_view name) {
+    if (name == "enter" || name == "escape" || name == "tab" || name == "shift+tab") return true;
+    return name.size() == 1 && (std::isdigit(static_cast<unsigned char>(name[0])) || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+namespace {
+void collectControls(Node& n, std::vector<Selectable*>& out) {
+    if (n.destroyed() || !n.activeInHierarchy()) return;
+    if (auto* s = n.getComponent<Selectable>(); s && s->enabled() && !dynamic_cast<InputField*>(s)) out.push_back(s);
+    for (std::size_t i = 0; i < n.childCount(); ++i) collectControls(*n.child(i), out);
+}
+
+// The focus mark: a bright frame just outside the button's picture, drawn over the button as its last
+// child, so it moves, fades and hides with the button. Thickness in the button's local units.
+void buildFocusMark(Node& mark, Rect r, float thickness) {
+    const Color gold{1.0f, 0.83f, 0.0f, 1.0f}, dark{0.05f, 0.05f, 0.05f, 1.0f};
+    auto bar = [&](Vec2 centre, Vec2 size, Color c) {
+        Node& b = mark.createChild("FocusBar");
+        b.setLocalPosition({centre.x, centre.y, 0});
+        b.setSize(size);
+        auto& img = b.addComponent<Image>();
+        img.setColor(c);
+        img.setRaycastTarget(false);
+    };
+    const float t = thickness, cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    // A dark line inside the gold one keeps the frame visible on light and dark buttons alike.
+    for (auto [inset, c, w] : {std::tuple{0.0f, gold, t}, std::tuple{t, dark, t / 3}}) {
+        const float x0 = r.x - t + inset, x1 = r.x + r.w + t - inset, y0 = r.y - t + inset, y1 = r.y + r.h + t - inset;
+        bar({cx, y1 - w / 2}, {x1 - x0, w}, c);
+        bar({cx, y0 + w / 2}, {x1 - x0, w}, c);
+        bar({x0 + w / 2, cy}, {w, y1 - y0}, c);
+        bar({x1 - w / 2, cy}, {w, y1 - y0}, c);
+    }
+}
+}  // namespace
+
+bool Input::reaches(Selectable& s) {
+    if (!s.isActiveAndEnabled() || !s.interactable()) return false;
+    HitResult hit = engine_.hitTest(engine_.nodeTouchPoint(s.node()));
+    return hit.node && nearestUp<Selectable>(hit.node) == &s;
+}
+
+std::vector<Selectable*> Input::reachableControls() {
+    std::vector<Selectable*> all;
+    if (Scene* sc = engine_.scene()) collectControls(sc->root(), all);
+    collectControls(engine_.persistentRoot(), all);
+    struct At {
+        Selectable* s;
+        Vec2 p;
+    };
+    std::vector<At> found;
+    for (Selectable* s : all)
+        if (reaches(*s)) found.push_back({s, engine_.worldToScreen(engine_.nodeTouchPoint(s->node()))});
+    // Rows a few pixels apart count as one row, so buttons laid out side by side go left to right.
+    std::stable_sort(found.begin(), found.end(), [](const At& a, const At& b) {
+        if (std::fabs(a.p.y - b.p.y) > 8.0f) return a.p.y < b.p.y;
+        return a.p.x < b.p.x;
+    });
+    std::vector<Selectable*> out;
+    for (const At& a : found) out.push_back(a.s);
+    return out;
+}
+
+void Input::setKeyFocus(Selectable* target) {
+    if (Node* m = focusMark_.get()) m->destroy();
+    focusMark_ = Ref<Node>();
+    keyFocus_ = target;
+    if (!target) return;
+    Graphic* g = target->targetGraphic();
+    if (!g) return;
+    Node& mark = target->node().createChild("KeyFocusMark");
+    const Rect r = g->localRect();
+    // Six reference pixels on the canvas; world-sized buttons get the same share of their height.
+    const bool inWorld = dynamic_cast<SpriteRenderer*>(g) || dynamic_cast<TextMesh*>(g);
+    const float thickness = inWorld ? 0.06f : 6.0f;
+    buildFocusMark(mark, r, thickness);
+    focusMark_ = &mark;
+}
+
+void Input::whenShortcutsShown(std::function<void()> show) {
+    if (shortcutsShown()) {
+        show();
+        return;
+    }
+    onShortcutsShown_.push_back(std::move(show));
+}
+
+void Input::showShortcuts() {
+    if (shortcutsShown_) return;
+    shortcutsShown_ = true;
+    auto waiting = std::move(onShortcutsShown_);
+    onShortcutsShown_.clear();
+    for (auto& f : waiting) f();
+}
+
+bool Input::keyPress(std::string_view name) {
+    engine_.requestFrame();
+    if (name == "escape") {
+        backKey();
+        return true;
+    }
+    if (InputField* f = focus_.get()) {
+        // A text field being edited takes the keys; Enter ends the edit.
+        if (name == "enter") f->endEdit();
+        return name == "enter";
+    }
+    std::vector<Selectable*> controls = reachableControls();
+    if (name == "tab" || name == "shift+tab") {
+        showShortcuts();
+        if (controls.empty()) return false;
+        auto at = std::find(controls.begin(), controls.end(), keyFocus_.get());
+        const int n = static_cast<int>(controls.size());
+        int i = at == controls.end() ? (name == "tab" ? 0 : n - 1)
+                                     : (static_cast<int>(at - controls.begin()) + (name == "tab" ? 1 : n - 1)) % n;
+        setKeyFocus(controls[static_cast<std::size_t>(i)]);
+        return true;
+    }
+    if (name == "enter") {
+        Selectable* target = keyFocus_.get();
+        if (target && std::find(controls.begin(), controls.end(), target) == controls.end()) target = nullptr;
+        for (std::string_view wanted : DEFAULT_BUTTONS) {
+            if (target) break;
+            for (Selectable* s : controls)
+                if (s->node().name() == wanted) {
+                    target = s;
+                    break;
+                }
+        }
+        if (!target) return false;
+        target->click();
+        return true;
+    }
+    showShortcuts();
+    for (Selectable* s : controls)
+        if (std::find(s->shortcutKeys.begin(), s->shortcutKeys.end(), name) != s->shortcutKeys.end()) {
+            s->click();
+            return true;
+        }
+    return false;
+}
+
+Selectable* Input::keyFocus() const { return keyFocus_.get(); }
 
 InputField* Input::focused() const { return focus_.get(); }
 

@@ -1,14 +1,19 @@
 #pragma once
 // Touches (the mouse's left button or a finger, as the primary press), the back key (Escape, the
-// Android back key), the window's close button and text typing. Presses are routed to buttons, toggles, input fields, scroll lists
+// Android back key), the window's close button, text typing and the keyboard's play keys (Tab and
+// Shift+Tab move a visible focus mark through the buttons that can be touched now, Enter presses the
+// focused button or else the default button of what is on top, a digit or letter presses the shown
+// button that has it as a shortcut). Presses are routed to buttons, toggles, input fields, scroll lists
 // and colliders as they arrive; the per-frame flags below tell controllers what happened since the
 // previous frame.
 
 #include "engine/math.hpp"
 #include "engine/node.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -66,6 +71,26 @@ public:
     void textTyped(std::string_view utf8);
     void backspaceKey();
     void enterKey();
+    // A key by name (see isKeyName). Returns whether anything answered it: the back key always does;
+    // Tab needs a button to move to, Enter a button to press, a digit or letter a shown button with it
+    // as a shortcut.
+    bool keyPress(std::string_view name);
+    // "enter", "escape", "tab", "shift+tab", "0".."9", "a".."z" (lower case).
+    static bool isKeyName(std::string_view name);
+    // The button the focus mark is on (null when none).
+    Selectable* keyFocus() const;
+    // A play key has been pressed in this run: the buttons show their shortcut keys from then on.
+    bool shortcutsShown() const { return shortcutsShown_ || alwaysShowShortcuts_; }
+    void setAlwaysShowShortcuts(bool on) { alwaysShowShortcuts_ = on; }
+    // Runs `show` once the shortcuts are to be shown: now, when they already are, else at the first
+    // play key. A panel passes a function that checks its objects still exist.
+    void whenShortcutsShown(std::function<void()> show);
+    // The buttons a key can reach now: shown, interactable and not covered at their middle, in reading
+    // order (top to bottom, then left to right).
+    std::vector<Selectable*> reachableControls();
+    // Buttons that Enter presses when nothing is focused, first found first: a pop-up's confirmation,
+    // then the table's Next.
+    static constexpr std::string_view DEFAULT_BUTTONS[] = {"bt_ok", "bt_yes", "Next", "bt_exit"};
 
     InputField* focused() const;
     void setFocus(InputField* field);
@@ -94,6 +119,13 @@ private:
     Vec2 pressWorld_{}, lastWorld_{};
     bool dragging_ = false;
     Ref<InputField> focus_;
+    Ref<Selectable> keyFocus_;
+    Ref<Node> focusMark_;
+    bool shortcutsShown_ = false, alwaysShowShortcuts_ = false;
+    std::vector<std::function<void()>> onShortcutsShown_;
+    void showShortcuts();
+    void setKeyFocus(Selectable* target);
+    bool reaches(Selectable& s);
 };
 
 }  // namespace velmora

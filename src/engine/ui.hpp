@@ -37,6 +37,8 @@ public:
 
     // Pictures for the pressed and disabled looks (instead of a tint), e.g. "btn_green_pressed".
     std::string pressedSprite, disabledSprite;
+    // Keys that press this control while it is shown and nothing covers it ("1", "c"; lower case).
+    std::vector<std::string> shortcutKeys;
 
 protected:
     void refreshTint();

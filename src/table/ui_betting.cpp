@@ -1,5 +1,7 @@
 #include "table/ui_betting.hpp"
 
+#include <cctype>
+
 #include "core/language.hpp"
 #include "core/poker_manager.hpp"
 #include "core/whatoo_utility.hpp"
@@ -33,21 +35,41 @@ std::string bbingLiteral() {
 void UI_BettingButton::awake() {
     if (awoken_) return;
     awoken_ = true;
+    // The keys: the number keys in the buttons' reading order (die, call, bbing on the upper row,
+    // quarter, half, all-in below), and each button's initial.
     struct Part {
         BetButton b;
         Button** button;
         Image** image;
         UIText** text;
+        char digit, letter;
     };
-    const Part parts[] = {{BetButton::CALL, &bt_call, &img_call, &callText},
-                          {BetButton::DIE, &bt_die, &img_die, &dieText},
-                          {BetButton::BBING, &bt_bbing, &img_bbing, &bbingText},
-                          {BetButton::QUARTER, &bt_quarter, &img_quarter, &quarterText},
-                          {BetButton::HALF, &bt_half, &img_half, &halfText},
-                          {BetButton::ALLIN, &bt_allin, &img_allin, &allinText}};
+    const Part parts[] = {{BetButton::CALL, &bt_call, &img_call, &callText, '2', 'c'},
+                          {BetButton::DIE, &bt_die, &img_die, &dieText, '1', 'd'},
+                          {BetButton::BBING, &bt_bbing, &img_bbing, &bbingText, '3', 'b'},
+                          {BetButton::QUARTER, &bt_quarter, &img_quarter, &quarterText, '4', 'q'},
+                          {BetButton::HALF, &bt_half, &img_half, &halfText, '5', 'h'},
+                          {BetButton::ALLIN, &bt_allin, &img_allin, &allinText, '6', 'a'}};
     for (const auto& p : parts) {
         Node* n = find(betButtonObjectName(p.b));
         if (!n) continue;
+        if (Button* bt = n->getComponent<Button>()) bt->shortcutKeys = {std::string(1, p.digit), std::string(1, p.letter)};
+        // The keys in the button's upper left corner, made once the player has used a key (or from
+        // the start when asked), so a game played by touch alone carries none of them.
+        std::string keys = std::string(1, p.digit) + " " + static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter)));
+        engine().input().whenShortcutsShown([panel = Ref<Node>(&node()), button = Ref<Node>(n), keys] {
+            Node* parent = panel.get();
+            Node* bt = button.get();
+            if (!parent || !bt) return;
+            Node& hint = parent->createChild("KeyHint");
+            hint.setLocalPosition(bt->localPosition() + Vec3{-62, 27, 0});
+            auto& ht = hint.addComponent<UIText>();
+            ht.setText(keys);
+            ht.fontSize = 20;
+            ht.bold = true;
+            ht.setColor({1.0f, 0.93f, 0.55f, 1.0f});
+            ht.setRaycastTarget(false);
+        });
         *p.button = n->getComponent<Button>();
         *p.image = n->getComponent<Image>();
         Node* t = n->find("Text");

@@ -136,6 +136,38 @@ TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
               2);
 }
 
+TEST(Program, AWholeVisitPlaysByKeysAlone) {
+    // The lobby's gift by Enter, the first room by Tab, the card choice by Tab and Enter, ten hands by
+    // the call key and Enter on Next, the quit question by Escape and answered Cancel, then the door
+    // to the lobby: not one touch.
+    std::string script = "wait 2\nkey Enter\nwait 1\n"
+                         "key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\n"
+                         "expect PopupCardChoice visible\nkey Tab\nkey Enter\nexpect GameUI visible\nwait 3\n";
+    // A hand takes about half a virtual minute, more when it goes to the river; "key?" is skipped
+    // while nothing answers it.
+    for (int i = 0; i < 600; ++i) script += "key? c\nkey? Enter\nwait 1\n";
+    script += "key Escape\nexpect PopupExit visible\nkey Tab\nkey Enter\nexpect PopupExit hidden\n"
+              // The table's first row: the items, then the door out.
+              "key Tab\nkey Tab\nkey Enter\n";
+    for (int i = 0; i < 40; ++i) script += "key? c\nkey? Enter\nwait 1\n";
+    script += "expect Loby/MyMoney visible\n";
+    Scratch t;
+    const fs::path log = t.path("visit.jsonl");
+    ASSERT_EQ(runProgram({"--headless", "--offline", "--seed", "29", "--data-dir", t.dataDir(), "--lang", "en", "--scene", "LobyScene",
+                          "--now", "2025-01-31 10:00:00", "--log", log.string(), "--script",
+                          writeScript(t, "keys.txt", script).string()}),
+              0);
+    int hands = 0, ownActions = 0;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j["ev"] == "hand_end") ++hands;
+        if (j["ev"] == "action" && j["seat"] == 0) ++ownActions;
+    }
+    EXPECT_GE(hands, 10);
+    EXPECT_GE(ownActions, 10);  // the player's own bets went in by key
+}
+
 TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) {
     Scratch t;
     fs::path dir = t.dataDir();

@@ -59,6 +59,7 @@ struct Fixture {
             Node& root = scene.root();
             Node* panel = root.findDeep("Panel");
             root.findComponent<Button>("Open")->onClick([panel] { panel->setActive(true); });
+            root.findComponent<Button>("Open")->shortcutKeys = {"o"};
             root.findComponent<Button>("bt_ok")->onClick([panel] { panel->setActive(false); });
             root.findComponent<Button>("Off")->setInteractable(false);
             root.findComponent<Button>("Go")->onClick([] { SceneLoading::loadThrough("Next"); });
@@ -128,6 +129,61 @@ TEST(ScriptRunner, AFailedCommandEndsTheRunWithItsLineAndWhatWasFound) {
     }
 }
 
+TEST(ScriptRunner, KeysMoveAFocusMarkPressTheFocusedOrDefaultButtonAndTheirShortcuts) {
+    struct Case {
+        const char* script;
+        const char* why;
+    };
+    const Case cases[] = {
+        // "Off" cannot be pressed, so the first Tab lands on "Open", the first button that can.
+        {"key Tab\nexpect Open/KeyFocusMark visible\nkey Enter\nexpect Panel visible", "Tab then Enter"},
+        {"key Tab\nkey Tab\nexpect Go/KeyFocusMark visible\nkey Shift+Tab\n"
+         "key Enter\nexpect Panel visible",
+         "Shift+Tab goes back"},
+        {"key shift+tab\nkey SHIFT+TAB\nkey Shift+Tab\nkey enter\nexpect Panel visible", "Shift+Tab wraps round"},
+        // The panel's dim covers the buttons below: Tab stays on the panel, whose OK is also the default.
+        {"key o\nexpect Panel visible\nkey Tab\nkey Tab\nexpect bt_ok/KeyFocusMark visible\nkey Enter\n"
+         "expect Panel hidden",
+         "Tab inside a pop-up"},
+        {"key O\nkey Enter\nexpect Panel hidden", "Enter presses the pop-up's OK"},
+        {"key o\nkey? o\nkey? Enter\nexpect Panel hidden\nkey? Enter\nkey? x\nkey Escape", "key? only when answered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        EXPECT_EQ(f.run(c.script), 0) << (f.reports.empty() ? "" : f.reports[0]);
+    }
+    {
+        // A focus left on a button that a pop-up then covers goes away with its mark; Enter finds the
+        // pop-up's OK instead of pressing the covered button.
+        Fixture f;
+        EXPECT_EQ(f.run("key Tab\nkey o\nwait 0.1\n"), 0);
+        EXPECT_EQ(f.t->input().keyFocus(), nullptr);
+        EXPECT_EQ(f.t->scene()->root().findDeep("KeyFocusMark"), nullptr);
+    }
+    Fixture f;
+    EXPECT_EQ(f.run("key Escape\nkey Escape\n"), 0);
+    EXPECT_EQ(f.counter->backs, 2);  // Escape is the back key
+}
+
+TEST(ScriptRunner, AKeyThatNothingAnswersFailsWithItsLine) {
+    const struct {
+        const char* script;
+        const char* failure;
+    } cases[] = {
+        {"key Enter", "test:1: key 'enter': nothing on screen answers it"},  // no focus, no default button
+        {"key x", "test:1: key 'x': nothing on screen answers it"},
+        {"key o\nkey o", "test:2: key 'o': nothing on screen answers it"},  // the panel covers "Open"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Fixture f;
+        EXPECT_EQ(f.run(c.script), 1);
+        ASSERT_EQ(f.reports.size(), 1u);
+        EXPECT_EQ(f.reports[0], c.failure);
+    }
+}
+
 TEST(ScriptRunner, WaitsInVirtualSecondsAndFollowsAChangeOfSceneToItsTarget) {
     Fixture f;
     EXPECT_EQ(f.run("wait 30\ntouch Go\nexpect Arrived visible\n"), 0) << (f.reports.empty() ? "" : f.reports[0]);
@@ -158,7 +214,8 @@ TEST(ScriptRunner, ABadScriptIsRefusedWithTheLineOfTheFault) {
         {"tap Open", 1},          {"wait soon", 1},          {"wait -1", 1},           {"wait", 1},
         {"wait 90000", 1},        {"touch", 1},              {"touch?   ", 1},          {"back now", 1},
         {"screenshot", 1},        {"expect Open shown", 1},  {"expect Open", 1},       {"expect", 1},
-        {"expect Open visible x", 1}, {"# note\n\ntouch Open\nexpect Open hidden please", 4},
+        {"expect Open visible x", 1}, {"key", 1},            {"key F1", 1},            {"key? ", 1},
+        {"key Tab Tab", 1},       {"key 12", 1},             {"# note\n\ntouch Open\nexpect Open hidden please", 4},
     };
     for (const Case& c : cases) {
         auto parsed = parseScript(c.script);
