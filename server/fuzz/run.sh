@@ -17,7 +17,7 @@ fi
 src="$repo/server/src"
 sources=("$here/fuzz_requests.cpp" "$src/packets.cpp" "$src/money_text.cpp" "$src/game_rules.cpp"
          "$src/config.cpp" "$src/sql_storage.cpp" "$src/sqlite_connection.cpp" "$src/postgres_connection.cpp"
-         "$src/request_reader.cpp")
+         "$src/request_reader.cpp" "$src/sha256.cpp" "$repo/src/core/money.cpp")
 binary="$out/fuzz_requests"
 rebuild=0
 [ -x "$binary" ] || rebuild=1

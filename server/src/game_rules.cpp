@@ -6,6 +6,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include "money_text.hpp"
+#include "sha256.hpp"
 
 namespace velmora::server {
 namespace {
@@ -222,9 +223,12 @@ Reply GameRules::loadBackup(const Packet& p, const std::string& secretHash) {
     if (a == Access::Unknown) return make("401", "not a member");
     if (a == Access::Denied) return forbidden();
     // A restore moves the progress back to the device: the copy is taken, and a second restore of it
-    // (again, or from another device) is answered "300" with the moment it was taken.
-    BackupTake take = storage_.takeBackup(id, clock_());
-    if (take.data) return make("200", "ok", *take.data);
+    // (again, or from another device) is answered "300" with the moment it was taken. The one
+    // exception is the same restore sent again with its token (its answer was lost on the way): it
+    // gets the same copy. The token is kept only as a digest, like the secret.
+    const std::string& token = p.get("restore_token");
+    BackupTake take = storage_.takeBackup(id, token.empty() ? std::string() : sha256Hex(token), clock_());
+    if (take.data) return make("200", take.again ? "ok: the copy taken by this restore" : "ok", *take.data);
     if (take.takenAt) {
         nlohmann::ordered_json j;
         j["restored_at"] = *take.takenAt;

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_read.hpp"
-#include "money_text.hpp"
+#include "core/money.hpp"
 
 namespace velmora::server {
 namespace {
@@ -15,6 +15,7 @@ struct Field {
     std::string_view name;
     Kind kind;
     std::size_t maxBytes;
+    bool optional = false;  // may be left out (a field older games do not send); read as empty
 };
 
 const std::vector<Field>& fieldsOf(Endpoint e) {
@@ -35,6 +36,7 @@ const std::vector<Field>& fieldsOf(Endpoint e) {
     static const std::vector<Field> reward{store, package, userId};
     static const std::vector<Field> input{store, package, userId, {"recommend_id", Kind::Text, MAX_ID_BYTES}};
     static const std::vector<Field> save{userId, {"save_data", Kind::Text, MAX_SAVE_DATA_BYTES}};
+    static const std::vector<Field> load{userId, {"restore_token", Kind::Text, MAX_TOKEN_BYTES, true}};
     switch (e) {
         case Endpoint::GameList: return gameList;
         case Endpoint::VersionCheck: return versionCheck;
@@ -45,7 +47,7 @@ const std::vector<Field>& fieldsOf(Endpoint e) {
         case Endpoint::RankingView: return onlyUser;
         case Endpoint::SaveCheck: return save;
         case Endpoint::Save: return save;
-        case Endpoint::Load: return onlyUser;
+        case Endpoint::Load: return load;
     }
     return onlyUser;
 }
@@ -106,6 +108,7 @@ ParseResult parsePacket(Endpoint endpoint, std::string_view body) {
     for (const Field& f : fieldsOf(endpoint)) {
         auto it = doc.find(std::string(f.name));
         if (it == doc.end()) {
+            if (f.optional) continue;
             out.error = "missing field " + std::string(f.name);
             return out;
         }
@@ -147,9 +150,11 @@ BackupResult parseBackup(std::string_view saveData) {
     auto money = doc.find("game_money");
     auto coffer = doc.find("coffer_money");
     auto item = doc.find("item");
-    if (money == doc.end() || !money->is_string() || !isDecimalDigits(money->get_ref<const std::string&>()) ||
-        money->get_ref<const std::string&>().size() > MAX_MONEY_DIGITS) {
-        out.error = "game_money must be a non-negative decimal text";
+    // The game's own rule for a purse read back from a backup: whatever is stored here, a restore
+    // accepts.
+    if (money == doc.end() || !money->is_string() || !velmora::Money::parsePurse(money->get_ref<const std::string&>())) {
+        out.error = "game_money must be a non-negative decimal text of at most " +
+                    std::to_string(velmora::Money::MAX_TEXT_LENGTH) + " digits";
         return out;
     }
     if (coffer == doc.end() || !coffer->is_string()) {
@@ -157,8 +162,9 @@ BackupResult parseBackup(std::string_view saveData) {
         return out;
     }
     const auto& cofferText = coffer->get_ref<const std::string&>();
-    if (!cofferText.empty() && (!isDecimalDigits(cofferText) || cofferText.size() > MAX_MONEY_DIGITS)) {
-        out.error = "coffer_money must be empty or a non-negative decimal text";
+    if (!cofferText.empty() && !velmora::Money::parsePurse(cofferText)) {
+        out.error = "coffer_money must be empty or a non-negative decimal text of at most " +
+                    std::to_string(velmora::Money::MAX_TEXT_LENGTH) + " digits";
         return out;
     }
     std::optional<std::uint64_t> count = item == doc.end() ? std::nullopt : asUnsigned(*item);

@@ -60,6 +60,6 @@ BackupResult parseBackup(std::string_view saveData);
 inline constexpr std::size_t MAX_ID_BYTES = 128;
 inline constexpr std::size_t MAX_TEXT_BYTES = 256;
 inline constexpr std::size_t MAX_SAVE_DATA_BYTES = 16 * 1024;
-inline constexpr std::size_t MAX_MONEY_DIGITS = 4096;
+inline constexpr std::size_t MAX_TOKEN_BYTES = 128;
 
 }  // namespace velmora::server

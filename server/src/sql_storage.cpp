@@ -76,7 +76,7 @@ INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
 // schema (version 1, which recorded no version); each step below brings a database one version
 // forward. A new database runs the first schema and every step, so a new database and an upgraded
 // one are the same. A released step is never edited: a change is a new step.
-constexpr std::int64_t SCHEMA_VERSION = 2;
+constexpr std::int64_t SCHEMA_VERSION = 3;
 
 struct SchemaStep {
     std::int64_t to;
@@ -206,8 +206,15 @@ END
 $fn$;
 )SQL";
 
+// 3: a taken copy remembers the digest of the token its restore carried (empty: none), so the
+// same restore sent again gets the same copy.
+const char* STEP_3 = R"SQL(
+ALTER TABLE restored_backups ADD COLUMN token_hash TEXT NOT NULL DEFAULT '';
+)SQL";
+
 const SchemaStep SCHEMA_STEPS[] = {
     {2, SQLITE_STEP_2, POSTGRES_STEP_2},
+    {3, STEP_3, STEP_3},
 };
 
 class ConnectionPool {
@@ -531,22 +538,31 @@ public:
 
     // The DELETE is the one step that decides who takes the copy: a second restore at the same moment
     // waits for the first one's row lock (PostgreSQL) or for the one writer (SQLite), then deletes
-    // nothing and finds the taken copy instead.
-    BackupTake takeBackup(const std::string& userId, std::int64_t now) override {
+    // nothing and finds the taken copy instead. The taken copy keeps its restore's token digest; only
+    // a restore with that same token (the game sending again a restore whose answer it never got)
+    // is given it again.
+    BackupTake takeBackup(const std::string& userId, const std::string& tokenHash, std::int64_t now) override {
         return transact(true, [&](SqlConnection& c) {
             BackupTake take;
             auto rows = c.query("DELETE FROM backups WHERE user_id = $1 RETURNING data, saved_at", {userId});
             if (!rows.empty()) {
                 take.data = *rows[0][0];
                 c.execute(
-                    "INSERT INTO restored_backups (user_id, data, saved_at, restored_at) VALUES ($1, $2, $3, $4) "
+                    "INSERT INTO restored_backups (user_id, data, saved_at, restored_at, token_hash) "
+                    "VALUES ($1, $2, $3, $4, $5) "
                     "ON CONFLICT (user_id) DO UPDATE SET data = excluded.data, saved_at = excluded.saved_at, "
-                    "restored_at = excluded.restored_at",
-                    {userId, *take.data, toInt(rows[0][1]), now});
+                    "restored_at = excluded.restored_at, token_hash = excluded.token_hash",
+                    {userId, *take.data, toInt(rows[0][1]), now, tokenHash});
                 return take;
             }
-            auto taken = c.query("SELECT restored_at FROM restored_backups WHERE user_id = $1", {userId});
-            if (!taken.empty()) take.takenAt = toInt(taken[0][0]);
+            auto taken = c.query("SELECT restored_at, data, token_hash FROM restored_backups WHERE user_id = $1",
+                                 {userId});
+            if (taken.empty()) return take;
+            take.takenAt = toInt(taken[0][0]);
+            if (!tokenHash.empty() && taken[0][2] && *taken[0][2] == tokenHash) {
+                take.data = *taken[0][1];
+                take.again = true;
+            }
             return take;
         });
     }

@@ -77,6 +77,7 @@ enum class BackupStoreResult { Stored, Exists };
 struct BackupTake {
     std::optional<std::string> data;
     std::optional<std::int64_t> takenAt;  // seconds since the epoch of the last restore; none = never
+    bool again = false;                   // data is the copy taken before, answered again to its token
 };
 
 struct ComputerPlayer {
@@ -128,7 +129,10 @@ public:
     virtual std::optional<std::string> loadBackup(const std::string& userId) = 0;
     // Takes the stored backup away in one transaction, so two restores at the same moment (two
     // devices) never both receive it. The taken copy is kept aside, out of reach of requests.
-    virtual BackupTake takeBackup(const std::string& userId, std::int64_t now) = 0;
+    // `tokenHash` is the digest of the restore's token (empty: none). When the copy was already
+    // taken by a restore with the same token, that copy is answered again (the game did not get the
+    // first answer); any other restore finds none.
+    virtual BackupTake takeBackup(const std::string& userId, const std::string& tokenHash, std::int64_t now) = 0;
 
     // Seeds the computer players once, on the first start of an empty database. Returns whether it
     // seeded (false when done before, by this or another process).

@@ -1,4 +1,7 @@
 // Every endpoint through real HTTP on loopback, each code it answers, on both storage engines.
+#include <optional>
+
+#include "core/money.hpp"
 #include "server_fixture.hpp"
 
 namespace velmora::server::testing {
@@ -141,6 +144,7 @@ TEST_P(Endpoints, MalformedBodiesAreRefusedAndChangeNothing) {
         {rank, R"({"user_id":"p","score0":0})", 400},
         {"velmora/game_data_save.php", R"({"user_id":"p","save_data":{"game_money":"1"}})", 400},
         {"velmora/game_data_load.php", R"({"user_id":null})", 400},
+        {"velmora/game_data_load.php", R"({"user_id":"p","restore_token":5})", 400},
         {member, R"({"user_id":"p","user_name":")" + std::string(70 * 1024, 'x') + R"("})", 413},
     };
     for (const auto& c : cases) {
@@ -211,6 +215,38 @@ TEST_P(Endpoints, BackupCheckSaveAndLoad) {
     ASSERT_EQ(post("velmora/game_data_save.php", savePacket("c", R"({"game_money":"0","coffer_money":"","item":0})"),
                    "secret-c").code(), "200");
     EXPECT_EQ(json::parse(post("velmora/game_data_load.php", json{{"user_id", "c"}}, "secret-c").data().get<std::string>())["coffer_money"], "");
+}
+
+TEST_P(Endpoints, ABackupHoldsOnlyMoneyTheGameReadsBack) {
+    join("m");
+    const std::string secret = "secret-m";
+    const std::string most(velmora::Money::MAX_TEXT_LENGTH, '9');
+    const std::string past = "1" + std::string(velmora::Money::MAX_TEXT_LENGTH, '0');
+    const std::string padded = std::string(velmora::Money::MAX_TEXT_LENGTH, '0') + "5";  // small, but too long a text
+    auto backup = [](const std::string& money, const std::string& coffer) {
+        return json{{"game_money", money}, {"coffer_money", coffer}, {"item", 1}}.dump();
+    };
+    struct Case {
+        std::string money, coffer;
+        bool stored;
+    } cases[] = {
+        {most, "", true},
+        {"5", most, true},
+        {past, "", false},
+        {"5", past, false},
+        {padded, "", false},
+        {"5", padded, false},
+    };
+    for (const auto& c : cases) {
+        for (const char* path : {"velmora/game_data_save.php", "velmora/game_data_save_check.php"}) {
+            server_->storage().takeBackup("m", "", now_);  // each case starts without a backup
+            Answer a = post(path, savePacket("m", backup(c.money, c.coffer)), secret);
+            const std::string what = std::string(path) + " money of " + std::to_string(c.money.size()) +
+                                     " digits, coffer of " + std::to_string(c.coffer.size());
+            EXPECT_EQ(a.code(), c.stored ? "200" : "400") << what;
+            EXPECT_EQ(server_->storage().loadBackup("m").has_value(), c.stored) << what;
+        }
+    }
 }
 
 TEST_P(Endpoints, ReferralCodesAndTheInvitersRewards) {
@@ -400,6 +436,53 @@ TEST_P(Endpoints, ARestoreTakesTheCopySoItCannotBeRestoredTwice) {
     ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("r", second), secret).code(), "200");
     EXPECT_EQ(json::parse(restore().data().get<std::string>()), json::parse(second));
     EXPECT_EQ(restore().code(), "300");
+}
+
+TEST_P(Endpoints, ARestoreSentAgainWithItsTokenGetsTheSameCopy) {
+    join("t");
+    const std::string secret = "secret-t";
+    const std::string copy = R"({"game_money":"900","coffer_money":"4","item":3})";
+    auto restore = [&](const std::optional<std::string>& token, const std::string& with = "secret-t") {
+        json packet{{"user_id", "t"}};
+        if (token) packet["restore_token"] = *token;
+        return post("velmora/game_data_load.php", packet, with);
+    };
+    ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("t", copy), secret).code(), "200");
+    now_ = 1'800'000'700;
+    ASSERT_EQ(restore("token-1").code(), "200");  // its answer never reaches the game
+
+    // The same restore again gets the same copy, as often as it is sent; any other restore does not.
+    struct Case {
+        const char* what;
+        std::optional<std::string> token;
+        std::string secret;
+        std::string code;
+    } cases[] = {
+        {"the same token", "token-1", secret, "200"},
+        {"the same token once more", "token-1", secret, "200"},
+        {"no token (an older game)", std::nullopt, secret, "300"},
+        {"an empty token", "", secret, "300"},
+        {"another token", "token-2", secret, "300"},
+        {"the same token with another installation's secret", "token-1", "secret-other", "403"},
+    };
+    for (const auto& c : cases) {
+        Answer a = restore(c.token, c.secret);
+        EXPECT_EQ(a.code(), c.code) << c.what;
+        if (c.code == "200") { EXPECT_EQ(json::parse(a.data().get<std::string>()), json::parse(copy)) << c.what; }
+        if (c.code == "300") { EXPECT_EQ(a.data()["restored_at"], 1'800'000'700) << c.what; }
+    }
+
+    // A new backup taken by another token: the old token no longer reaches anything.
+    const std::string next = R"({"game_money":"12","coffer_money":"","item":0})";
+    ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("t", next), secret).code(), "200");
+    EXPECT_EQ(json::parse(restore("token-3").data().get<std::string>()), json::parse(next));
+    EXPECT_EQ(restore("token-1").code(), "300");
+    EXPECT_EQ(json::parse(restore("token-3").data().get<std::string>()), json::parse(next));
+    // A copy taken without a token is never answered again, whatever token asks.
+    ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("t", copy), secret).code(), "200");
+    ASSERT_EQ(restore(std::nullopt).code(), "200");
+    EXPECT_EQ(restore("").code(), "300");
+    EXPECT_EQ(restore("token-3").code(), "300");
 }
 
 TEST_P(Endpoints, TwoRestoresAtTheSameMomentTakeTheCopyOnce) {

@@ -46,9 +46,9 @@ TEST_P(SchemaSteps, AFirstSchemaDatabaseIsBroughtForwardOnceAndKeepsItsRecords) 
     db_->sql(text);
     start();
     ASSERT_EQ(schemaLines_.size(), 1u);
-    EXPECT_NE(schemaLines_[0].find("database schema brought forward from version 1 to 2"), std::string::npos)
+    EXPECT_NE(schemaLines_[0].find("database schema brought forward from version 1 to 3"), std::string::npos)
         << schemaLines_[0];
-    EXPECT_EQ(storedVersion(), 2);
+    EXPECT_EQ(storedVersion(), 3);
 
     // The members keep their secrets, ranks, referral reward and backup.
     Answer place = post("velmora/ranking_input.php", rankPacket("kim", 0, 5000), "secret-kim");
@@ -80,10 +80,32 @@ TEST_P(SchemaSteps, AFirstSchemaDatabaseIsBroughtForwardOnceAndKeepsItsRecords) 
     EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("kim", 0, 8000), "secret-kim").data()["my_rank"]["rank"], "2");
 }
 
+TEST_P(SchemaSteps, ACopyTakenBeforeRestoreTokensIsNeverAnsweredAgain) {
+    // A version-2 database: the first schema with the table of taken copies and one copy in it.
+    db_->sql(fixtureText(GetParam()));
+    db_->sql(GetParam() == "sqlite"
+                 ? "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
+                   "saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL)"
+                 : "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
+                   "saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL)");
+    db_->sql("DELETE FROM backups WHERE user_id = 'kim'");
+    db_->sql("INSERT INTO restored_backups VALUES ('kim', '{\"game_money\":\"5\",\"coffer_money\":\"\",\"item\":0}', 1, 2)");
+    db_->sql("INSERT INTO meta (key, value) VALUES ('schema_version', 2)");
+    start();
+    ASSERT_EQ(schemaLines_.size(), 1u);
+    EXPECT_NE(schemaLines_[0].find("from version 2 to 3"), std::string::npos) << schemaLines_[0];
+    EXPECT_EQ(storedVersion(), 3);
+    for (const char* token : {"", "any"}) {
+        Answer a = post("velmora/game_data_load.php", json{{"user_id", "kim"}, {"restore_token", token}}, "secret-kim");
+        EXPECT_EQ(a.code(), "300") << token;
+        EXPECT_EQ(a.data()["restored_at"], 2) << token;
+    }
+}
+
 TEST_P(SchemaSteps, ANewDatabaseStartsAtTheCurrentVersionWithoutAStepLine) {
     start();
     EXPECT_TRUE(schemaLines_.empty());
-    EXPECT_EQ(storedVersion(), 2);
+    EXPECT_EQ(storedVersion(), 3);
 }
 
 TEST_P(SchemaSteps, ADatabaseOfANewerServerIsRefusedUntouched) {

@@ -63,6 +63,14 @@ Money Money::atMostCeiling(Money m) {
     return m;
 }
 
+std::optional<Money> Money::parsePurse(std::string_view text) {
+    if (text.empty() || text.size() > MAX_TEXT_LENGTH) return std::nullopt;
+    if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    auto m = parse(text);
+    if (!m || *m > ceiling()) return std::nullopt;
+    return m;
+}
+
 Money Money::parseOr(std::string_view text, const Money& fallback) {
     auto m = parse(text);
     return m ? *m : fallback;

@@ -48,6 +48,11 @@ public:
     static const Money& ceiling();
     // `m`, or the ceiling when `m` is above it.
     static Money atMostCeiling(Money m);
+    // A purse's amount as it travels outside the game (a backup on the server and back): decimal
+    // digits only, no sign, at most MAX_TEXT_LENGTH of them, never above the ceiling. The game reads
+    // a restored backup with this rule and the server stores only backups that pass it, so a backup
+    // the server keeps is one the game can restore. nullopt for anything else.
+    static std::optional<Money> parsePurse(std::string_view text);
 
     // Strict decimal parse: an optional '-' then one or more ASCII digits, nothing else
     // (no spaces, no '+', no separators), at most MAX_TEXT_LENGTH characters. Anything else yields

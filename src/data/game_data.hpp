@@ -106,7 +106,7 @@ public:
         std::string installDate;  // "yyMMdd" of the first start
         std::string eventLog1;    // the coffer's money as decimal text; empty until first used
         std::string eventLog2;    // "true" once the caution notice is not to be shown again
-        std::string eventLog3;    // kept; unused
+        std::string eventLog3;    // the token of a server restore not yet stored on the device; empty otherwise
 
         // A new player's record, installed on `today` ("yyMMdd").
         static EventLog defaults(std::string today);

@@ -5,6 +5,7 @@
 #include "services/server_reply.hpp"
 
 #include <limits>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,9 @@ std::optional<std::string> decimalField(const nlohmann::json& o, const char* key
     if (it == o.end() || !it->is_string()) return std::nullopt;
     const std::string& s = it->get_ref<const std::string&>();
     if (s.empty()) return emptyAllowed ? std::optional<std::string>(s) : std::nullopt;
-    if (!isDecimal(s)) return std::nullopt;
-    return Money::parse(s)->str();  // without leading zeros
+    auto money = Money::parsePurse(s);  // the same rule the server stores backups by
+    if (!money) return std::nullopt;
+    return money->str();  // without leading zeros
 }
 
 // "item": a JSON integer or a text of digits, from 0 to the largest count the record holds.
@@ -55,6 +57,21 @@ std::string backupObject(const std::string& gameMoney, const std::string& coffer
     j["coffer_money"] = cofferMoney;
     j["item"] = items;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string newRestoreToken() {
+    std::random_device rd;
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    while (out.size() < 32) {
+        std::uint32_t v = rd();
+        for (int i = 0; i < 8; ++i, v >>= 4) out.push_back(HEX[v & 15]);
+    }
+    return out;
+}
+
+bool isRestoreToken(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 BackupOutcome backupSaveOutcome(const ServerReply& reply) {

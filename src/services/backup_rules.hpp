@@ -36,6 +36,15 @@ struct RestoreOutcome {
 // that carries "restored_at" means the copy was already restored ("data_load_taken").
 RestoreOutcome backupLoadOutcome(const ServerReply& reply);
 
+// A restore's token: made and saved with the records before the restore is sent, sent with it, and
+// cleared in the same save that stores the restored records. A restore whose answer was lost (the
+// network, the game closed before the records were stored) is sent again with the same token, and the
+// server answers it with the same copy; without the token the copy, already taken, would be gone.
+// 32 lowercase hex digits from the system's random source.
+std::string newRestoreToken();
+// True for a token newRestoreToken() could have made (anything else in the record is replaced).
+bool isRestoreToken(const std::string& text);
+
 // The records after a confirmed backup.
 inline constexpr const char* START_MONEY = "1000000000";
 inline constexpr std::int32_t START_ITEMS = 10;

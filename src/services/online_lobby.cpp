@@ -345,17 +345,31 @@ void sendBackup(LobyManager& m, bool overwrite) {
 void sendRestore(LobyManager& m) {
     Node* panel = ui().get_uipage(UI_LOBY::POPUP_DATA_BACKUP);
     if (!panel) return;
+    // The restore's token is stored before the request leaves. A restore whose answer never arrived
+    // (or arrived as the game was closing) keeps its token, and the next restore sends it again: the
+    // server, which took its copy the first time, answers the same token with the same copy.
+    GameData& gd = GameData::Instance();
+    if (!isRestoreToken(gd.eventLog.eventLog3)) {
+        gd.eventLog.eventLog3 = newRestoreToken();
+        if (!lobby_panel::saveRecords({GameData::EVENT_LOG})) {
+            popupDataBackupResult(m, 2, tr("net_error_1"));
+            return;
+        }
+    }
     m.popupLoading();
     // Awaited by the run like the backup: restored progress is never dropped with a closed panel.
     Ref<LobyManager> lobby(&m);
     m.engine().persistentRoot().startTask(sendData(ServerClient::url(ServerEndpoint::GAME_DATA_LOAD_REQUEST_URL),
-                              GameDataLoadPacket{GameInfo::userId}.toJson(), [lobby](const std::string& r, const std::string& d) {
+                              GameDataLoadPacket{GameInfo::userId, gd.eventLog.eventLog3}.toJson(),
+                              [lobby](const std::string& r, const std::string& d) {
                                   RestoreOutcome o = backupLoadOutcome(readReply(r, d));
                                   if (o.records) {
                                       GameData& g = GameData::Instance();
                                       g.game.gameMoney = o.records->gameMoney;
                                       g.game.myItem = o.records->items;
                                       g.eventLog.eventLog1 = o.records->cofferMoney;
+                                      // Stored with the records in one save: the token goes with them.
+                                      g.eventLog.eventLog3.clear();
                                       RunLog::write("backup_restored", nlohmann::ordered_json::object());
                                       if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG}))
                                           o = {2, "net_error_1", {}};

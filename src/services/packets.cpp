@@ -83,6 +83,7 @@ std::string GameDataSavePacket::toJson() const {
 std::string GameDataLoadPacket::toJson() const {
     Ordered j;
     j["user_id"] = user_id;
+    if (!restore_token.empty()) j["restore_token"] = restore_token;
     return dump(j);
 }
 

@@ -50,6 +50,7 @@ struct GameDataSavePacket {
 
 struct GameDataLoadPacket {
     std::string user_id;
+    std::string restore_token;  // left out of the packet when empty
     std::string toJson() const;
 };
 

@@ -760,5 +760,63 @@ TEST_F(LobbyTest, ARestoreReplacesTheRecordsAndABadBackupChangesNothing) {
     EXPECT_EQ(w.platform().quitCalls, 1);
 }
 
+// The server takes its copy at the first restore. When that answer is lost, the restore's token,
+// stored before the request left, goes out again with the next restore, so the server can answer it
+// with the same copy; the token is cleared with the stored records, and a fresh restore after that
+// carries a new token (which the server answers "300").
+TEST_F(LobbyTest, ARestoreWhoseAnswerWasLostIsSentAgainWithItsTokenUntilItsRecordsAreStored) {
+    signedIn();
+    const std::string copy = R"({"game_money":"5550000","coffer_money":"9","item":2})";
+    w.http().script("velmora/game_data_load.php",
+                    {FakeHttp::failure("the connection was reset"), FakeHttp::json(envelope("200", copy)),
+                     FakeHttp::json(envelope("300", json{{"restored_at", 1800000500}}))});
+    enterLobby();
+    auto tokenSent = [&](std::size_t n) {
+        auto sent = w.http().sentTo("velmora/game_data_load.php");
+        return sent.size() > n ? json::parse(sent[n].body).value("restore_token", std::string()) : std::string("none");
+    };
+    auto storedToken = [&] { return json::parse(w.store->values().at("EVENT_LOG"))["eventLog3"].get<std::string>(); };
+
+    w.http().hold(true);
+    confirm(w, "bt_data_load", "PopupDataLoad");
+    const std::string token = tokenSent(0);
+    EXPECT_TRUE(isRestoreToken(token)) << token;
+    EXPECT_EQ(storedToken(), token) << "stored before the answer can arrive";
+    w.http().release();
+    w->runFrames(3);
+    EXPECT_EQ(text(UI_LOBY::POPUP_DATA_BACKUP_RESULT, "Text")->text(), tr("net_error_2"));
+    EXPECT_EQ(money(), "1000000000");
+    EXPECT_EQ(storedToken(), token) << "a lost answer keeps the token";
+
+    // A restart in between (the game was closed) reads the token back from the record.
+    ASSERT_TRUE(GameData::Instance().init().ok());
+    EXPECT_EQ(GameData::Instance().eventLog.eventLog3, token);
+
+    ASSERT_EQ(w->touch("PopupDataBackupResult/bt_yes"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w->touch("bt_data_load"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w->touch("PopupDataLoad/bt_yes"), TouchResult::Clicked);
+    w->runFrames(3);
+    EXPECT_EQ(tokenSent(1), token) << "the retry carries the same token";
+    EXPECT_EQ(text(UI_LOBY::POPUP_DATA_BACKUP_RESULT, "Text")->text(), tr("data_load_result_1"));
+    EXPECT_EQ(money(), "5550000");
+    EXPECT_NE(storedGame().find(R"("gameMoney":"5550000")"), std::string::npos);
+    EXPECT_EQ(storedToken(), "") << "cleared in the save that stored the records";
+
+    // A fresh restore is a new one: a new token, and the server's "300" says the copy was taken.
+    GameData::Instance().game.gameMoney = "10";  // a hand lost since
+    ui().hide(UI_LOBY::POPUP_DATA_BACKUP_RESULT);
+    ASSERT_EQ(w->touch("bt_data_load"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w->touch("PopupDataLoad/bt_yes"), TouchResult::Clicked);
+    w->runFrames(3);
+    const std::string fresh = tokenSent(2);
+    EXPECT_TRUE(isRestoreToken(fresh)) << fresh;
+    EXPECT_NE(fresh, token);
+    EXPECT_EQ(text(UI_LOBY::POPUP_DATA_BACKUP_RESULT, "Text")->text(), tr("data_load_taken"));
+    EXPECT_EQ(money(), "10");
+}
+
 }  // namespace
 }  // namespace velmora
