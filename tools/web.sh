@@ -37,9 +37,19 @@ source tools/web/env.sh
 cmake --preset web >/dev/null
 cmake --build --preset web
 
-# Precompressed copies for clients that accept gzip (the server sends FILE.gz in place of FILE).
 site=build/web/game/site
-for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data; do
+# The installable page: its manifests (one a language), its icon, and the service worker that keeps this
+# build for later visits, named after a hash of the build's files so that a new build replaces it.
+cp src/app/web/manifest.*.webmanifest "$site/"
+cp build/release/server/promotion/icon_velmora.png "$site/icon-256.png"
+kept=(index.html velmora.js velmora.wasm velmora.data manifest.en.webmanifest manifest.ko.webmanifest icon-256.png)
+build_id=$(cd "$site" && cat "${kept[@]}" | sha256sum | cut -c1-16)
+kept_list=$(printf "'%s', " "${kept[@]}")
+sed -e "s/@BUILD@/$build_id/" -e "s/@FILES@/${kept_list%, }/" src/app/web/sw.js > "$site/sw.js.new"
+if cmp -s "$site/sw.js.new" "$site/sw.js"; then rm "$site/sw.js.new"; else mv "$site/sw.js.new" "$site/sw.js"; fi
+
+# Precompressed copies for clients that accept gzip (the server sends FILE.gz in place of FILE).
+for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest; do
   if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
 done
 echo "web.sh: the page is in $site ($(du -ch "$site"/*.gz | tail -1 | cut -f1) compressed," \

@@ -1,6 +1,8 @@
 // Plays the browser build in headless Chromium as a player would: opens the served page, enters the
 // first room by a click, plays a hand by clicking the betting buttons, leaves the table, reloads the
-// page and finds the money it saved. A phone held upright sees the notice to turn it; held sideways, a
+// page and finds the money it saved. The page names its manifest and keeps its build in a service
+// worker, so a second visit without the network plays; an invitation link's page leads to the browser
+// game, which takes the inviter. A phone held upright sees the notice to turn it; held sideways, a
 // tap enters a room. Screenshots of the lobby and the table go to OUT_DIR; the measurements are
 // printed as one JSON line starting "measurements:".
 //
@@ -255,7 +257,83 @@ try {
     `${inLobby && inLobby.gameMoney} / ${reloaded && reloaded.gameMoney}`);
   check('the lobby shows the same money after the reload',
     (await page.evaluate(() => window.velmora.textOf('MyMoney'))) === shownMoney, shownMoney);
+  // The page can be installed: a manifest in the player's language and a service worker that keeps
+  // the build.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const r = await fetch(link.href);
+    return r.ok ? r.json() : null;
+  });
+  check('the page names a manifest for a full-screen landscape game with an icon',
+    manifest && manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+    /Velmora/.test(manifest.name) && manifest.icons.length > 0, JSON.stringify(manifest));
+  const koManifest = await page.evaluate(async () => (await fetch('manifest.ko.webmanifest')).json());
+  check('the Korean manifest names the game in Korean', /벨모라/.test(koManifest.name), koManifest.name);
+  const worker = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active));
+  check('a service worker keeps the build', worker);
   await page.close();
+
+  // --- an invitation: the link's page offers the browser game, which takes the inviter ----------------
+  const invitePage = await openPage({ width: 1280, height: 720 });
+  await invitePage.evaluateOnNewDocument(() => {
+    window.sharedToSheet = [];
+    navigator.share = (data) => { window.sharedToSheet.push(data); return Promise.resolve(); };
+  });
+  await invitePage.goto(new URL('api/recommend.php?store=google&package_name=kr.co.quarvel.velmora&id=feedc0de42', url).href,
+    { waitUntil: 'load' });
+  const links = await invitePage.evaluate(() => [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')));
+  check('the shared link opens a page with the game\'s link and the browser game',
+    links.includes('velmora://invite?feedc0de42') && links.includes('/?invite=feedc0de42'), JSON.stringify(links));
+  await invitePage.goto(new URL('/?invite=feedc0de42', url).href, { waitUntil: 'load' });
+  await waitForScene(invitePage, 'IntroScene');
+  check('the browser game takes the invitation\'s inviter',
+    (await invitePage.evaluate(() => window.velmora.inviter())) === 'feedc0de42');
+  check('the address loses the invitation once taken', (await invitePage.evaluate(() => location.search)) === '',
+    await invitePage.evaluate(() => location.href));
+  // The referral panel's share button hands the link to the browser's share sheet where there is one
+  // (this browser has none: a stand-in sheet records what it is given).
+  await throughIntro(invitePage);
+  await sleep(500);
+  for (const name of ['DayGiftItem/bt_ok', 'PopupCardChoice/classic', 'PopupReview/bt_no']) {
+    const p = await pointOf(invitePage, name);
+    if (p && p.enabled) { await invitePage.mouse.click(p.x, p.y); await sleep(400); }
+  }
+  await click(invitePage, 'Loby/Recommend');
+  await invitePage.waitForFunction(() => window.velmora.pointOf('bt_share'), { timeout: 10000, polling: 100 });
+  for (const name of ['RecommendReward/bt_ok']) {
+    const p = await pointOf(invitePage, name);
+    if (p && p.enabled) { await invitePage.mouse.click(p.x, p.y); await sleep(400); }
+  }
+  // The panel asks the server for waiting rewards first, under its loading overlay: touch again
+  // until the touch reaches the button.
+  for (let tries = 0; tries < 20 && !(await invitePage.evaluate(() => window.sharedToSheet.length)); tries++) {
+    await click(invitePage, 'bt_share');
+    await sleep(500);
+  }
+  const shared = await invitePage.evaluate(() => ({ sheet: window.sharedToSheet, seen: window.velmora.metrics.shared }));
+  check('the share button hands the invitation link to the share sheet',
+    shared.sheet.length === 1 && /recommend\.php\?store=google&package_name=kr\.co\.quarvel\.velmora&id=/.test(shared.sheet[0].url),
+    JSON.stringify(shared));
+  await invitePage.screenshot({ path: path.join(outDir, 'referral_share.png') });
+  await invitePage.close();
+
+  // --- a second visit without the network: the page and the game come from the service worker -------
+  const offline = await openPage({ width: 1280, height: 720 });
+  const offlineCdp = await offline.target().createCDPSession();
+  await offlineCdp.send('Network.enable');
+  const fromWorker = new Set();
+  let warmBytes = 0;
+  offlineCdp.on('Network.responseReceived', (e) => { if (e.response.fromServiceWorker) fromWorker.add(e.requestId); });
+  offlineCdp.on('Network.loadingFinished', (e) => { if (!fromWorker.has(e.requestId)) warmBytes += e.encodedDataLength; });
+  await offline.setOfflineMode(true);
+  await offline.goto(url, { waitUntil: 'load' });
+  await waitForScene(offline, 'IntroScene');
+  await throughIntro(offline);
+  check('a second visit without the network plays from the cache', (await scene(offline)) === 'LobyScene');
+  measurements.offlineVisitNetworkBytes = warmBytes;
+  measurements.offlineVisitFromServiceWorker = fromWorker.size;
+  await offline.screenshot({ path: path.join(outDir, 'offline_lobby.png') });
+  await offline.close();
 
   // --- a phone ---------------------------------------------------------------------------------------
   const upright = await openPage({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });

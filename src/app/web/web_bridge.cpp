@@ -3,6 +3,7 @@
 // pointer events and to read the money shown.
 #ifdef __EMSCRIPTEN__
 #include "data/store_utility.hpp"
+#include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/graphics.hpp"
 #include "engine/ui.hpp"
@@ -48,6 +49,12 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_text_of(const char* name) {
             else if (auto* m = n->getComponentInChildren<velmora::TextMesh>(false))
                 g_answer = m->text();
         }
+    return g_answer.c_str();
+}
+
+// The inviter the link that opened the game named (GameInfo::recommend_id), or "".
+EMSCRIPTEN_KEEPALIVE const char* velmora_inviter() {
+    g_answer = velmora::GameInfo::recommend_id;
     return g_answer.c_str();
 }
 

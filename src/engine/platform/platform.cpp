@@ -92,12 +92,19 @@ bool DesktopPlatform::openUrl(const std::string& url) {
 }
 
 void DesktopPlatform::shareText(const std::string& subject, const std::string& text) {
+    memoryClipboard_ = text;
+    // In a browser with a share sheet (a phone's), the sheet; elsewhere the clipboard.
+    if (launch_ && web::shareText(subject, text)) {
+        logInfo("share '{}': handed to the browser's share sheet: {}", subject, text);
+        return;
+    }
     setClipboard(text);
     logInfo("share '{}': copied to the clipboard: {}", subject, text);
 }
 
 void DesktopPlatform::setClipboard(const std::string& text) {
     memoryClipboard_ = text;
+    if (launch_) web::copyText(text);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
 }
 

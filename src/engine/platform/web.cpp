@@ -31,6 +31,29 @@ bool openLink(const std::string& url) {
            }, url.c_str()) != 0;
 }
 
+bool shareText(const std::string& subject, const std::string& text) {
+    return EM_ASM_INT({
+               var title = UTF8ToString($0);
+               var link = UTF8ToString($1);
+               if (!navigator.share) return 0;
+               navigator.share({ title: title, text: title, url: link }).catch(function (e) {
+                 // Closing the sheet is the player's choice; anything else leaves the link on the clipboard.
+                 if (e.name !== 'AbortError' && navigator.clipboard) navigator.clipboard.writeText(link).catch(function () {});
+               });
+               if (Module.velmoraShared) Module.velmoraShared(title, link);
+               return 1;
+           }, subject.c_str(), text.c_str()) != 0;
+}
+
+void copyText(const std::string& text) {
+    EM_ASM({
+        var text = UTF8ToString($0);
+        if (navigator.clipboard) navigator.clipboard.writeText(text).catch(function (e) {
+          console.warn('velmora: the clipboard refused the text:', e.message);
+        });
+    }, text.c_str());
+}
+
 void gameEnded() {
     EM_ASM({ if (Module.velmoraEnded) Module.velmoraEnded(); });
 }
@@ -42,6 +65,8 @@ void sceneLoaded(const std::string&) {}
 void frameDrawn(double) {}
 void persistSaves() {}
 bool openLink(const std::string&) { return false; }
+bool shareText(const std::string&, const std::string&) { return false; }
+void copyText(const std::string&) {}
 void gameEnded() {}
 
 #endif

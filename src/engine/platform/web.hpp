@@ -18,6 +18,11 @@ void frameDrawn(double cpuMs);
 void persistSaves();
 // Opens a link in a new tab; false when the browser refused (a pop-up blocker).
 bool openLink(const std::string& url);
+// Hands a text to the browser's share sheet (the Web Share API) where there is one: true when it was
+// handed over; false where the browser has none (outside the browser too).
+bool shareText(const std::string& subject, const std::string& text);
+// Puts a text on the system clipboard through the browser (the game's own clipboard cannot reach it).
+void copyText(const std::string& text);
 // The game has ended (the quit button): the page says so.
 void gameEnded();
 
