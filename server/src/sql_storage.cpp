@@ -544,6 +544,19 @@ public:
     BackupTake takeBackup(const std::string& userId, const std::string& tokenHash, std::int64_t now) override {
         return transact(true, [&](SqlConnection& c) {
             BackupTake take;
+            // The same restore again gets the copy it took, even when a newer backup was stored since
+            // (taking that one instead would drop the copy whose answer was lost); the newer one waits.
+            if (!tokenHash.empty()) {
+                auto again = c.query(
+                    "SELECT data, restored_at FROM restored_backups WHERE user_id = $1 AND token_hash = $2",
+                    {userId, tokenHash});
+                if (!again.empty()) {
+                    take.data = *again[0][0];
+                    take.takenAt = toInt(again[0][1]);
+                    take.again = true;
+                    return take;
+                }
+            }
             auto rows = c.query("DELETE FROM backups WHERE user_id = $1 RETURNING data, saved_at", {userId});
             if (!rows.empty()) {
                 take.data = *rows[0][0];
@@ -555,14 +568,8 @@ public:
                     {userId, *take.data, toInt(rows[0][1]), now, tokenHash});
                 return take;
             }
-            auto taken = c.query("SELECT restored_at, data, token_hash FROM restored_backups WHERE user_id = $1",
-                                 {userId});
-            if (taken.empty()) return take;
-            take.takenAt = toInt(taken[0][0]);
-            if (!tokenHash.empty() && taken[0][2] && *taken[0][2] == tokenHash) {
-                take.data = *taken[0][1];
-                take.again = true;
-            }
+            auto taken = c.query("SELECT restored_at FROM restored_backups WHERE user_id = $1", {userId});
+            if (!taken.empty()) take.takenAt = toInt(taken[0][0]);
             return take;
         });
     }

@@ -472,9 +472,13 @@ TEST_P(Endpoints, ARestoreSentAgainWithItsTokenGetsTheSameCopy) {
         if (c.code == "300") { EXPECT_EQ(a.data()["restored_at"], 1'800'000'700) << c.what; }
     }
 
-    // A new backup taken by another token: the old token no longer reaches anything.
+    // A newer backup stored before the retry: the retry still gets the copy it took, and the newer
+    // one waits for a restore of its own. Once that one is taken, the old token reaches nothing.
     const std::string next = R"({"game_money":"12","coffer_money":"","item":0})";
     ASSERT_EQ(post("velmora/game_data_save_check.php", savePacket("t", next), secret).code(), "200");
+    EXPECT_EQ(json::parse(restore("token-1").data().get<std::string>()), json::parse(copy));
+    ASSERT_TRUE(server_->storage().loadBackup("t"));
+    EXPECT_EQ(json::parse(*server_->storage().loadBackup("t")), json::parse(next));
     EXPECT_EQ(json::parse(restore("token-3").data().get<std::string>()), json::parse(next));
     EXPECT_EQ(restore("token-1").code(), "300");
     EXPECT_EQ(json::parse(restore("token-3").data().get<std::string>()), json::parse(next));
