@@ -23,6 +23,7 @@
 #include "fx/notice_banner.hpp"
 #include "lobby/popup_option.hpp"
 #include "services/into_manager.hpp"
+#include "table/card_pictures.hpp"
 #include "table/table_run.hpp"
 
 namespace velmora {
@@ -113,6 +114,7 @@ App::App(const AppOptions& options)
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }
     engine_->input().setAlwaysShowShortcuts(options.keyHints);
+    card_pictures::setDesignForThisRun(options.cardDesign);
     // The language chosen in the options, unless --lang chose one for this run.
     if (options.lang.empty())
         if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP); saved && !saved->language.empty())

@@ -5,6 +5,7 @@
 
 #include "data/tables/game_clock.hpp"
 #include "engine/platform/desktop_ad_network.hpp"
+#include "table/card_pictures.hpp"
 
 namespace velmora {
 
@@ -42,6 +43,7 @@ std::string usageText() {
            "  --renderer gl|software draw with OpenGL or SDL's software renderer (default: OpenGL,\n"
            "                         unless OpenGL itself runs on the CPU)\n"
            "  --software             the same as --renderer software\n"
+           "  --card-design classic|simple|four-colour  the card design for this run (not saved)\n"
            "  --key-hints            the betting buttons show their keys from the start (otherwise\n"
            "                         once a key has been pressed)\n"
            "  --run-for SECONDS      stop after this much game time\n"
@@ -93,6 +95,10 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--card-design") {
+            if (!value(v) || !card_pictures::isDesignName(v))
+                return OptionsError{"--card-design takes classic, simple or four-colour"};
+            o.cardDesign = v;
         } else if (a == "--key-hints") {
             o.keyHints = true;
         } else if (a == "--lang") {

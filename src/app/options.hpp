@@ -27,6 +27,7 @@ struct AppOptions {
     std::string deepLink;
     bool software = false;                 // --software, the same as --renderer software
     std::string renderer;                  // "gl" | "software" | "" (the game picks)
+    std::string cardDesign;                // --card-design: this run's card design ("" = the saved one)
     bool keyHints = false;                 // --key-hints: the buttons show their keys from the start
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;

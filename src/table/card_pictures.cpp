@@ -17,8 +17,21 @@ std::string faceSprite(const Card& card) {
     return s;
 }
 
+namespace {
+std::string g_runDesign;
+}  // namespace
+
 std::string_view atlasFor(std::string_view adTime1) {
-    return adTime1 == "simple" ? SIMPLE_ATLAS : CLASSIC_ATLAS;
+    const std::string_view design = g_runDesign.empty() ? adTime1 : std::string_view(g_runDesign);
+    if (design == "simple") return SIMPLE_ATLAS;
+    if (design == "four-colour") return FOUR_COLOUR_ATLAS;
+    return CLASSIC_ATLAS;
+}
+
+void setDesignForThisRun(std::string design) { g_runDesign = std::move(design); }
+
+bool isDesignName(std::string_view design) {
+    return design == "classic" || design == "simple" || design == "four-colour";
 }
 
 

@@ -73,10 +73,18 @@ TEST(Options, TheRendererIsPickedByTheGameUnlessNamed) {
     }
 }
 
+TEST(Options, TheCardDesignAndTheKeyHintsAreForThisRun) {
+    EXPECT_EQ(std::get<AppOptions>(parseOptions({})).cardDesign, "");
+    for (const char* design : {"classic", "simple", "four-colour"})
+        EXPECT_EQ(std::get<AppOptions>(parseOptions({"--card-design", design})).cardDesign, design);
+    EXPECT_FALSE(std::get<AppOptions>(parseOptions({})).keyHints);
+    EXPECT_TRUE(std::get<AppOptions>(parseOptions({"--key-hints"})).keyHints);
+}
+
 TEST(Options, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--lang", "fr"}, {"--lang"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--window", "800"}, {"--window", "10x10"},
-        {"--window", "800x600x2"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--scene"}, {"--frobnicate"},
+        {"--window", "800x600x2"}, {"--card-design", "four-color"}, {"--card-design"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--scene"}, {"--frobnicate"},
         {"--screenshot"},
         {"--now", "2025-02-30 10:00:00"}, {"--now", "2025-01-31"}, {"--now", "2025-01-31 24:00:00"}, {"--now"},
         {"--script"}, {"--script", "a.txt", "--screenshot", "b.png"},

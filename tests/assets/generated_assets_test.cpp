@@ -119,6 +119,7 @@ TEST(GeneratedAtlases, EveryNamedSpriteIsInItsAtlas) {
   const std::map<std::string, std::vector<std::string>> expected = {
       {"cards_classic", cardNames()},
       {"cards_simple", cardNames()},
+      {"cards_four_colour", cardNames()},
       {"chips", chipNames()},
       {"faces", faceNames()},
       {"flags", {"us", "jp", "mx", "ca", "br", "sg", "cn", "gb", "nz", "de", "kr"}},
@@ -152,15 +153,16 @@ TEST(GeneratedAtlases, TableAndPanelPiecesExistSomewhere) {
   for (const auto& n : required) EXPECT_TRUE(all.count(n)) << "no atlas has " << n;
 }
 
-TEST(GeneratedAtlases, NamesAreUniqueAcrossAtlasesExceptTheTwoCardDesigns) {
+TEST(GeneratedAtlases, NamesAreUniqueAcrossAtlasesExceptTheCardDesigns) {
   // The engine finds a sprite by name across every atlas, so a name in two atlases would be ambiguous.
   std::map<std::string, std::string> owner;
   for (const auto& atlas : allAtlasNames()) {
     for (const auto& [name, rect] : readAtlas(atlas).sprites) {
       auto [it, fresh] = owner.emplace(name, atlas);
       if (fresh) continue;
-      std::set<std::string> pair = {it->second, atlas};
-      EXPECT_EQ(pair, (std::set<std::string>{"cards_classic", "cards_simple"}))
+      // The card designs share their names: the table picks the atlas of the chosen design.
+      const std::set<std::string> designs = {"cards_classic", "cards_simple", "cards_four_colour"};
+      EXPECT_TRUE(designs.count(it->second) && designs.count(atlas))
           << name << " is in both " << it->second << " and " << atlas;
     }
   }

@@ -60,8 +60,14 @@ TEST(CardPictures, NamesAndDesigns) {
     EXPECT_EQ(card_pictures::faceSprite(Card(10, PAE_TYPE::CLOVER)), "c_10");
     EXPECT_EQ(card_pictures::faceSprite(Card(7, PAE_TYPE::DIAMOND)), "d_7");
     EXPECT_EQ(card_pictures::atlasFor("simple"), "cards_simple");
-    for (const char* other : {"classic", "", "2024-01-01", "Simple"})
+    EXPECT_EQ(card_pictures::atlasFor("four-colour"), "cards_four_colour");
+    for (const char* other : {"classic", "", "2024-01-01", "Simple", "four-color"})
         EXPECT_EQ(card_pictures::atlasFor(other), "cards_classic") << other;
+    // A design for this run wins over the saved one until it is taken back.
+    card_pictures::setDesignForThisRun("four-colour");
+    EXPECT_EQ(card_pictures::atlasFor("simple"), "cards_four_colour");
+    card_pictures::setDesignForThisRun("");
+    EXPECT_EQ(card_pictures::atlasFor("simple"), "cards_simple");
     EXPECT_EQ(cardText(Card(1, PAE_TYPE::SPADE)), "As");
     EXPECT_EQ(cardText(Card(10, PAE_TYPE::HEART)), "10h");
     EXPECT_EQ(cardText(Card(12, PAE_TYPE::DIAMOND)), "Qd");

@@ -24,7 +24,26 @@ void cardBase(cairo_t* cr, Rgb paper, Rgb edge) {
 
 // ---------------------------------------------------------------- classic design
 
-Rgb classicInk(Suit s) { return isRed(s) ? hex(0xc8102e) : hex(0x16161d); }
+// The four-colour deck draws the classic cards with one ink per suit, picked from a palette that stays
+// apart under the three common kinds of colour blindness (a red-orange, a deep blue and a bluish green
+// beside black differ in lightness as well as hue, so they hold apart even when hues merge).
+// Per thread: the generator draws several atlases at once.
+thread_local bool g_fourColour = false;
+
+Rgb fourColourInk(Suit s) {
+  switch (s) {
+    case Suit::Spade: return hex(0x16161d);
+    case Suit::Heart: return hex(0xd55e00);
+    case Suit::Diamond: return hex(0x1a4fc0);
+    case Suit::Clover: return hex(0x00a37a);
+  }
+  return {};
+}
+
+Rgb classicInk(Suit s) {
+  if (g_fourColour) return fourColourInk(s);
+  return isRed(s) ? hex(0xc8102e) : hex(0x16161d);
+}
 
 void classicIndex(cairo_t* cr, int number, Suit suit) {
   Rgb ink = classicInk(suit);
@@ -320,12 +339,15 @@ void simpleBack(cairo_t* cr) {
   suitFill(cr, Suit::Spade, cx, cy - 2, 58, hex(0x0d2a66));
 }
 
-void makeCards(Output& out, const std::string& atlasName, bool classic) {
+void makeCards(Output& out, const std::string& atlasName, bool classic, bool fourColour = false) {
+  g_fourColour = fourColour;
   Atlas atlas(atlasName);
   for (Suit s : kSuits) {
     for (int n = 1; n <= 13; ++n) {
       std::string name = std::string(suitPrefix(s)) + "_" + std::to_string(n);
-      Sprite& sp = atlas.add(name, kCardW, kCardH, classic ? "card face, classic design" : "card face, simple design");
+      Sprite& sp = atlas.add(name, kCardW, kCardH,
+                             fourColour ? "card face, four-colour design"
+                                        : classic ? "card face, classic design" : "card face, simple design");
       if (classic)
         classicFace(sp.picture.cr(), n, s);
       else
@@ -338,11 +360,13 @@ void makeCards(Output& out, const std::string& atlasName, bool classic) {
   else
     simpleBack(back.picture.cr());
   out.atlas(atlas);
+  g_fourColour = false;
 }
 
 }  // namespace
 
 void makeClassicCards(Output& out) { makeCards(out, "cards_classic", true); }
 void makeSimpleCards(Output& out) { makeCards(out, "cards_simple", false); }
+void makeFourColourCards(Output& out) { makeCards(out, "cards_four_colour", true, true); }
 
 }  // namespace velmora::assetgen

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   const std::vector<Job> jobs = {
       {"voices", makeVoices},       {"music", makeMusic},         {"ui", makeUi},
       {"ui_lobby", makeUiLobby},    {"ui_table", makeUiTable},    {"cards_classic", makeClassicCards},
-      {"cards_simple", makeSimpleCards}, {"faces", makeFaces},    {"effects", makeEffects},
+      {"cards_simple", makeSimpleCards}, {"cards_four_colour", makeFourColourCards}, {"faces", makeFaces},    {"effects", makeEffects},
       {"chips", makeChips},         {"flags", makeFlags},         {"house_ads", makeHouseAds},
       {"ui_intro", makeUiIntro},
   };

@@ -37,6 +37,7 @@ class Output {
 // The generators, each run on its own thread.
 void makeClassicCards(Output& out);
 void makeSimpleCards(Output& out);
+void makeFourColourCards(Output& out);
 void makeChips(Output& out);
 void makeFaces(Output& out);
 void makeFlags(Output& out);
