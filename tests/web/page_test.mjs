@@ -298,6 +298,15 @@ try {
     const p = await pointOf(invitePage, name);
     if (p && p.enabled) { await invitePage.mouse.click(p.x, p.y); await sleep(400); }
   }
+  // The browser's back is the game's back key: on the lobby itself it asks whether to quit, and the page stays.
+  await invitePage.goBack({ timeout: 5000 }).catch(() => {});
+  await invitePage.waitForFunction(() => window.velmora.pointOf('PopupExit/bt_cancel'), { timeout: 10000, polling: 100 })
+    .catch(() => {});
+  check('the browser\'s back asks the game\'s quit question and the page stays',
+    (await pointOf(invitePage, 'PopupExit/bt_cancel')) !== null && (await scene(invitePage)) === 'LobyScene', invitePage.url() + ' backs ' + (await invitePage.evaluate(() => window.velmora.metrics.backs)));
+  if (await pointOf(invitePage, 'PopupExit/bt_cancel')) await click(invitePage, 'PopupExit/bt_cancel');
+  await sleep(300);
+
   await click(invitePage, 'Loby/Recommend');
   await invitePage.waitForFunction(() => window.velmora.pointOf('bt_share'), { timeout: 10000, polling: 100 });
   for (const name of ['RecommendReward/bt_ok']) {

@@ -58,6 +58,13 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_inviter() {
     return g_answer.c_str();
 }
 
+// The browser's back (a phone's back gesture) is the game's back key.
+EMSCRIPTEN_KEEPALIVE const char* velmora_back(const char*) {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent()) e->pressBack();
+    return g_answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* velmora_scene() {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent()) g_answer = e->sceneName();
