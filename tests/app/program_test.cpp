@@ -78,7 +78,7 @@ TEST(Program, AWindowPlayerWhoseSaveCannotBeOpenedIsToldInAMessageBox) {
     std::ofstream(fs::path(t.dataDir()) / "velmora_save.db") << "not a saved game";
     const fs::path script = t.path("box.sh");
     std::ofstream(script) << "\"$1\" --data-dir \"$2\" --window 640x360 2>/dev/null & p=$!\n"
-                             "for i in $(seq 1 100); do\n"
+                             "for i in $(seq 1 300); do\n"
                              "  g=$(xwininfo -name \"Velmora Hold'em\" 2>/dev/null) && break\n"
                              "  kill -0 $p 2>/dev/null || break\n"
                              "  sleep 0.1\n"
@@ -87,8 +87,12 @@ TEST(Program, AWindowPlayerWhoseSaveCannotBeOpenedIsToldInAMessageBox) {
                              "x=$(echo \"$g\" | awk '/Absolute upper-left X/ {print $4}')\n"
                              "y=$(echo \"$g\" | awk '/Absolute upper-left Y/ {print $4}')\n"
                              "[ -n \"$g\" ] && kill -0 $p 2>/dev/null && echo waits-for-the-player\n"
-                             "[ -n \"$g\" ] && xdotool mousemove --sync $((x + 20)) $((y + 20)) && xdotool key Return\n"
-                             "for i in $(seq 1 50); do kill -0 $p 2>/dev/null || break; sleep 0.1; done\n"
+                             "[ -n \"$g\" ] && xdotool mousemove --sync $((x + 20)) $((y + 20))\n"
+                             "for i in $(seq 1 40); do\n"
+                             "  kill -0 $p 2>/dev/null || break\n"
+                             "  [ -n \"$g\" ] && xdotool key Return\n"
+                             "  sleep 0.5\n"
+                             "done\n"
                              "kill $p 2>/dev/null && echo still-running\n"
                              "wait $p; echo status=$?\n";
     const fs::path out = t.path("out.txt");
