@@ -36,7 +36,7 @@ void UI_ItemUse::awake() {
     myCardChange3 = find("MyCardChange3");
     myCardChangeBT = find("MyCardChangeBT");
     myCardChoiceBT = find("MyCardChoiceBT");
-    auto on = [this](Node* parent, std::string_view name, std::function<void()> f) {
+    auto on = [](Node* parent, std::string_view name, std::function<void()> f) {
         if (!parent) return;
         if (Node* n = parent->find(name))
             if (auto* bt = n->getComponent<Button>()) bt->onClick(std::move(f));

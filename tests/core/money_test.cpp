@@ -87,7 +87,8 @@ TEST(Money, CopiesTakeTheValueInEitherFormAndStayTheirOwn) {
             EXPECT_EQ(to, from) << before.str() << " = " << from.str();
             source += Money(1);
             EXPECT_EQ(to, from) << "after the source changed";
-            to = to;
+            Money& self = to;  // through a reference, so that no compiler calls it a slip
+            to = self;
             EXPECT_EQ(to, from) << "after assigning to itself";
         }
 }
