@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/url_text.hpp"
+
 namespace velmora::server {
 namespace {
 
@@ -20,22 +22,6 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-// Everything but the unreserved characters is percent-encoded, so the id stays one query value.
-std::string escapeQuery(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 void replaceAll(std::string& text, std::string_view from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -81,7 +67,7 @@ if (window.matchMedia && matchMedia('(pointer: coarse)').matches) location.href 
 }  // namespace
 
 std::string invitationPage(const std::string& id) {
-    const std::string query = escapeQuery(id);
+    const std::string query = percentEncode(id);
     std::string page(kPage);
     replaceAll(page, "{APP}", escapeHtml(id.empty() ? "velmora://invite" : "velmora://invite?" + query));
     replaceAll(page, "{WEB}", escapeHtml(id.empty() ? "/" : "/?invite=" + query));

@@ -357,18 +357,22 @@ public:
     }
 
     ReportResult reportMember(const MemberReport& m, const std::string& secretHash, std::int64_t now) override {
-        // A known member's report only refreshes what the next report sends again, so its commit
-        // need not wait for the disk; creating a member binds the secret and does.
-        auto known = transact(true, [&](SqlConnection& c) -> std::optional<ReportResult> {
-            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
-            if (rows.empty()) return std::nullopt;
-            if (!sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
+        // What a report of a known member changes: what it sends again, and the name on its ranking row.
+        auto refresh = [&](SqlConnection& c) {
             c.execute(
                 "UPDATE members SET user_name = $2, phone_model = $3, game_version = $4, store = $5, "
                 "last_seen = $6 WHERE user_id = $1",
                 {m.user_id, m.user_name, m.phone_model, m.game_version, m.store, now});
             c.execute("UPDATE ranking SET user_name = $2 WHERE user_id = $1", {m.user_id, m.user_name});
             return ReportResult::Updated;
+        };
+        // A known member's report only refreshes what the next report sends again, so its commit
+        // need not wait for the disk; creating a member binds the secret and does.
+        auto known = transact(true, [&](SqlConnection& c) -> std::optional<ReportResult> {
+            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
+            if (rows.empty()) return std::nullopt;
+            if (!sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
+            return refresh(c);
         }, /*durable=*/false);
         if (known) return *known;
         return transact(true, [&](SqlConnection& c) {
@@ -382,12 +386,7 @@ public:
                 rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
             }
             if (rows.empty() || !sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
-            c.execute(
-                "UPDATE members SET user_name = $2, phone_model = $3, game_version = $4, store = $5, "
-                "last_seen = $6 WHERE user_id = $1",
-                {m.user_id, m.user_name, m.phone_model, m.game_version, m.store, now});
-            c.execute("UPDATE ranking SET user_name = $2 WHERE user_id = $1", {m.user_id, m.user_name});
-            return ReportResult::Updated;
+            return refresh(c);
         });
     }
 

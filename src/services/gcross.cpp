@@ -1,5 +1,6 @@
 #include "services/gcross.hpp"
 
+#include "core/url_text.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/log.hpp"
@@ -155,20 +156,6 @@ bool GCross::writePicture(const std::string& file, const std::string& bytes) {
 
 bool GCross::isSafePackageName(std::string_view name) { return isPlainFileName(name, MAX_PACKAGE_NAME); }
 
-std::string GCross::escapeUrl(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string GCross::escapeUrl(std::string_view text) { return percentEncode(text); }
 
 }  // namespace velmora
