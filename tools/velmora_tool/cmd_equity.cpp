@@ -25,6 +25,7 @@
 #include "card_text.hpp"
 #include "command.hpp"
 #include "core/equity.hpp"
+#include "core/json_read.hpp"
 
 namespace velmora::tool {
 namespace {
@@ -32,25 +33,6 @@ namespace {
 using json = nlohmann::json;
 
 [[noreturn]] void bad(const std::string& what) { throw UsageError{"equity: " + what}; }
-
-// Nesting is refused before parsing: a value nested deeply enough overflows the parser's stack.
-void shallowEnough(const std::string& text, int most) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > most) bad("the situation is nested too deeply");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-}
 
 Card card(const json& v, const std::string& where) {
     if (!v.is_string()) bad(where + ": a card must be text such as \"As\" or \"10h\"");
@@ -74,7 +56,8 @@ double rounded(double x) { return std::round(x * 1e6) / 1e6; }
 }  // namespace
 
 std::string equityResult(const std::string& text, std::int64_t mostSamples, std::int64_t exactLimit) {
-    shallowEnough(text, 16);
+    // Nesting is refused before parsing: a value nested deeply enough overflows the parser's stack.
+    if (jsonTooDeep(text, 16)) bad("the situation is nested too deeply");
     json in;
     try {
         in = json::parse(text);
