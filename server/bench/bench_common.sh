@@ -65,3 +65,17 @@ postgres_processes() {
   stop_servers
   echo "$total $worst $errors"
 }
+
+# postgres_scaling LABEL SCRIPT SECONDS: the database filled, then 1, 2 and 4 processes sharing it,
+# 16 connections each, with the total of each and its scaling over one process.
+postgres_scaling() {
+  local label=$1 script=$2 seconds=$3 first="" n total worst errors
+  echo "== PostgreSQL, 1, 2 and 4 processes sharing the database, 16 connections each"
+  fill "$VELMORA_TEST_POSTGRES_URL"
+  for n in 1 2 4; do
+    read -r total worst errors < <(postgres_processes "$n" 16 "$seconds" "$script" "$VELMORA_TEST_POSTGRES_URL")
+    first=${first:-$total}
+    printf '%d process(es): %s %6.0f/s in total, worst p99 %6s ms, errors %s, scaling x%.2f\n' \
+      "$n" "$label" "$total" "$worst" "$errors" "$(python3 -c "print($total / $first)")"
+  done
+}

@@ -28,12 +28,4 @@ if [ -z "${VELMORA_TEST_POSTGRES_URL:-}" ]; then
   # A cluster of its own, with the durable settings (fsync on) the server would have in production.
   VELMORA_BENCH_POSTGRES_ONLY=1 VELMORA_PG_DURABLE=1 exec "$repo/server/tests/with_postgres.sh" "$0" "$@"
 fi
-echo "== PostgreSQL, 1, 2 and 4 processes sharing the database, 16 connections each"
-fill "$VELMORA_TEST_POSTGRES_URL"
-first=""
-for n in 1 2 4; do
-  read -r total worst errors < <(postgres_processes "$n" 16 "$seconds" "$bench/ranking_input.lua" "$VELMORA_TEST_POSTGRES_URL")
-  first=${first:-$total}
-  printf '%d process(es): ranking input %6.0f/s in total, worst p99 %6s ms, errors %s, scaling x%.2f\n' \
-    "$n" "$total" "$worst" "$errors" "$(python3 -c "print($total / $first)")"
-done
+postgres_scaling "ranking input" "$bench/ranking_input.lua" "$seconds"
