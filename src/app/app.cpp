@@ -115,10 +115,13 @@ App::App(const AppOptions& options)
     }
     engine_->input().setAlwaysShowShortcuts(options.keyHints);
     card_pictures::setDesignForThisRun(options.cardDesign);
-    // The language chosen in the options, unless --lang chose one for this run.
-    if (options.lang.empty())
-        if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP); saved && !saved->language.empty())
-            PopupOption::applyLanguage(*engine_, saved->language);
+    // The language and the text size chosen in the options, unless this run's options chose them.
+    const auto savedSetUp = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP);
+    if (options.lang.empty() && savedSetUp && !savedSetUp->language.empty())
+        PopupOption::applyLanguage(*engine_, savedSetUp->language);
+    int textScale = options.textScale;
+    if (!textScale && savedSetUp && GameData::SetUp::isTextScale(savedSetUp->textScale)) textScale = savedSetUp->textScale;
+    TextBase::setScale(textScale ? static_cast<float>(textScale) / 100.0f : 1.0f);
     online_ = std::make_unique<OnlineBindings>(*engine_, dataDir, options.online);
     if (!online_->error().empty()) {
         error_ = online_->error();

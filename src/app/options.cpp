@@ -5,6 +5,7 @@
 
 #include "data/tables/game_clock.hpp"
 #include "engine/platform/desktop_ad_network.hpp"
+#include "data/game_data.hpp"
 #include "table/card_pictures.hpp"
 
 namespace velmora {
@@ -44,6 +45,7 @@ std::string usageText() {
            "                         unless OpenGL itself runs on the CPU)\n"
            "  --software             the same as --renderer software\n"
            "  --card-design classic|simple|four-colour  the card design for this run (not saved)\n"
+           "  --text-scale 100|125|150  the size of the game's texts in percent for this run (not saved)\n"
            "  --key-hints            the betting buttons show their keys from the start (otherwise\n"
            "                         once a key has been pressed)\n"
            "  --run-for SECONDS      stop after this much game time\n"
@@ -99,6 +101,11 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             if (!value(v) || !card_pictures::isDesignName(v))
                 return OptionsError{"--card-design takes classic, simple or four-colour"};
             o.cardDesign = v;
+        } else if (a == "--text-scale") {
+            std::uint64_t s = 0;
+            if (!value(v) || !parseUInt(v, s) || !GameData::SetUp::isTextScale(static_cast<int>(s)))
+                return OptionsError{"--text-scale takes 100, 125 or 150"};
+            o.textScale = static_cast<int>(s);
         } else if (a == "--key-hints") {
             o.keyHints = true;
         } else if (a == "--lang") {

@@ -28,6 +28,7 @@ struct AppOptions {
     bool software = false;                 // --software, the same as --renderer software
     std::string renderer;                  // "gl" | "software" | "" (the game picks)
     std::string cardDesign;                // --card-design: this run's card design ("" = the saved one)
+    int textScale = 0;                     // --text-scale: this run's text size in percent (0 = the saved one)
     bool keyHints = false;                 // --key-hints: the buttons show their keys from the start
     std::optional<double> runFor;          // stop after this much engine time
     bool help = false;

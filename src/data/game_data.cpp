@@ -270,6 +270,8 @@ std::vector<std::string> GameData::applyRepaired(std::string_view key, const ord
         keepInRange(stored, "gift_date", s.gift_date.empty() || isDate(s.gift_date), s.gift_date, d.gift_date, problems);
         keepInRange(stored, "review_check", s.review_check <= SetUp::REVIEW_FINISHED, s.review_check, d.review_check,
                     problems);
+        if (!stored.contains("textScale")) s.textScale = d.textScale;
+        keepInRange(stored, "textScale", SetUp::isTextScale(s.textScale), s.textScale, d.textScale, problems);
     } else if (key == GAME) {
         ordered_json j = stored;
         moneyNumberAsDigits(j, "gameMoney");

@@ -12,6 +12,8 @@
 // line, and only then repairs the record. Money saved as a JSON number is read as its digits; a
 // money text that is not a decimal integer gets the default; negative money and item counts read as
 // 0. The first scene tells the player once (takeSetAsideNotice()).
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,6 +48,9 @@ public:
         bool hideReasons = false;  // no bubble with a computer seat's reason on a long press
         bool showOdds = false;     // the player's equity and the call's pot odds at each decision
         bool hideCoach = false;    // no coach line after each hand
+        // The size of the game's texts in percent, one of TEXT_SCALES; a record saved before the
+        // option existed reads as 100 (so it starts at 100, not at zero like the others).
+        std::uint16_t textScale = 100;
 
         // The ranges of the settings: voices 0 to VOICE_COUNT - 1, speeds 0 (fast) to SPEED_COUNT - 1,
         // the review prompt 0 to REVIEW_FINISHED; a play limit ends at most PLAY_LIMIT_MOST_DAYS
@@ -54,6 +59,10 @@ public:
         static constexpr int SPEED_COUNT = 3;
         static constexpr int REVIEW_FINISHED = 2;
         static constexpr int PLAY_LIMIT_MOST_DAYS = 30;
+        static constexpr std::array<int, 3> TEXT_SCALES = {100, 125, 150};
+        static bool isTextScale(int percent) {
+            return std::find(TEXT_SCALES.begin(), TEXT_SCALES.end(), percent) != TEXT_SCALES.end();
+        }
 
         static SetUp defaults();
         std::vector<std::string> printLines() const;
@@ -66,7 +75,8 @@ public:
                                    jsonField("review_check", &SetUp::review_check),
                                    jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url),
                                    jsonField("hideReasons", &SetUp::hideReasons),
-                                   jsonField("showOdds", &SetUp::showOdds), jsonField("hideCoach", &SetUp::hideCoach));
+                                   jsonField("showOdds", &SetUp::showOdds), jsonField("hideCoach", &SetUp::hideCoach),
+                                   jsonField("textScale", &SetUp::textScale));
         }
         bool operator==(const SetUp&) const = default;
     };
@@ -85,11 +95,19 @@ public:
     };
 
     struct AdTime {
-        std::string adTime1;  // the card design, "classic" or "simple"; anything else: not chosen yet
+        std::string adTime1;  // the card design, one of CARD_DESIGNS; anything else: not chosen yet
         std::string adTime2;  // lucky box money reward offered again from this time, "yyyy-MM-dd HH:mm:ss"
         std::string adTime3;  // lucky box item reward, the same
         std::string adTime4;  // ad-rewarded free item, the same
         std::string adTime5;  // kept; unused
+
+        // The card designs a player can choose; "four-colour" is the classic cards with one ink per suit.
+        static constexpr std::array<std::string_view, 3> CARD_DESIGNS = {"classic", "simple", "four-colour"};
+        static bool isCardDesign(std::string_view design) {
+            return std::find(CARD_DESIGNS.begin(), CARD_DESIGNS.end(), design) != CARD_DESIGNS.end();
+        }
+        // False until the player has chosen a design: the lobby asks before the first table.
+        bool cardDesignChosen() const { return isCardDesign(adTime1); }
 
         static AdTime defaults();
         std::vector<std::string> printLines() const;

@@ -127,6 +127,13 @@ void TextBase::configure(const Json& j) {
     if (v == "bottom") vAlign = VAlign::Bottom;
 }
 
+namespace {
+float g_textScale = 1.0f;
+}  // namespace
+
+void TextBase::setScale(float scale) { g_textScale = scale >= 1.0f && scale <= 2.0f ? scale : 1.0f; }
+float TextBase::scale() { return g_textScale; }
+
 void TextBase::onEnable() {
     if (!key_.empty()) text();
 }

@@ -119,6 +119,20 @@ public:
     // Filled in by the renderer when the text is drawn (local units), for hit tests of unsized texts.
     mutable Vec2 measured{0, 0};
 
+    // The player's text size, as a factor of every text's own size (1, 1.25 or 1.5; 1 by default). A
+    // text in an object with a size grows only as far as its object holds it (never below its own
+    // size), so a larger text never spills over what lies beside it; one without a size grows fully.
+    static void setScale(float scale);
+    static float scale();
+    // What the renderer chose for this text at the current scale, kept while nothing it depends on
+    // changes (the text, its object's size, the scale and the pixel size of its font).
+    struct ScaledFit {
+        std::string text;
+        float boxW = -1, boxH = -1, scale = 0;
+        int basePx = 0, px = 0;
+    };
+    mutable ScaledFit scaledFit;
+
 private:
     mutable std::string text_;
     std::string key_;

@@ -70,6 +70,7 @@ void PopupGameExit::awake() {
 void PopupCardChoice::awake() {
     connect(*this, "classic", CANCEL, reporter(this, "classic"));
     connect(*this, "simple", CLICK, reporter(this, "simple"));
+    connect(*this, "four_colour", CLICK, reporter(this, "four-colour"));
 }
 
 // ---- PopupSignIn ----

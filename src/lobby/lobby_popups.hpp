@@ -3,7 +3,7 @@
 //   PopupReview      the store review prompt with a row of stars: "yes" only from the fourth star on
 //   PopupRating      the game's rating information (reports its close)
 //   PopupGameExit    quit the game? "exit" or "cancel"
-//   PopupCardChoice  the card design before the first table: "classic" or "simple"
+//   PopupCardChoice  the card design before the first table: "classic", "simple" or "four-colour"
 //   PopupSignIn      the game service's sign-in prompt (backup, referral): "ok" or "cancel"
 // None of them closes itself.
 #include <functional>

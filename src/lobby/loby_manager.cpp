@@ -123,8 +123,7 @@ void LobyManager::viewLobby() {
 }
 
 void LobyManager::roomEnter() {
-    const std::string& design = GameData::Instance().adTime.adTime1;
-    if (design != "classic" && design != "simple") {
+    if (!GameData::Instance().adTime.cardDesignChosen()) {
         LobyUIManager& ui = LobyUIManager::Instance();
         ui.show(UI_LOBY::POPUP_CARD_CHOICE);
         if (auto* p = ui.get_uipage<PopupCardChoice>(UI_LOBY::POPUP_CARD_CHOICE))
@@ -135,12 +134,12 @@ void LobyManager::roomEnter() {
 }
 
 void LobyManager::on_card_choice_touch(std::string_view kind) {
-    if (kind != "classic" && kind != "simple") return;
+    if (!GameData::AdTime::isCardDesign(kind)) return;
     GameData& gd = GameData::Instance();
     gd.adTime.adTime1 = std::string(kind);
     RunLog::write("option", {{"name", "card"}, {"value", gd.adTime.adTime1}});
     lobby_panel::saveRecords({GameData::AD_TIME});
-    Utility::LogAnalyticsEvent(kind == "simple" ? AnalyticsEvents::CARD_SIMPLE : AnalyticsEvents::CARD_CLASSIC);
+    Utility::LogAnalyticsEvent(AnalyticsEvents::cardChosen(kind));
     LobyUIManager::Instance().hide(UI_LOBY::POPUP_CARD_CHOICE);
     loadTable();
 }

@@ -66,6 +66,7 @@ void PopupOption::awake() {
             });
     if (Node* t = find("toggle1")) toggle1 = t->getComponent<Toggle>();
     if (Node* t = find("toggle2")) toggle2 = t->getComponent<Toggle>();
+    if (Node* t = find("toggle3")) toggle3 = t->getComponent<Toggle>();
 
     lobby_panel::connect(*this, "bt_sound_on", nullptr, [this] {
         setSound(true);
@@ -95,6 +96,10 @@ void PopupOption::awake() {
         play(CLICK);
         if (on) chooseDesign("simple");
     });
+    if (toggle3) toggle3->onValueChanged([this](bool on) {
+        play(CLICK);
+        if (on) chooseDesign("four-colour");
+    });
 
     static constexpr const char* kLanguages[3] = {"", "ko", "en"};
     languages = {findComponent<Button>("bt_lang_system"), findComponent<Button>("bt_lang_ko"),
@@ -105,6 +110,14 @@ void PopupOption::awake() {
                 play(CLICK);
                 setLanguage(kLanguages[i]);
             });
+    textScaleButton = findComponent<Button>("bt_text_scale");
+    if (textScaleButton)
+        textScaleButton->onClick([this] {
+            play(CLICK);
+            const auto& sizes = GameData::SetUp::TEXT_SCALES;
+            const auto at = std::find(sizes.begin(), sizes.end(), GameData::Instance().setUp.textScale);
+            setTextScale(at == sizes.end() || at + 1 == sizes.end() ? sizes.front() : *(at + 1));
+        });
     serverField_ = findComponent<InputField>("server_field");
     lobby_panel::connect(*this, "bt_server_apply", CLICK, [this] { changeServer(); });
 
@@ -142,10 +155,14 @@ void PopupOption::setData() {
     setHelp(0, !s.hideReasons, false);
     setHelp(1, s.showOdds, false);
     setHelp(2, !s.hideCoach, false);
-    const bool simple = GameData::Instance().adTime.adTime1 == "simple";
-    if (toggle1) toggle1->setIsOnWithoutNotify(!simple);
+    // A design not chosen yet shows as classic, the pictures the table uses for it.
+    const std::string& design = GameData::Instance().adTime.adTime1;
+    const bool simple = design == "simple", fourColour = design == "four-colour";
+    if (toggle1) toggle1->setIsOnWithoutNotify(!simple && !fourColour);
     if (toggle2) toggle2->setIsOnWithoutNotify(simple);
+    if (toggle3) toggle3->setIsOnWithoutNotify(fourColour);
     setLanguage(s.language, false);
+    setTextScale(s.textScale, false);
     if (serverField_) serverField_->setText(s.server_url);
     showServer();
 }
@@ -211,6 +228,17 @@ void PopupOption::setHelp(int which, bool on, bool save) {
     saveSetting(kNames[which], which == 1 ? on : !on);
 }
 
+void PopupOption::setTextScale(int percent, bool save) {
+    if (!GameData::SetUp::isTextScale(percent)) percent = GameData::SetUp::TEXT_SCALES.front();
+    if (textScaleButton)
+        if (auto* label = textScaleButton->node().getComponentInChildren<TextBase>(true))
+            label->setText(tr("ui_text_scale") + " " + std::to_string(percent) + "%");
+    if (!save) return;
+    GameData::Instance().setUp.textScale = static_cast<std::uint16_t>(percent);
+    TextBase::setScale(static_cast<float>(percent) / 100.0f);
+    saveSetting("textScale", percent);
+}
+
 void PopupOption::setVoice(int voice, bool save) {
     for (std::size_t i = 0; i < voices.size(); ++i)
         paintChoice(voices[i], bts_small[static_cast<int>(i) == voice ? 0 : 1], static_cast<int>(i) == voice);
@@ -234,8 +262,7 @@ void PopupOption::chooseDesign(const char* design) {
     gd.adTime.adTime1 = design;
     RunLog::write("option", {{"name", "card"}, {"value", design}});
     lobby_panel::saveRecords({GameData::AD_TIME});
-    Utility::LogAnalyticsEvent(std::string_view(design) == "simple" ? AnalyticsEvents::CARD_SIMPLE
-                                                                    : AnalyticsEvents::CARD_CLASSIC);
+    Utility::LogAnalyticsEvent(AnalyticsEvents::cardChosen(design));
 }
 
 void PopupOption::openPlayLimit() {

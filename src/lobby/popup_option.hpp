@@ -27,7 +27,7 @@ public:
     std::array<Button*, 2> sounds{};  // on, off
     std::array<Button*, 3> voices{};  // voice 0, 1, 2
     std::array<Button*, 3> speeds{};  // slow, normal, fast
-    Toggle *toggle1 = nullptr, *toggle2 = nullptr;  // classic, simple
+    Toggle *toggle1 = nullptr, *toggle2 = nullptr, *toggle3 = nullptr;  // classic, simple, four-colour
     std::array<Button*, 3> languages{};             // the system's, 한국어, English
 
     // The game server as the online services see it, for the server row: a line saying which server
@@ -55,6 +55,9 @@ public:
     static void applyLanguage(Engine& engine, std::string_view choice);
     // The table's help (0 reasons, 1 odds, 2 coach) on or off.
     void setHelp(int which, bool on, bool save = true);
+    // The size of the texts in percent (one of the saved setting's sizes), applied at once.
+    void setTextScale(int percent, bool save = true);
+    Button* textScaleButton = nullptr;  // each touch takes the next size, after the largest the smallest
 
     void openPlayLimit();
     void on_play_limit_touch(std::string_view kind, int days);

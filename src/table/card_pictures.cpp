@@ -1,5 +1,7 @@
 #include "table/card_pictures.hpp"
 
+#include "data/game_data.hpp"
+
 namespace velmora::card_pictures {
 
 namespace {
@@ -31,7 +33,7 @@ std::string_view atlasFor(std::string_view adTime1) {
 void setDesignForThisRun(std::string design) { g_runDesign = std::move(design); }
 
 bool isDesignName(std::string_view design) {
-    return design == "classic" || design == "simple" || design == "four-colour";
+    return GameData::AdTime::isCardDesign(design);
 }
 
 

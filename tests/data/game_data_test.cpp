@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kDefaultSetUp =
-    R"({"soundOn":true,"voice":0,"speed":1,"restrictions_date":"","gift_date":"","review_check":0,"language":"","server_url":"","hideReasons":false,"showOdds":false,"hideCoach":false})";
+    R"({"soundOn":true,"voice":0,"speed":1,"restrictions_date":"","gift_date":"","review_check":0,"language":"","server_url":"","hideReasons":false,"showOdds":false,"hideCoach":false,"textScale":100})";
 constexpr const char* kDefaultGame = R"({"myItem":10,"gameMoney":"1000000000"})";
 constexpr const char* kDefaultAdTime =
     R"({"adTime1":"2024-01-01","adTime2":"2024-01-01","adTime3":"2024-01-01","adTime4":"2024-01-01","adTime5":"2024-01-01"})";
@@ -357,11 +357,21 @@ TEST(GameDataRanges, SavedFieldsOutsideTheirRangeTakeTheirDefault) {
         {GameData::SET_UP, "gift_date", "yesterday", "", true},
         {GameData::SET_UP, "gift_date", "2026-02-30", "", true},
         {GameData::SET_UP, "gift_date", "2026-12-24 10:00:00", "", true},
+        {GameData::SET_UP, "textScale", 150, 150, false},
+        {GameData::SET_UP, "textScale", 125, 125, false},
+        {GameData::SET_UP, "textScale", 120, 100, true},
+        {GameData::SET_UP, "textScale", 0, 100, true},
+        {GameData::SET_UP, "textScale", "150", 100, true},
         {GameData::SET_UP, "restrictions_date", "", "", false},
         {GameData::SET_UP, "restrictions_date", "2027-01-23", "2027-01-23", false},  // the longest limit, 30 days
         {GameData::SET_UP, "restrictions_date", "2027-01-24", "", true},
         {GameData::SET_UP, "restrictions_date", "2061-01-01", "", true},
         {GameData::SET_UP, "restrictions_date", "soon", "", true},
+        // The card design: every design reads as stored, and so does a value that only means "not chosen".
+        {GameData::AD_TIME, "adTime1", "four-colour", "four-colour", false},
+        {GameData::AD_TIME, "adTime1", "simple", "simple", false},
+        {GameData::AD_TIME, "adTime1", "2024-01-01", "2024-01-01", false},
+        {GameData::AD_TIME, "adTime1", 4, "2024-01-01", true},
         {GameData::AD_TIME, "adTime2", "2026-12-24 11:00:00", "2026-12-24 11:00:00", false},  // an hour's cool-down
         {GameData::AD_TIME, "adTime2", "2026-12-24 11:00:01", "2024-01-01", true},
         {GameData::AD_TIME, "adTime3", "2026-12-24 10:30:00", "2026-12-24 10:30:00", false},
@@ -467,7 +477,7 @@ TEST_F(GameDataTest, PrintWritesNameColonValuePerField) {
     ASSERT_TRUE(data.init());
     EXPECT_EQ(data.setUp.printLines(),
               (std::vector<std::string>{"soundOn:true", "voice:0", "speed:1", "restrictions_date:", "gift_date:",
-                                        "review_check:0", "language:", "server_url:", "hideReasons:false", "showOdds:false", "hideCoach:false"}));
+                                        "review_check:0", "language:", "server_url:", "hideReasons:false", "showOdds:false", "hideCoach:false", "textScale:100"}));
     EXPECT_EQ(data.game.printLines(), (std::vector<std::string>{"myItem:10", "gameMoney:1000000000"}));
     data.eventLog.print();  // goes to the debug log only
 }

@@ -394,6 +394,8 @@ TEST(Options, EveryChoiceIsSavedAtOnce) {
     EXPECT_EQ(f.saved().setUp.voice, 2);
     f.touch("toggle2");
     EXPECT_EQ(f.saved().adTime.adTime1, "simple");
+    f.touch("toggle3");
+    EXPECT_EQ(f.saved().adTime.adTime1, "four-colour");
     f.touch("bt_sound_off");
     EXPECT_FALSE(f.saved().setUp.soundOn);
     f.touch("bt_sound_on");
@@ -403,10 +405,35 @@ TEST(Options, EveryChoiceIsSavedAtOnce) {
     EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
     EXPECT_EQ(f.lobby().lobby->myFace->spriteName(), "player_face_1");
     const std::vector<std::string> expected = {"option", "save", "option", "save", "option", "save", "option", "save",
-                                               "option", "save", "option", "save"};
+                                               "option", "save", "option", "save", "option", "save"};
     EXPECT_EQ(f.events(), expected);
     EXPECT_EQ(f.log[0]["name"], "speed");
     EXPECT_EQ(f.log[0]["value"], 2);
+}
+
+TEST(Options, TheCardDesignTogglesShowTheSavedDesign) {
+    struct Case {
+        const char* saved;
+        const char* on;  // the one toggle that is on
+    };
+    const Case cases[] = {
+        {"classic", "toggle1"}, {"simple", "toggle2"}, {"four-colour", "toggle3"},
+        {"2024-01-01", "toggle1"},  // not chosen yet: the table would draw the classic cards
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        LobbyFixture f;
+        f.save.adTime.adTime1 = c.saved;
+        openQuiet(f);
+        f.touch("Option");
+        Node* panel = f.t->scene()->root().findDeep("PopupOption");
+        ASSERT_NE(panel, nullptr);
+        for (const char* name : {"toggle1", "toggle2", "toggle3"}) {
+            Node* n = panel->findDeep(name);
+            ASSERT_NE(n, nullptr) << name;
+            EXPECT_EQ(n->getComponent<Toggle>()->isOn(), std::string_view(name) == c.on) << name;
+        }
+    }
 }
 
 TEST(Options, SoundOffStopsAndClearsAllSoundAndOnRestartsTheLobbyMusic) {

@@ -50,28 +50,37 @@ TEST(LobbyRooms, LocksFollowTheEntryMoneyAndTheUpperLimits) {
 }
 
 TEST(LobbyRooms, TheFirstEntryAsksForTheCardDesignAndTheChoiceIsRemembered) {
-    {
+    const std::pair<const char*, const char*> choices[] = {
+        {"PopupCardChoice/classic", "classic"},
+        {"PopupCardChoice/simple", "simple"},
+        {"PopupCardChoice/four_colour", "four-colour"},
+    };
+    for (const auto& [button, design] : choices) {
+        SCOPED_TRACE(button);
+        {
+            LobbyFixture f;
+            f.open();
+            f.touch("DayGiftItem/bt_ok");
+            f.touch("Room0");
+            EXPECT_TRUE(f.shown(UI_LOBY::POPUP_CARD_CHOICE));
+            EXPECT_EQ(f.t->sceneName(), "LobyScene");
+            EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[0]);
+            f.touch(button);
+            EXPECT_EQ(f.saved().adTime.adTime1, design);
+            EXPECT_TRUE(enteringTable(f));
+            EXPECT_EQ(LobyInfo::enter_room_number, 0);
+        }
+        // The saved choice counts as chosen: the next visit goes straight to the table.
         LobbyFixture f;
+        f.save.adTime.adTime1 = design;
         f.open();
         f.touch("DayGiftItem/bt_ok");
-        f.touch("Room0");
-        EXPECT_TRUE(f.shown(UI_LOBY::POPUP_CARD_CHOICE));
-        EXPECT_EQ(f.t->sceneName(), "LobyScene");
-        EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[0]);
-        f.touch("simple");
-        EXPECT_EQ(f.saved().adTime.adTime1, "simple");
+        f.touch("Room1");
+        EXPECT_FALSE(f.shown(UI_LOBY::POPUP_CARD_CHOICE));
         EXPECT_TRUE(enteringTable(f));
-        EXPECT_EQ(LobyInfo::enter_room_number, 0);
+        EXPECT_EQ(LobyInfo::enter_room_number, 1);
+        EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[1]);
     }
-    LobbyFixture f;
-    f.save.adTime.adTime1 = "classic";
-    f.open();
-    f.touch("DayGiftItem/bt_ok");
-    f.touch("Room1");
-    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_CARD_CHOICE));
-    EXPECT_TRUE(enteringTable(f));
-    EXPECT_EQ(LobyInfo::enter_room_number, 1);
-    EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[1]);
 }
 
 TEST(LobbyRooms, ALockedRoomIsIgnoredWhileTheCheapestIsAffordable) {

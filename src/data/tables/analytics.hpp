@@ -85,8 +85,14 @@ inline constexpr std::string_view COFFER_DEPOSIT = "coffer_deposit";
 inline constexpr std::string_view COFFER_WITHDRAW = "coffer_withdraw";
 inline constexpr std::string_view CARD_CLASSIC = "card_classic";
 inline constexpr std::string_view CARD_SIMPLE = "card_simple";
-// "card_" followed by the design chosen before the first game.
-inline std::string cardChosen(std::string_view design) { return "card_" + std::string(design); }
+inline constexpr std::string_view CARD_FOUR_COLOUR = "card_four_colour";
+// "card_" followed by the design chosen (event names take no hyphen: "four-colour" is "four_colour").
+inline std::string cardChosen(std::string_view design) {
+    std::string name = "card_" + std::string(design);
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
 // The room's event name; empty for a room outside 0..6.
 inline std::string_view roomEnter(int room) {
     return room >= 0 && room < 7 ? ROOM_ENTER[static_cast<std::size_t>(room)] : std::string_view{};

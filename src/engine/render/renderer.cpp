@@ -136,7 +136,7 @@ TTF_Font* Renderer::font(bool bold, int px) {
     auto key = std::make_pair(bold, px);
     if (auto it = fontCache_.find(key); it != fontCache_.end()) return it->second;
     if (!ttfReady()) return nullptr;
-    if (fontCache_.size() > 32) {
+    if (fontCache_.size() > 64) {
         for (auto& [k, f] : fontCache_) TTF_CloseFont(f);
         fontCache_.clear();
     }
@@ -475,64 +475,96 @@ void Renderer::drawText(TextBase& text, const Affine& m, Color c) {
     float upp = text.unitsPerPixel();
     float screenPerLocal = std::hypot(m.c, m.d);
     float pxPerRef = screenPerLocal * upp;  // screen pixels per reference pixel
-    int fontPx = static_cast<int>(std::lround(text.fontSize * pxPerRef));
-    if (fontPx < 2 || pxPerRef <= 0) return;
-    fontPx = std::min(fontPx, 400);
-    TTF_Font* f = font(text.bold, fontPx);
-    if (!f) return;
+    const int basePx = static_cast<int>(std::lround(text.fontSize * pxPerRef));
+    if (basePx < 2 || pxPerRef <= 0) return;
     Color base = text.color();
     auto runs = parseRichText(content, base, text.richText);
+    Node& n = text.node();
+    const float maxW = text.wrap && n.hasSize() ? n.size().x / upp : 0;
+    // The block's top-left corner in reference pixels, relative to the object's origin (y up).
+    const float boxW = n.hasSize() ? n.size().x / upp : 0, boxH = n.hasSize() ? n.size().y / upp : 0;
 
-    // Lines of pieces, measured in reference pixels.
+    // Lines of pieces, measured in reference pixels, set in the font of `px` pixels.
     struct Piece {
         std::string s;
         Color color;
         float w;
     };
-    std::vector<std::vector<Piece>> lines(1);
-    std::vector<float> widths(1, 0.0f);
-    Node& n = text.node();
-    float maxW = text.wrap && n.hasSize() ? n.size().x / upp : 0;
-    auto measure = [&](const std::string& s) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(f, s.c_str(), &w, &h);
-        return w / pxPerRef;
+    struct Block {
+        std::vector<std::vector<Piece>> lines{1};
+        std::vector<float> widths{0.0f};
+        float lineH = 0, w = 0, h = 0;
     };
-    for (const auto& run : runs) {
-        if (run.newline) {
-            lines.emplace_back();
-            widths.push_back(0);
-        }
-        if (run.text.empty()) continue;
-        if (maxW <= 0) {
-            float w = measure(run.text);
-            lines.back().push_back({run.text, run.color, w});
-            widths.back() += w;
-            continue;
-        }
-        // Word wrap at spaces.
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            std::size_t sp = run.text.find(' ', i);
-            std::string word = run.text.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
-            i = sp == std::string::npos ? run.text.size() : sp + 1;
-            float w = measure(word);
-            if (widths.back() > 0 && widths.back() + w > maxW) {
-                lines.emplace_back();
-                widths.push_back(0);
+    auto layOut = [&](TTF_Font* f) {
+        Block b;
+        auto measure = [&](const std::string& s) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, s.c_str(), &w, &h);
+            return w / pxPerRef;
+        };
+        for (const auto& run : runs) {
+            if (run.newline) {
+                b.lines.emplace_back();
+                b.widths.push_back(0);
             }
-            lines.back().push_back({word, run.color, w});
-            widths.back() += w;
+            if (run.text.empty()) continue;
+            if (maxW <= 0) {
+                float w = measure(run.text);
+                b.lines.back().push_back({run.text, run.color, w});
+                b.widths.back() += w;
+                continue;
+            }
+            // Word wrap at spaces.
+            std::size_t i = 0;
+            while (i < run.text.size()) {
+                std::size_t sp = run.text.find(' ', i);
+                std::string word = run.text.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
+                i = sp == std::string::npos ? run.text.size() : sp + 1;
+                float w = measure(word);
+                if (b.widths.back() > 0 && b.widths.back() + w > maxW) {
+                    b.lines.emplace_back();
+                    b.widths.push_back(0);
+                }
+                b.lines.back().push_back({word, run.color, w});
+                b.widths.back() += w;
+            }
         }
-    }
-    float lineH = TTF_FontLineSkip(f) / pxPerRef * text.lineSpacing;
-    float blockW = 0;
-    for (float w : widths) blockW = std::max(blockW, w);
-    float blockH = lineH * static_cast<float>(lines.size());
-    text.measured = {blockW * upp, blockH * upp};
+        b.lineH = TTF_FontLineSkip(f) / pxPerRef * text.lineSpacing;
+        for (float w : b.widths) b.w = std::max(b.w, w);
+        b.h = b.lineH * static_cast<float>(b.lines.size());
+        return b;
+    };
 
-    // The block's top-left corner in reference pixels, relative to the object's origin (y up).
-    float boxW = n.hasSize() ? n.size().x / upp : 0, boxH = n.hasSize() ? n.size().y / upp : 0;
+    // The player's text size: the largest of a few steps down to the text's own size that its object
+    // holds; an object too small for the text at its own size keeps the own size, as without scaling.
+    int fontPx = std::min(basePx, 400);
+    const float scale = TextBase::scale();
+    if (scale > 1.0f) {
+        TextBase::ScaledFit& fit = text.scaledFit;
+        if (fit.text != content || fit.boxW != boxW || fit.boxH != boxH || fit.scale != scale || fit.basePx != basePx) {
+            fit = {content, boxW, boxH, scale, basePx, fontPx};
+            constexpr float kStep = 0.125f;
+            for (float s = scale; s > 1.0f + 1e-3f; s -= kStep) {
+                const int px = std::min(static_cast<int>(std::lround(static_cast<float>(basePx) * s)), 400);
+                TTF_Font* trial = font(text.bold, px);
+                if (!trial) break;
+                const Block b = layOut(trial);
+                const float slack = 0.5f;  // rounding of the glyphs' pixel widths
+                if (!n.hasSize() || ((maxW > 0 || b.w <= boxW + slack) && b.h <= boxH + slack)) {
+                    fit.px = px;
+                    break;
+                }
+            }
+        }
+        fontPx = fit.px;
+    }
+    TTF_Font* f = font(text.bold, fontPx);
+    if (!f) return;
+    Block block = layOut(f);
+    auto& lines = block.lines;
+    const auto& widths = block.widths;
+    const float lineH = block.lineH, blockW = block.w, blockH = block.h;
+    text.measured = {blockW * upp, blockH * upp};
     float top;
     switch (text.vAlign) {
         case VAlign::Top: top = n.hasSize() ? boxH / 2 : 0; break;
