@@ -167,220 +167,238 @@ void HandDriver::startHand() {
 
 const HandStep& HandDriver::next() {
     if (pending_) return current_;  // still waiting for act()
-
+    // A phase that has nothing to report moves on to the next phase and returns no step.
     for (;;) {
-        switch (phase_) {
-            case Phase::IDLE:
-            case Phase::END: {
-                startHand();
-                phase_ = Phase::SEATING;
-                HandStep& s = fresh(HandStep::HAND_START);
-                s.seat = PokerInfo::boss;
-                return s;
-            }
+        if (const HandStep* s = stepOfPhase()) return *s;
+    }
+}
 
-            case Phase::SEATING: {
-                // Every seat the room marks that is empty sits down before the ante.
-                while (cursor_ < PokerInfo::PLAYER_COUNT) {
-                    const int seat = cursor_++;
-                    if (pm_.playerExist(seat) || !PokerInfo::roomSeatExists(room_, seat)) continue;
-                    const Money money = seatMoney(seat);
-                    pm_.seatPlayer(seat, money.str());
-                    HandStep& s = fresh(HandStep::SEAT);
-                    s.seat = seat;
-                    s.amount = money;
-                    return s;
-                }
-                beforePlayerMoney_ = pm_.playerExist(0) ? pm_.getPlayerMoney(0) : Money();
-                cursor_ = 0;
-                phase_ = Phase::ANTE;
-                break;
-            }
+const HandStep* HandDriver::stepOfPhase() {
+    switch (phase_) {
+        case Phase::IDLE:
+        case Phase::END: return beginHand();
+        case Phase::SEATING: return seatNext();
+        case Phase::ANTE: return payNextAnte();
+        case Phase::DEAL_POCKET: return dealNextPocket();
+        case Phase::BLINDS: return postBlind();
+        case Phase::RACE_START: return startRace();
+        case Phase::TURN: return askTurn();
+        case Phase::SHOWDOWN: return beginShowdown();
+        case Phase::DEAL_BOARD: return dealBoard();
+        case Phase::OPEN: return openCards();
+        case Phase::RESULT: return payResult();
+        case Phase::JUDGE_LEAVING: return judgeLeaving();
+        case Phase::LEAVE: return leaveNext();
+    }
+    return nullptr;
+}
 
-            case Phase::ANTE: {
-                while (cursor_ < PokerInfo::PLAYER_COUNT) {
-                    const int seat = cursor_++;
-                    if (!pm_.playerExist(seat)) continue;
-                    HandStep& s = fresh(HandStep::ANTE);
-                    s.seat = seat;
-                    s.amount = pm_.firstAddPlayMoney(seat, pm_.getBbingMoney());
-                    return s;
-                }
-                const int first = nextOccupied(PokerInfo::boss);
-                PokerInfo::now_player = static_cast<std::uint8_t>(first);
-                PokerInfo::betting_player = static_cast<std::uint8_t>(first);
-                PokerInfo::receive_count = 2;
-                phase_ = Phase::DEAL_POCKET;
-                break;
-            }
+const HandStep* HandDriver::beginHand() {
+    startHand();
+    phase_ = Phase::SEATING;
+    HandStep& s = fresh(HandStep::HAND_START);
+    s.seat = PokerInfo::boss;
+    return &s;
+}
 
-            case Phase::DEAL_POCKET: {
-                // One card at a time to each seat still in the hand, around the table from the
-                // first seat after the dealer, until the seat reached already holds two.
-                int seat = PokerInfo::now_player;
-                for (int i = 0; i < PokerInfo::PLAYER_COUNT; ++i) {
-                    if (pm_.playerExist(seat) && pm_.getPlayerState(seat) != PLAY_STATUS::PLAYER_DIE) break;
-                    seat = PokerInfo::nextSeat(seat);
-                }
-                PokerInfo::now_player = static_cast<std::uint8_t>(seat);
-                if (pm_.playerExist(seat) && pm_.getPlayerCardCount(seat) < PokerInfo::receive_count) {
-                    CardPicture* card = deck_.popDeckCard();
-                    if (card != nullptr) {
-                        pm_.addPlayerCard(seat, card);
-                        pm_.addPlayerPoketCard(seat, card);
-                    }
-                    PokerInfo::now_player = static_cast<std::uint8_t>(PokerInfo::nextSeat(seat));
-                    HandStep& s = fresh(HandStep::DEAL_POCKET);
-                    s.seat = seat;
-                    s.cards[0] = card;
-                    s.cardCount = card != nullptr ? 1 : 0;
-                    return s;
-                }
-                smallBlind_ = -1;
-                phase_ = Phase::BLINDS;
-                break;
-            }
+const HandStep* HandDriver::seatNext() {
+    // Every seat the room marks that is empty sits down before the ante.
+    while (cursor_ < PokerInfo::PLAYER_COUNT) {
+        const int seat = cursor_++;
+        if (pm_.playerExist(seat) || !PokerInfo::roomSeatExists(room_, seat)) continue;
+        const Money money = seatMoney(seat);
+        pm_.seatPlayer(seat, money.str());
+        HandStep& s = fresh(HandStep::SEAT);
+        s.seat = seat;
+        s.amount = money;
+        return &s;
+    }
+    beforePlayerMoney_ = pm_.playerExist(0) ? pm_.getPlayerMoney(0) : Money();
+    cursor_ = 0;
+    phase_ = Phase::ANTE;
+    return nullptr;
+}
 
-            case Phase::BLINDS: {
-                HandStep& s = fresh(HandStep::BLIND);
-                if (smallBlind_ < 0) {
-                    smallBlind_ = nextOccupied(PokerInfo::boss);
-                    s.seat = smallBlind_;
-                    s.amount = pm_.bettingProcess(smallBlind_, BETTING_TYPE::SB);
-                    s.action = pm_.getPlayerBettingState(smallBlind_);
-                    return s;
-                }
-                const int bigBlind = nextOccupied(smallBlind_);
-                s.seat = bigBlind;
-                s.amount = pm_.bettingProcess(bigBlind, BETTING_TYPE::BB);
-                s.action = pm_.getPlayerBettingState(bigBlind);
-                PokerInfo::now_player = static_cast<std::uint8_t>(nextOccupied(bigBlind));
-                pm_.jokBoCheckAll();
-                raceIsFirst_ = false;
-                phase_ = Phase::RACE_START;
-                return s;
-            }
+const HandStep* HandDriver::payNextAnte() {
+    while (cursor_ < PokerInfo::PLAYER_COUNT) {
+        const int seat = cursor_++;
+        if (!pm_.playerExist(seat)) continue;
+        HandStep& s = fresh(HandStep::ANTE);
+        s.seat = seat;
+        s.amount = pm_.firstAddPlayMoney(seat, pm_.getBbingMoney());
+        return &s;
+    }
+    const int first = nextOccupied(PokerInfo::boss);
+    PokerInfo::now_player = static_cast<std::uint8_t>(first);
+    PokerInfo::betting_player = static_cast<std::uint8_t>(first);
+    PokerInfo::receive_count = 2;
+    phase_ = Phase::DEAL_POCKET;
+    return nullptr;
+}
 
-            case Phase::RACE_START: {
-                if (raceIsFirst_) pm_.prepareNextRace();
-                phase_ = Phase::TURN;
-                HandStep& s = fresh(HandStep::RACE_START);
-                s.seat = PokerInfo::now_player;
-                s.first = raceIsFirst_;
-                return s;
-            }
+const HandStep* HandDriver::dealNextPocket() {
+    // One card at a time to each seat still in the hand, around the table from the first seat
+    // after the dealer, until the seat reached already holds two.
+    int seat = PokerInfo::now_player;
+    for (int i = 0; i < PokerInfo::PLAYER_COUNT; ++i) {
+        if (pm_.playerExist(seat) && pm_.getPlayerState(seat) != PLAY_STATUS::PLAYER_DIE) break;
+        seat = PokerInfo::nextSeat(seat);
+    }
+    PokerInfo::now_player = static_cast<std::uint8_t>(seat);
+    if (pm_.playerExist(seat) && pm_.getPlayerCardCount(seat) < PokerInfo::receive_count) {
+        CardPicture* card = deck_.popDeckCard();
+        if (card != nullptr) {
+            pm_.addPlayerCard(seat, card);
+            pm_.addPlayerPoketCard(seat, card);
+        }
+        PokerInfo::now_player = static_cast<std::uint8_t>(PokerInfo::nextSeat(seat));
+        HandStep& s = fresh(HandStep::DEAL_POCKET);
+        s.seat = seat;
+        s.cards[0] = card;
+        s.cardCount = card != nullptr ? 1 : 0;
+        return &s;
+    }
+    smallBlind_ = -1;
+    phase_ = Phase::BLINDS;
+    return nullptr;
+}
 
-            case Phase::TURN: {
-                const int seat = PokerInfo::now_player;
-                if (pm_.playerExist(seat) && pm_.getPlayerState(seat) == PLAY_STATUS::PLAYER_LIVE) {
-                    pending_ = true;
-                    HandStep& s = fresh(HandStep::ASK_ACTION);
-                    s.seat = seat;
-                    return s;
-                }
-                passTurn();  // an empty, folded or all-in seat is passed over
-                break;
-            }
+const HandStep* HandDriver::postBlind() {
+    HandStep& s = fresh(HandStep::BLIND);
+    if (smallBlind_ < 0) {
+        smallBlind_ = nextOccupied(PokerInfo::boss);
+        s.seat = smallBlind_;
+        s.amount = pm_.bettingProcess(smallBlind_, BETTING_TYPE::SB);
+        s.action = pm_.getPlayerBettingState(smallBlind_);
+        return &s;
+    }
+    const int bigBlind = nextOccupied(smallBlind_);
+    s.seat = bigBlind;
+    s.amount = pm_.bettingProcess(bigBlind, BETTING_TYPE::BB);
+    s.action = pm_.getPlayerBettingState(bigBlind);
+    PokerInfo::now_player = static_cast<std::uint8_t>(nextOccupied(bigBlind));
+    pm_.jokBoCheckAll();
+    raceIsFirst_ = false;
+    phase_ = Phase::RACE_START;
+    return &s;
+}
 
-            case Phase::SHOWDOWN: {
-                PokerInfo::isShowDown = true;
-                phase_ = Phase::DEAL_BOARD;
-                HandStep& s = fresh(HandStep::SHOWDOWN_BEGIN);
-                return s;
-            }
+const HandStep* HandDriver::startRace() {
+    if (raceIsFirst_) pm_.prepareNextRace();
+    phase_ = Phase::TURN;
+    HandStep& s = fresh(HandStep::RACE_START);
+    s.seat = PokerInfo::now_player;
+    s.first = raceIsFirst_;
+    return &s;
+}
 
-            case Phase::DEAL_BOARD: {
-                HandStep& s = fresh(HandStep::DEAL_BOARD);
-                int count = 1;
-                if (PokerInfo::receive_count < 3) {
-                    if (config_.arrange && config_.deckOrder.empty()) {
-                        const RoomScope scope(room_);
-                        pm_.firstCommunityCardChange(deck_);
-                    }
-                    count = 3;
-                }
-                PokerInfo::receive_count = static_cast<std::uint8_t>(PokerInfo::receive_count + count);
-                for (int i = 0; i < count; ++i) {
-                    CardPicture* card = deck_.popDeckCard();
-                    if (card == nullptr) continue;
-                    s.cards[static_cast<std::size_t>(s.cardCount++)] = card;
-                    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
-                        if (pm_.playerExist(seat) && pm_.getPlayerState(seat) != PLAY_STATUS::PLAYER_DIE)
-                            pm_.addPlayerCard(seat, card);
-                }
-                PokerInfo::now_player = PokerInfo::betting_player;
-                pm_.jokBoCheckAll();
-                if (PokerInfo::isShowDown) {
-                    phase_ = PokerInfo::receive_count < PokerInfo::CARD_RECEIVE_COUNT ? Phase::DEAL_BOARD : Phase::OPEN;
-                } else {
-                    raceIsFirst_ = true;
-                    phase_ = Phase::RACE_START;
-                }
-                return s;
-            }
+const HandStep* HandDriver::askTurn() {
+    const int seat = PokerInfo::now_player;
+    if (pm_.playerExist(seat) && pm_.getPlayerState(seat) == PLAY_STATUS::PLAYER_LIVE) {
+        pending_ = true;
+        HandStep& s = fresh(HandStep::ASK_ACTION);
+        s.seat = seat;
+        return &s;
+    }
+    passTurn();  // an empty, folded or all-in seat is passed over
+    return nullptr;
+}
 
-            case Phase::OPEN: {
-                winners_ = pm_.getWinner();
-                PokerInfo::winner.insert(PokerInfo::winner.end(), winners_.begin(), winners_.end());
-                allDie_ = false;
-                phase_ = Phase::RESULT;
-                HandStep& s = fresh(HandStep::OPEN_CARDS);
-                s.winners = winners_;
-                return s;
-            }
+const HandStep* HandDriver::beginShowdown() {
+    PokerInfo::isShowDown = true;
+    phase_ = Phase::DEAL_BOARD;
+    return &fresh(HandStep::SHOWDOWN_BEGIN);
+}
 
-            case Phase::RESULT: {
-                HandStep& s = fresh(HandStep::RESULT);
-                s.allDie = allDie_;
-                s.winners = winners_;
-                s.amount = pm_.getPlayMoney();
-                s.payout = pm_.resultMoneyProcessNew();
-                payoutFilled_ = true;
-                for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
-                    const Money& amount = s.payout[static_cast<std::size_t>(seat)];
-                    if (amount.sign() != 0) pm_.calculatePlayerMoney(seat, true, amount);
-                }
-                phase_ = Phase::JUDGE_LEAVING;
-                return s;
-            }
+const HandStep* HandDriver::dealBoard() {
+    HandStep& s = fresh(HandStep::DEAL_BOARD);
+    int count = 1;
+    if (PokerInfo::receive_count < 3) {
+        if (config_.arrange && config_.deckOrder.empty()) {
+            const RoomScope scope(room_);
+            pm_.firstCommunityCardChange(deck_);
+        }
+        count = 3;
+    }
+    PokerInfo::receive_count = static_cast<std::uint8_t>(PokerInfo::receive_count + count);
+    for (int i = 0; i < count; ++i) {
+        CardPicture* card = deck_.popDeckCard();
+        if (card == nullptr) continue;
+        s.cards[static_cast<std::size_t>(s.cardCount++)] = card;
+        for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
+            if (pm_.playerExist(seat) && pm_.getPlayerState(seat) != PLAY_STATUS::PLAYER_DIE)
+                pm_.addPlayerCard(seat, card);
+    }
+    PokerInfo::now_player = PokerInfo::betting_player;
+    pm_.jokBoCheckAll();
+    if (PokerInfo::isShowDown) {
+        phase_ = PokerInfo::receive_count < PokerInfo::CARD_RECEIVE_COUNT ? Phase::DEAL_BOARD : Phase::OPEN;
+    } else {
+        raceIsFirst_ = true;
+        phase_ = Phase::RACE_START;
+    }
+    return &s;
+}
 
-            case Phase::JUDGE_LEAVING: {
-                // After the payout: bankrupt seats leave, and opponents that stayed below 30 % of
-                // their starting money for three hands in a row.
-                leavers_.clear();
-                leaverBankrupt_.clear();
-                for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
-                    if (!pm_.playerExist(seat)) continue;
-                    const bool broke = pm_.getPlayerMoney(seat) < Money(PokerInfo::pan_money);
-                    if (pm_.applyLeavingRule(seat)) {
-                        leavers_.push_back(seat);
-                        leaverBankrupt_.push_back(broke);
-                        if (seat == 0) humanLeft_ = true;
-                    }
-                }
-                cursor_ = 0;
-                phase_ = Phase::LEAVE;
-                break;
-            }
+const HandStep* HandDriver::openCards() {
+    winners_ = pm_.getWinner();
+    PokerInfo::winner.insert(PokerInfo::winner.end(), winners_.begin(), winners_.end());
+    allDie_ = false;
+    phase_ = Phase::RESULT;
+    HandStep& s = fresh(HandStep::OPEN_CARDS);
+    s.winners = winners_;
+    return &s;
+}
 
-            case Phase::LEAVE: {
-                if (static_cast<std::size_t>(cursor_) < leavers_.size()) {
-                    HandStep& s = fresh(HandStep::LEAVE);
-                    s.seat = leavers_[static_cast<std::size_t>(cursor_)];
-                    s.bankrupt = leaverBankrupt_[static_cast<std::size_t>(cursor_)];
-                    ++cursor_;
-                    return s;
-                }
-                // The dealer moves on to the next seat the room marks.
-                PokerInfo::boss = static_cast<std::uint8_t>(nextMarked(PokerInfo::boss));
-                phase_ = Phase::END;
-                HandStep& s = fresh(HandStep::HAND_END);
-                s.seat = PokerInfo::boss;
-                s.humanLeft = humanLeft_;
-                return s;
-            }
+const HandStep* HandDriver::payResult() {
+    HandStep& s = fresh(HandStep::RESULT);
+    s.allDie = allDie_;
+    s.winners = winners_;
+    s.amount = pm_.getPlayMoney();
+    s.payout = pm_.resultMoneyProcessNew();
+    payoutFilled_ = true;
+    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
+        const Money& amount = s.payout[static_cast<std::size_t>(seat)];
+        if (amount.sign() != 0) pm_.calculatePlayerMoney(seat, true, amount);
+    }
+    phase_ = Phase::JUDGE_LEAVING;
+    return &s;
+}
+
+const HandStep* HandDriver::judgeLeaving() {
+    // After the payout: bankrupt seats leave, and opponents that stayed below 30 % of their
+    // starting money for three hands in a row.
+    leavers_.clear();
+    leaverBankrupt_.clear();
+    for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
+        if (!pm_.playerExist(seat)) continue;
+        const bool broke = pm_.getPlayerMoney(seat) < Money(PokerInfo::pan_money);
+        if (pm_.applyLeavingRule(seat)) {
+            leavers_.push_back(seat);
+            leaverBankrupt_.push_back(broke);
+            if (seat == 0) humanLeft_ = true;
         }
     }
+    cursor_ = 0;
+    phase_ = Phase::LEAVE;
+    return nullptr;
+}
+
+const HandStep* HandDriver::leaveNext() {
+    if (static_cast<std::size_t>(cursor_) < leavers_.size()) {
+        HandStep& s = fresh(HandStep::LEAVE);
+        s.seat = leavers_[static_cast<std::size_t>(cursor_)];
+        s.bankrupt = leaverBankrupt_[static_cast<std::size_t>(cursor_)];
+        ++cursor_;
+        return &s;
+    }
+    // The dealer moves on to the next seat the room marks.
+    PokerInfo::boss = static_cast<std::uint8_t>(nextMarked(PokerInfo::boss));
+    phase_ = Phase::END;
+    HandStep& s = fresh(HandStep::HAND_END);
+    s.seat = PokerInfo::boss;
+    s.humanLeft = humanLeft_;
+    return &s;
 }
 
 void HandDriver::passTurn() {

@@ -207,6 +207,23 @@ private:
     };
 
     HandStep& fresh(HandStep::Kind kind);
+    // The rule of the current phase: the step it reports, or null when the phase only moved on to
+    // the next one (next() then applies that one's rule at once).
+    const HandStep* stepOfPhase();
+    // One per phase, in the order of a hand.
+    const HandStep* beginHand();       // IDLE, END: HAND_START
+    const HandStep* seatNext();        // SEATING: SEAT per empty marked seat
+    const HandStep* payNextAnte();     // ANTE: ANTE per occupied seat
+    const HandStep* dealNextPocket();  // DEAL_POCKET: two passes of one card
+    const HandStep* postBlind();       // BLINDS: small, then big blind
+    const HandStep* startRace();       // RACE_START
+    const HandStep* askTurn();         // TURN: ASK_ACTION, or the turn passes over the seat
+    const HandStep* beginShowdown();   // SHOWDOWN: SHOWDOWN_BEGIN
+    const HandStep* dealBoard();       // DEAL_BOARD: three, then one, then one
+    const HandStep* openCards();       // OPEN: OPEN_CARDS
+    const HandStep* payResult();       // RESULT
+    const HandStep* judgeLeaving();    // JUDGE_LEAVING: who leaves (no step)
+    const HandStep* leaveNext();       // LEAVE per leaver, then HAND_END
     void startHand();
     void makeDeck();
     Money seatMoney(int seat);
