@@ -1,5 +1,4 @@
 #include "data/sound_manager.hpp"
-
 #include "data/game_data.hpp"
 
 namespace velmora {
@@ -115,6 +114,13 @@ void onClickWithSound(Button& button, std::string sound, std::function<void()> a
         if (!sound.empty()) SoundManager::Instance().Play(sound);
         if (action) action();
     });
+}
+
+bool onClickWithSound(Component& panel, std::string_view name, const char* sound, std::function<void()> action) {
+    auto* bt = panel.findComponent<Button>(name);
+    if (!bt) return false;
+    onClickWithSound(*bt, sound ? sound : "", std::move(action));
+    return true;
 }
 
 }  // namespace velmora

@@ -76,5 +76,8 @@ private:
 // Makes a click on `button` play `sound` (none when empty) and then run `action`: the one way a panel's
 // button sounds and reports.
 void onClickWithSound(Button& button, std::string sound, std::function<void()> action);
+// The same for the button found by `name` below `panel` (sound none when null). False when the panel
+// has no such button.
+bool onClickWithSound(Component& panel, std::string_view name, const char* sound, std::function<void()> action);
 
 }  // namespace velmora

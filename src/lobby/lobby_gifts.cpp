@@ -1,5 +1,7 @@
 #include "lobby/lobby_gifts.hpp"
 
+#include "data/sound_manager.hpp"
+
 #include <string>
 
 #include "core/whatoo_utility.hpp"
@@ -26,10 +28,10 @@ std::string withMoney(std::string text, const std::string& money) {
 
 void Bankruptcy::awake() {
     money = lobby_panel::textNamed(*this, "Money");
-    lobby_panel::connect(*this, "ad_view", lobby_panel::CLICK, [this] {
+    onClickWithSound(*this, "ad_view", lobby_panel::CLICK, [this] {
         if (callback_on_touch) callback_on_touch("ad_view");
     });
-    lobby_panel::connect(*this, "bt_exit", lobby_panel::CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", lobby_panel::CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit");
     });
 }
@@ -44,7 +46,7 @@ void Bankruptcy::setData() {
 
 void DayGiftItem::awake() {
     item = lobby_panel::textNamed(*this, "item");
-    lobby_panel::connect(*this, "bt_ok", lobby_panel::CANCEL, [this] {
+    onClickWithSound(*this, "bt_ok", lobby_panel::CANCEL, [this] {
         if (callback_on_touch) callback_on_touch();
     });
 }

@@ -9,13 +9,6 @@
 
 namespace velmora::lobby_panel {
 
-bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action) {
-    auto* bt = panel.findComponent<Button>(name);
-    if (!bt) return false;
-    onClickWithSound(*bt, sound ? sound : "", std::move(action));
-    return true;
-}
-
 TextBase* textNamed(Component& panel, std::string_view name) {
     Node* n = panel.find(name);
     return n ? n->getComponentInChildren<TextBase>(true) : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// What the lobby's panels share: connecting a button by name (its sound, then the report), showing
+// What the lobby's panels share (a button by name is bound with onClickWithSound): showing
 // a text by name, the two label colours of a chosen and an unchosen button, and saving records
 // together with their lines in the run's log.
 #include <functional>
@@ -20,9 +20,6 @@ inline constexpr Color BLACK{0, 0, 0, 1};
 inline constexpr Color GREY{0.5f, 0.5f, 0.5f, 1};
 inline constexpr Color OPTION_GREY{144.0f / 255.0f, 144.0f / 255.0f, 144.0f / 255.0f, 1};
 
-// Binds the button found by `name` below the panel: plays `sound` (none when null) and calls `action`.
-// False when the panel has no such button.
-bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action);
 // The text of the object `name` below the panel (its own text, or its first child's).
 TextBase* textNamed(Component& panel, std::string_view name);
 void setText(TextBase* t, const std::string& text);

@@ -16,7 +16,6 @@ RegisterComponent<PopupSignIn> registerPopupSignIn{"PopupSignIn"};
 
 using lobby_panel::CANCEL;
 using lobby_panel::CLICK;
-using lobby_panel::connect;
 
 template <class Panel>
 auto reporter(Panel* p, std::string kind) {
@@ -29,8 +28,8 @@ auto reporter(Panel* p, std::string kind) {
 // ---- PopupReview ----
 
 void PopupReview::awake() {
-    connect(*this, "bt_no", CANCEL, reporter(this, "no"));
-    connect(*this, "bt_yes", CLICK, [this] {
+    onClickWithSound(*this, "bt_no", CANCEL, reporter(this, "no"));
+    onClickWithSound(*this, "bt_yes", CLICK, [this] {
         if (callback_on_touch) callback_on_touch(lobby_rules::reviewAnswerIsYes(selectIndex) ? "yes" : "no");
     });
     if (Node* stars = find("Stars")) {
@@ -53,7 +52,7 @@ void PopupReview::selectStar(int index) {
 // ---- PopupRating ----
 
 void PopupRating::awake() {
-    connect(*this, "Button", nullptr, [this] {
+    onClickWithSound(*this, "Button", nullptr, [this] {
         if (callback_on_touch) callback_on_touch();
     });
 }
@@ -61,23 +60,23 @@ void PopupRating::awake() {
 // ---- PopupGameExit ----
 
 void PopupGameExit::awake() {
-    connect(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
-    connect(*this, "bt_ok", CLICK, reporter(this, "exit"));
+    onClickWithSound(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
+    onClickWithSound(*this, "bt_ok", CLICK, reporter(this, "exit"));
 }
 
 // ---- PopupCardChoice ----
 
 void PopupCardChoice::awake() {
-    connect(*this, "classic", CANCEL, reporter(this, "classic"));
-    connect(*this, "simple", CLICK, reporter(this, "simple"));
-    connect(*this, "four_colour", CLICK, reporter(this, "four-colour"));
+    onClickWithSound(*this, "classic", CANCEL, reporter(this, "classic"));
+    onClickWithSound(*this, "simple", CLICK, reporter(this, "simple"));
+    onClickWithSound(*this, "four_colour", CLICK, reporter(this, "four-colour"));
 }
 
 // ---- PopupSignIn ----
 
 void PopupSignIn::awake() {
-    connect(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
-    connect(*this, "bt_ok", CLICK, reporter(this, "ok"));
+    onClickWithSound(*this, "bt_cancel", CANCEL, reporter(this, "cancel"));
+    onClickWithSound(*this, "bt_ok", CLICK, reporter(this, "ok"));
 }
 
 }  // namespace velmora

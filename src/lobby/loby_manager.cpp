@@ -35,6 +35,9 @@ Money savedMoney() { return Money::parseOr(GameData::Instance().game.gameMoney, 
 
 void LobyManager::awake() {
     LobyUIManager& ui = LobyUIManager::Instance();
+    ui.watchPopups(*this, [this] {
+        loby_state = LobyUIManager::Instance().largePopupOpen() ? LOBY_STATUS::OTHER : LOBY_STATUS::LOBY;
+    });
     lobby = ui.get_uipage<UI_Loby>(UI_LOBY::LOBY);
     if (lobby) lobby->callback_on_touch = [this](std::string_view kind, int index) { on_lobby_touch(kind, index); };
 }
@@ -81,7 +84,7 @@ void LobyManager::update(float) {
     if (loby_state == LOBY_STATUS::LOBY && engine().input().backPressed() && !popupOpen()) popupExit();
 }
 
-bool LobyManager::popupOpen() const { return LobyUIManager::Instance().anyShownExcept({UI_LOBY::LOBY}); }
+bool LobyManager::popupOpen() const { return LobyUIManager::Instance().popupOpen(); }
 
 void LobyManager::on_lobby_touch(std::string_view kind, int index) {
     if (kind == "enter") {
@@ -97,18 +100,11 @@ void LobyManager::on_lobby_touch(std::string_view kind, int index) {
     } else if (kind == "store") {
         popupStore(index);
     } else if (kind == "ranking") {
-        if (online.ranking) {
-            loby_state = LOBY_STATUS::OTHER;
-            online.ranking(*this);
-        }
+        if (online.ranking) online.ranking(*this);
     } else if (kind == "moregame") {
-        if (online.moreGame) {
-            loby_state = LOBY_STATUS::OTHER;
-            online.moreGame(*this);
-        }
+        if (online.moreGame) online.moreGame(*this);
     } else if (kind == "recommend") {
         if (!GameInfo::userId.empty() && online.recommend) {
-            loby_state = LOBY_STATUS::OTHER;
             online.recommend(*this);
         } else {
             popupSignIn("recommend");
@@ -117,7 +113,6 @@ void LobyManager::on_lobby_touch(std::string_view kind, int index) {
 }
 
 void LobyManager::viewLobby() {
-    loby_state = LOBY_STATUS::LOBY;
     LobyUIManager::Instance().show(UI_LOBY::LOBY);
     if (lobby) lobby->setRanking();
 }
@@ -125,8 +120,7 @@ void LobyManager::viewLobby() {
 void LobyManager::roomEnter() {
     if (!GameData::Instance().adTime.cardDesignChosen()) {
         LobyUIManager& ui = LobyUIManager::Instance();
-        ui.show(UI_LOBY::POPUP_CARD_CHOICE);
-        if (auto* p = ui.get_uipage<PopupCardChoice>(UI_LOBY::POPUP_CARD_CHOICE))
+        if (auto* p = ui.open<PopupCardChoice>(UI_LOBY::POPUP_CARD_CHOICE))
             p->callback_on_touch = [this](std::string_view k) { on_card_choice_touch(k); };
         return;
     }
@@ -168,8 +162,7 @@ void LobyManager::popupExit() {
     LobyUIManager& ui = LobyUIManager::Instance();
     // In front of every other panel: the close button may ask over any of them.
     if (Node* n = ui.get_uipage(UI_LOBY::POPUP_EXIT)) n->setAsLastSibling();
-    ui.show(UI_LOBY::POPUP_EXIT);
-    if (auto* p = ui.get_uipage<PopupGameExit>(UI_LOBY::POPUP_EXIT))
+    if (auto* p = ui.open<PopupGameExit>(UI_LOBY::POPUP_EXIT))
         p->callback_on_touch = [this](std::string_view k) { popupExitTouch(k); };
 }
 
@@ -180,8 +173,7 @@ void LobyManager::popupExitTouch(std::string_view kind) {
 
 void LobyManager::popupLoading() {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::LOADING);
-    if (auto* l = ui.get_uipage<Loading>(UI_LOBY::LOADING)) {
+    if (auto* l = ui.open<Loading>(UI_LOBY::LOADING)) {
         l->callback_on_touch = [this](int index) { on_loading_close(index); };
         l->setData(LOADING_INDEX, LOADING_TIME);
     }

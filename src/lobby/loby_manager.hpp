@@ -14,7 +14,8 @@
 // loby_state is LOBY while the main panel is the surface the player works on and OTHER while a large
 // pop-up (coffer, refill, options, lucky box, ranking, more games, referral) is open; only in LOBY,
 // and only while no smaller pop-up is open either (item panel, confirmations, gift, card choice),
-// does the back key open the exit pop-up.
+// does the back key open the exit pop-up. The state follows the panel manager's pop-ups: it is set
+// again whenever a pop-up opens or closes, never by the code that opens one.
 #include <functional>
 #include <string>
 #include <string_view>

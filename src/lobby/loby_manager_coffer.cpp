@@ -22,10 +22,8 @@ constexpr int WITHDRAW_INTERSTITIAL_ONE_IN = 4;
 }  // namespace
 
 void LobyManager::popupCoffer(int index) {
-    loby_state = LOBY_STATUS::OTHER;
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_COFFER);
-    if (auto* p = ui.get_uipage<PopupCoffer>(UI_LOBY::POPUP_COFFER)) {
+    if (auto* p = ui.open<PopupCoffer>(UI_LOBY::POPUP_COFFER)) {
         p->setData(index);
         p->callback_on_touch = [this](std::string_view kind, const std::string& money) { on_coffer_touch(kind, money); };
     }
@@ -35,11 +33,9 @@ void LobyManager::on_coffer_touch(std::string_view kind, const std::string& mone
     LobyUIManager& ui = LobyUIManager::Instance();
     if (kind == "exit") {
         ui.hide(UI_LOBY::POPUP_COFFER);
-        loby_state = LOBY_STATUS::LOBY;
     } else if (kind == "input") {
         cofferMoney = money;
-        ui.show(UI_LOBY::POPUP_COFFER_AD);
-        if (auto* p = ui.get_uipage<PopupCofferAD>(UI_LOBY::POPUP_COFFER_AD)) {
+        if (auto* p = ui.open<PopupCofferAD>(UI_LOBY::POPUP_COFFER_AD)) {
             p->setData(money);
             p->callback_on_touch = [this](std::string_view k) { on_coffer_ad_touch(k); };
         }
@@ -86,8 +82,7 @@ void LobyManager::rewardedCoffer() {
 
 void LobyManager::popupCofferResult(const std::string& kind, const std::string& money) {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_COFFER_RESULT);
-    if (auto* p = ui.get_uipage<PopupCofferResult>(UI_LOBY::POPUP_COFFER_RESULT)) {
+    if (auto* p = ui.open<PopupCofferResult>(UI_LOBY::POPUP_COFFER_RESULT)) {
         p->setData(kind, money);
         p->callback_on_touch = [this](std::string_view k) { on_coffer_result_touch(k); };
     }

@@ -21,10 +21,8 @@
 namespace velmora {
 
 void LobyManager::viewBankruptcy() {
-    loby_state = LOBY_STATUS::OTHER;
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::BANKRUPTCY);
-    if (auto* p = ui.get_uipage<Bankruptcy>(UI_LOBY::BANKRUPTCY)) {
+    if (auto* p = ui.open<Bankruptcy>(UI_LOBY::BANKRUPTCY)) {
         p->setData();
         p->callback_on_touch = [this](std::string_view k) { on_bankruptcy_touch(k); };
     }
@@ -48,7 +46,6 @@ void LobyManager::on_bankruptcy_touch(std::string_view kind) {
         return;
     }
     ui.hide(UI_LOBY::BANKRUPTCY);
-    loby_state = LOBY_STATUS::LOBY;
 }
 
 void LobyManager::rewardedBankruptcy() { giveRefill(true); }
@@ -73,13 +70,11 @@ void LobyManager::giveRefill(bool afterAd) {
         lobby->setMyMoney();
         lobby->setRoom();
     }
-    loby_state = LOBY_STATUS::LOBY;
 }
 
 void LobyManager::popupDayGiftGold() {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_DAY_GIFT_ITEM);
-    if (auto* p = ui.get_uipage<DayGiftItem>(UI_LOBY::POPUP_DAY_GIFT_ITEM)) {
+    if (auto* p = ui.open<DayGiftItem>(UI_LOBY::POPUP_DAY_GIFT_ITEM)) {
         p->setData();
         p->callback_on_touch = [this] { on_gift_gold_result(); };
     }

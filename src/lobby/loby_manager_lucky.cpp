@@ -19,10 +19,8 @@
 namespace velmora {
 
 void LobyManager::popupLuckyBox() {
-    loby_state = LOBY_STATUS::OTHER;
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::LUCKY_BOX);
-    if (auto* p = ui.get_uipage<LuckyBox>(UI_LOBY::LUCKY_BOX)) {
+    if (auto* p = ui.open<LuckyBox>(UI_LOBY::LUCKY_BOX)) {
         p->setData();
         p->callback_on_touch = [this](std::string_view kind, int index) { on_lucky_box_touch(kind, index); };
     }
@@ -31,18 +29,15 @@ void LobyManager::popupLuckyBox() {
 void LobyManager::on_lucky_box_touch(std::string_view kind, int index) {
     LobyUIManager& ui = LobyUIManager::Instance();
     if (kind == "select") {
-        ui.show(UI_LOBY::LUCKY_BOX_AD);
-        if (auto* p = ui.get_uipage<LuckyBoxAD>(UI_LOBY::LUCKY_BOX_AD)) {
+        if (auto* p = ui.open<LuckyBoxAD>(UI_LOBY::LUCKY_BOX_AD)) {
             p->setData(index);
             p->callback_on_touch = [this](std::string_view k, int i) { on_lucky_box_ad_touch(k, i); };
         }
     } else if (kind == "store") {
         ui.hide(UI_LOBY::LUCKY_BOX);
-        loby_state = LOBY_STATUS::LOBY;
         popupStore(index);
     } else {
         ui.hide(UI_LOBY::LUCKY_BOX);
-        loby_state = LOBY_STATUS::LOBY;
     }
 }
 
@@ -66,8 +61,7 @@ void LobyManager::rewardedLuckyBox() {
     // The spinner turns over the chosen box before the prize is shown.
     LobyUIManager& ui = LobyUIManager::Instance();
     ui.hide(UI_LOBY::LUCKY_BOX_AD);
-    ui.show(UI_LOBY::LOADING);
-    if (auto* l = ui.get_uipage<Loading>(UI_LOBY::LOADING)) {
+    if (auto* l = ui.open<Loading>(UI_LOBY::LOADING)) {
         l->callback_on_touch = [this](int i) { on_loading_close_lucky(i); };
         l->setData(luckyBoxIndex, lucky_timing::SPINNER);
     }
@@ -80,9 +74,9 @@ void LobyManager::on_loading_close_lucky(int index) {
 
 void LobyManager::popupLuckyBoxResult(int index) {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::LUCKY_BOX_RESULT);
+    auto* p = ui.open<LuckyBoxResult>(UI_LOBY::LUCKY_BOX_RESULT);
     ui.hide(UI_LOBY::LUCKY_BOX);
-    if (auto* p = ui.get_uipage<LuckyBoxResult>(UI_LOBY::LUCKY_BOX_RESULT)) {
+    if (p) {
         p->setData(index);
         p->callback_on_touch = [this] { on_lucky_box_result_touch(); };
     }
@@ -117,8 +111,7 @@ void LobyManager::popupStore(int index) {
 void LobyManager::on_store_touch(std::string_view kind, int tab, int slot) {
     LobyUIManager& ui = LobyUIManager::Instance();
     if (kind == "buy") {
-        ui.show(UI_LOBY::POPUP_AD_VIEW);
-        if (auto* p = ui.get_uipage<PopupADView>(UI_LOBY::POPUP_AD_VIEW)) {
+        if (auto* p = ui.open<PopupADView>(UI_LOBY::POPUP_AD_VIEW)) {
             p->setData(tab, slot, shop::FREE_ITEM_COUNT);
             p->callback_on_touch = [this](std::string_view k, int t, int i) { on_popup_ad_view_touch(k, t, i); };
         }

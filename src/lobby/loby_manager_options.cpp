@@ -11,10 +11,8 @@
 namespace velmora {
 
 void LobyManager::popupOption() {
-    loby_state = LOBY_STATUS::OTHER;
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_OPTION);
-    if (auto* p = ui.get_uipage<PopupOption>(UI_LOBY::POPUP_OPTION)) {
+    if (auto* p = ui.open<PopupOption>(UI_LOBY::POPUP_OPTION)) {
         p->setData();
         p->callback_on_touch = [this](int speed) { on_option_touch(speed); };
         p->on_backup = [this] { popupDataBackup(); };
@@ -23,15 +21,13 @@ void LobyManager::popupOption() {
 
 void LobyManager::on_option_touch(int) {
     LobyUIManager::Instance().hide(UI_LOBY::POPUP_OPTION);
-    loby_state = LOBY_STATUS::LOBY;
     if (lobby) lobby->setMyInfo();
 }
 
 void LobyManager::popupSignIn(std::string_view forWhat) {
     signInFor = forWhat;
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_GOOGLE_LOGIN);
-    if (auto* p = ui.get_uipage<PopupSignIn>(UI_LOBY::POPUP_GOOGLE_LOGIN))
+    if (auto* p = ui.open<PopupSignIn>(UI_LOBY::POPUP_GOOGLE_LOGIN))
         p->callback_on_touch = [this](std::string_view k) { on_sign_in_touch(k); };
 }
 

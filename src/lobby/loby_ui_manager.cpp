@@ -21,6 +21,15 @@ void LobyUIManager::awake() {
     }
 }
 
+bool LobyUIManager::largePopupOpen() const {
+    // The lucky box's result stands in for the box until the box opens again.
+    for (UI_LOBY page : {UI_LOBY::POPUP_COFFER, UI_LOBY::BANKRUPTCY, UI_LOBY::POPUP_OPTION, UI_LOBY::LUCKY_BOX,
+                         UI_LOBY::LUCKY_BOX_RESULT, UI_LOBY::POPUP_RANKING, UI_LOBY::POPUP_MORE_GAME,
+                         UI_LOBY::POPUP_RECOMMEND, UI_LOBY::POPUP_RECOMMEND_REWARD})
+        if (isShown(page)) return true;
+    return false;
+}
+
 const LobyUIManager::Bindings& LobyUIManager::panelTable() {
     static const Bindings table = {
         {UI_LOBY::LOBY, "Loby"},

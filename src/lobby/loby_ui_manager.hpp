@@ -48,8 +48,13 @@ public:
     // name as the panel it opens ("MoreGame", "Recommend").
     void awake() override;
 
+    // One of the large pop-ups is shown (coffer, refill, options, lucky box or its result, ranking,
+    // more games, referral): the lobby's own surface is not the one the player works on.
+    bool largePopupOpen() const;
+
 protected:
     Bindings panelNames() const override { return panelTable(); }
+    std::vector<UI_LOBY> screenPanels() const override { return {UI_LOBY::LOBY}; }
 };
 
 }  // namespace velmora

@@ -83,12 +83,12 @@ void LuckyBox::awake() {
     itme_bt = lobby_panel::textNamed(*this, "itme_bt");
     for (int i = 0; i < 2; ++i)
         if (auto* bt = findComponent<Button>("Box" + std::to_string(i))) bt->onClick([this, i] { on_touch_lucky(i); });
-    lobby_panel::connect(*this, "MyItem", CLICK, [this] {
+    onClickWithSound(*this, "MyItem", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("store", 1);
     });
     // The plus on the money counter asks for more money: the money box, like touching it.
     if (auto* bt = findComponent<Button>("money_plate")) bt->onClick([this] { on_touch_lucky(0); });
-    lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit", 0);
     });
 }
@@ -124,10 +124,10 @@ void LuckyBox::refreshLabels() {
 // ---- LuckyBoxAD ----
 
 void LuckyBoxAD::awake() {
-    lobby_panel::connect(*this, "bt_ok", CLICK, [this] {
+    onClickWithSound(*this, "bt_ok", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("ad_view", index);
     });
-    lobby_panel::connect(*this, "bt_cancel", CANCEL, [this] {
+    onClickWithSound(*this, "bt_cancel", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("cancel", index);
     });
 }
@@ -142,7 +142,7 @@ void LuckyBoxResult::awake() {
     count = lobby_panel::textNamed(*this, "count");
     itemImg = find("itemImg");
     centerImg = find("Image");
-    lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch();
     });
 }

@@ -52,7 +52,7 @@ void PopupCoffer::awake() {
         bt_text = labelOf(yes);
         yes->onClick([this] { confirm(); });
     }
-    lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit", "0");
     });
     auto side = [this](int k) {
@@ -74,10 +74,10 @@ void PopupCoffer::awake() {
         for (std::size_t i = 0; i < bt_numbers->childCount() && i < 10; ++i)
             if (auto* bt = bt_numbers->child(i)->getComponent<Button>()) bt->onClick(key(PadKey::DIGIT, static_cast<int>(i)));
     }
-    lobby_panel::connect(*this, "double_ten", nullptr, key(PadKey::DOUBLE_ZERO));
-    lobby_panel::connect(*this, "backspace", nullptr, key(PadKey::BACKSPACE));
-    lobby_panel::connect(*this, "bt_clear", nullptr, key(PadKey::CLEAR));
-    lobby_panel::connect(*this, "bt_max", nullptr, key(PadKey::MAX));
+    onClickWithSound(*this, "double_ten", nullptr, key(PadKey::DOUBLE_ZERO));
+    onClickWithSound(*this, "backspace", nullptr, key(PadKey::BACKSPACE));
+    onClickWithSound(*this, "bt_clear", nullptr, key(PadKey::CLEAR));
+    onClickWithSound(*this, "bt_max", nullptr, key(PadKey::MAX));
 }
 
 void PopupCoffer::setData(int k) {
@@ -157,10 +157,10 @@ void PopupCoffer::showBalances() {
 
 void PopupCofferAD::awake() {
     money = lobby_panel::textNamed(*this, "money");
-    lobby_panel::connect(*this, "bt_ok", CLICK, [this] {
+    onClickWithSound(*this, "bt_ok", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("ad_view");
     });
-    lobby_panel::connect(*this, "bt_cancel", CANCEL, [this] {
+    onClickWithSound(*this, "bt_cancel", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("cancel");
     });
 }
@@ -174,7 +174,7 @@ void PopupCofferAD::setData(const std::string& amount) {
 void PopupCofferResult::awake() {
     text1 = lobby_panel::textNamed(*this, "Text_1");
     text2 = lobby_panel::textNamed(*this, "Text_2");
-    lobby_panel::connect(*this, "bt_ok", CLICK, [this] {
+    onClickWithSound(*this, "bt_ok", CLICK, [this] {
         if (callback_on_touch) callback_on_touch(kind);
     });
 }

@@ -68,12 +68,12 @@ void PopupOption::awake() {
     if (Node* t = find("toggle2")) toggle2 = t->getComponent<Toggle>();
     if (Node* t = find("toggle3")) toggle3 = t->getComponent<Toggle>();
 
-    lobby_panel::connect(*this, "bt_sound_on", nullptr, [this] {
+    onClickWithSound(*this, "bt_sound_on", nullptr, [this] {
         setSound(true);
         play(CLICK);
         SoundManager::Instance().Play("BGM_loby", Sound::Bgm);
     });
-    lobby_panel::connect(*this, "bt_sound_off", nullptr, [this] { setSound(false); });
+    onClickWithSound(*this, "bt_sound_off", nullptr, [this] { setSound(false); });
     static constexpr const char* kVoiceSample[3] = {"man/bet_0_9", "man/bet_1_9", "woman/bet_0_9"};
     for (int v = 0; v < 3; ++v)
         if (voices[static_cast<std::size_t>(v)])
@@ -119,13 +119,12 @@ void PopupOption::awake() {
             setTextScale(at == sizes.end() || at + 1 == sizes.end() ? sizes.front() : *(at + 1));
         });
     serverField_ = findComponent<InputField>("server_field");
-    lobby_panel::connect(*this, "bt_server_apply", CLICK, [this] { changeServer(); });
+    onClickWithSound(*this, "bt_server_apply", CLICK, [this] { changeServer(); });
 
-    lobby_panel::connect(*this, "bt_play_limit", CLICK, [this] { openPlayLimit(); });
-    lobby_panel::connect(*this, "bt_rating", CLICK, [] {
+    onClickWithSound(*this, "bt_play_limit", CLICK, [this] { openPlayLimit(); });
+    onClickWithSound(*this, "bt_rating", CLICK, [] {
         LobyUIManager& ui = LobyUIManager::Instance();
-        ui.show(UI_LOBY::POPUP_RATING);
-        if (auto* r = ui.get_uipage<PopupRating>(UI_LOBY::POPUP_RATING))
+        if (auto* r = ui.open<PopupRating>(UI_LOBY::POPUP_RATING))
             r->callback_on_touch = [] {
                 play(CANCEL);
                 LobyUIManager::Instance().hide(UI_LOBY::POPUP_RATING);
@@ -135,13 +134,13 @@ void PopupOption::awake() {
     auto link = [this](std::string_view page) {
         return [this, page] { engine().platform().openUrl(GameInfo::pageUrl(page)); };
     };
-    lobby_panel::connect(*this, "bt_privacy", CLICK, link(GameInfo::PRIVACY_POLICY_PAGE));
-    lobby_panel::connect(*this, "bt_terms", CLICK, link(GameInfo::TERMS_OF_USE_PAGE));
-    lobby_panel::connect(*this, "bt_share", CLICK, link(GameInfo::STORE_PAGE));
-    lobby_panel::connect(*this, "bt_data_backup", CLICK, [this] {
+    onClickWithSound(*this, "bt_privacy", CLICK, link(GameInfo::PRIVACY_POLICY_PAGE));
+    onClickWithSound(*this, "bt_terms", CLICK, link(GameInfo::TERMS_OF_USE_PAGE));
+    onClickWithSound(*this, "bt_share", CLICK, link(GameInfo::STORE_PAGE));
+    onClickWithSound(*this, "bt_data_backup", CLICK, [this] {
         if (on_backup) on_backup();
     });
-    lobby_panel::connect(*this, "bt_exit", CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch(GameData::Instance().setUp.speed);
     });
     lobby_panel::setText(lobby_panel::textNamed(*this, "version"), std::string(GameInfo::VERSION));
@@ -267,8 +266,7 @@ void PopupOption::chooseDesign(const char* design) {
 
 void PopupOption::openPlayLimit() {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_PLAY_LIMIT);
-    if (auto* p = ui.get_uipage<PopupPlayLimit>(UI_LOBY::POPUP_PLAY_LIMIT)) {
+    if (auto* p = ui.open<PopupPlayLimit>(UI_LOBY::POPUP_PLAY_LIMIT)) {
         p->setData();
         p->callback_on_touch = [this](std::string_view kind, int days) { on_play_limit_touch(kind, days); };
     }
@@ -286,8 +284,7 @@ void PopupOption::on_play_limit_touch(std::string_view kind, int days) {
 
 void PopupOption::play_limit_confirm(int days) {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM);
-    if (auto* p = ui.get_uipage<PopupPlayLimitConfirm>(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM)) {
+    if (auto* p = ui.open<PopupPlayLimitConfirm>(UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM)) {
         p->setData(days);
         p->callback_on_touch = [this](std::string_view kind) { on_play_limit_confirm_touch(kind); };
     }
@@ -313,10 +310,10 @@ void PopupPlayLimit::awake() {
             if (on) limitDay = DAYS[i];
         });
     }
-    lobby_panel::connect(*this, "bt_no", nullptr, [this] {
+    onClickWithSound(*this, "bt_no", nullptr, [this] {
         if (callback_on_touch) callback_on_touch("no", limitDay);
     });
-    lobby_panel::connect(*this, "bt_yes", nullptr, [this] {
+    onClickWithSound(*this, "bt_yes", nullptr, [this] {
         if (callback_on_touch) callback_on_touch("yes", limitDay);
     });
 }
@@ -331,10 +328,10 @@ void PopupPlayLimit::setData() {
 
 void PopupPlayLimitConfirm::awake() {
     limitDayText = lobby_panel::textNamed(*this, "limit_day");
-    lobby_panel::connect(*this, "bt_no", nullptr, [this] {
+    onClickWithSound(*this, "bt_no", nullptr, [this] {
         if (callback_on_touch) callback_on_touch("no");
     });
-    lobby_panel::connect(*this, "bt_yes", nullptr, [this] {
+    onClickWithSound(*this, "bt_yes", nullptr, [this] {
         GameData& gd = GameData::Instance();
         gd.setUp.restrictions_date = openDate;
         saveSetting("restrictions_date", openDate);

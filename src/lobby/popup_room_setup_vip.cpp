@@ -19,10 +19,10 @@ void PopupRoomSetupVip::awake() {
     down_bt = findComponent<Button>("down_bt");
     if (up_bt) up_bt->onClick([this] { bt_up_down(1); });
     if (down_bt) down_bt->onClick([this] { bt_up_down(0); });
-    lobby_panel::connect(*this, "bt_yes", nullptr, [this] {
+    onClickWithSound(*this, "bt_yes", nullptr, [this] {
         if (callback_on_touch) callback_on_touch("start", select);
     });
-    lobby_panel::connect(*this, "bt_no", nullptr, [this] {
+    onClickWithSound(*this, "bt_no", nullptr, [this] {
         if (callback_on_touch) callback_on_touch("no", select);
     });
 }

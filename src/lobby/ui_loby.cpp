@@ -71,7 +71,7 @@ void UI_Loby::awake() {
     for (const auto& b : kButtons) {
         std::string kind = b.kind;
         const int index = b.index;
-        lobby_panel::connect(*this, b.button, lobby_panel::CLICK, [this, kind, index] { send(kind, index); });
+        onClickWithSound(*this, b.button, lobby_panel::CLICK, [this, kind, index] { send(kind, index); });
     }
     setMyItem();
     setMyMoney();
@@ -154,8 +154,7 @@ void UI_Loby::enterChosenRoom() {
 
 void UI_Loby::popupRoomSetupVip() {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_ROOM_SETUP_VIP);
-    if (auto* p = ui.get_uipage<PopupRoomSetupVip>(UI_LOBY::POPUP_ROOM_SETUP_VIP)) {
+    if (auto* p = ui.open<PopupRoomSetupVip>(UI_LOBY::POPUP_ROOM_SETUP_VIP)) {
         p->setData();
         p->callback_on_touch = [this](std::string_view kind, int k) { on_room_setup_vip_touch(kind, k); };
     }
@@ -176,8 +175,7 @@ void UI_Loby::on_room_setup_vip_touch(std::string_view kind, int select) {
 
 void UI_Loby::popupReview() {
     LobyUIManager& ui = LobyUIManager::Instance();
-    ui.show(UI_LOBY::POPUP_REVIEW);
-    if (auto* p = ui.get_uipage<PopupReview>(UI_LOBY::POPUP_REVIEW)) {
+    if (auto* p = ui.open<PopupReview>(UI_LOBY::POPUP_REVIEW)) {
         p->setData();
         p->callback_on_touch = [this](std::string_view kind) { on_review_touch(kind); };
     }

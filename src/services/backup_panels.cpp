@@ -1,5 +1,6 @@
 #include "services/backup_panels.hpp"
 
+#include "data/sound_manager.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/language_table.hpp"
 #include "engine/registry.hpp"
@@ -15,7 +16,6 @@ RegisterComponent<PopupDataBackupResult> registerPopupDataBackupResult{"PopupDat
 
 using services_panel::CANCEL;
 using services_panel::CLICK;
-using services_panel::connect;
 
 template <class Panel>
 void report(Panel* p, std::string_view kind) {
@@ -37,9 +37,9 @@ constexpr ResultLayout RESULT_LAYOUT[3] = {
 }  // namespace
 
 void PopupDataBackup::awake() {
-    connect(*this, "bt_exit", nullptr, [this] { report(this, "close"); });
-    connect(*this, "bt_data_save", CLICK, [this] { report(this, "save"); });
-    connect(*this, "bt_data_load", CLICK, [this] { report(this, "load"); });
+    onClickWithSound(*this, "bt_exit", nullptr, [this] { report(this, "close"); });
+    onClickWithSound(*this, "bt_data_save", CLICK, [this] { report(this, "save"); });
+    onClickWithSound(*this, "bt_data_load", CLICK, [this] { report(this, "load"); });
 }
 
 void PopupDataBackup::onEnable() {
@@ -48,18 +48,18 @@ void PopupDataBackup::onEnable() {
 }
 
 void PopupDataSave::awake() {
-    connect(*this, "bt_yes", CLICK, [this] { report(this, "save"); });
-    connect(*this, "bt_no", CANCEL, [this] { report(this, "exit"); });
+    onClickWithSound(*this, "bt_yes", CLICK, [this] { report(this, "save"); });
+    onClickWithSound(*this, "bt_no", CANCEL, [this] { report(this, "exit"); });
 }
 
 void PopupDataLoad::awake() {
-    connect(*this, "bt_yes", CLICK, [this] { report(this, "load"); });
-    connect(*this, "bt_no", CANCEL, [this] { report(this, "exit"); });
+    onClickWithSound(*this, "bt_yes", CLICK, [this] { report(this, "load"); });
+    onClickWithSound(*this, "bt_no", CANCEL, [this] { report(this, "exit"); });
 }
 
 void PopupDataBackupResult::awake() {
-    connect(*this, "bt_no", CANCEL, [this] { report(this, "cancel"); });
-    connect(*this, "bt_yes", CLICK, [this] { report(this, RESULT_LAYOUT[kind < 0 || kind > 2 ? 2 : kind].reports); });
+    onClickWithSound(*this, "bt_no", CANCEL, [this] { report(this, "cancel"); });
+    onClickWithSound(*this, "bt_yes", CLICK, [this] { report(this, RESULT_LAYOUT[kind < 0 || kind > 2 ? 2 : kind].reports); });
 }
 
 void PopupDataBackupResult::setData(int k, const std::string& text) {

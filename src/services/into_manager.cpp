@@ -60,8 +60,7 @@ Task gcrossSequence(bool waitForPictures, std::function<void()> show) {
 void openGcross() {
     SoundManager::Instance().Play("button_click");
     auto& ui = IntroUIManager::Instance();
-    ui.show(UI_INTRO::GCROSS);
-    if (auto* panel = ui.get_uipage<UI_GCross>(UI_INTRO::GCROSS)) {
+    if (auto* panel = ui.open<UI_GCross>(UI_INTRO::GCROSS)) {
         panel->setData(true);
         panel->callback_on_touch = [] { IntroUIManager::Instance().hide(UI_INTRO::GCROSS); };
     }
@@ -91,8 +90,7 @@ void IntoManager::start() {
     const bool caution = GameData::Instance().eventLog.eventLog2.empty();
     // The loading mark is for a player who waits on the intro screen; it is never drawn over a notice.
     if (!caution && !popupOpen()) {
-        ui.show(UI_INTRO::LOADING);
-        if (auto* loading = ui.get_uipage<Loading>(UI_INTRO::LOADING)) {
+        if (auto* loading = ui.open<Loading>(UI_INTRO::LOADING)) {
             loading->callback_on_touch = [](int) { IntroUIManager::Instance().hide(UI_INTRO::LOADING); };
             loading->setData(LOADING_INDEX, LOADING_SECONDS);
         }
@@ -104,8 +102,7 @@ void IntoManager::start() {
     if (caution) {
         showInTurn([this] {
             auto& ui = IntroUIManager::Instance();
-            ui.show(UI_INTRO::POPUP_CAUTION);
-            if (auto* p = ui.get_uipage<PopupCaution>(UI_INTRO::POPUP_CAUTION))
+            if (auto* p = ui.open<PopupCaution>(UI_INTRO::POPUP_CAUTION))
                 p->callback_on_touch = [this](std::string_view k, bool check) { on_caution_touch(k, check); };
         });
     }
@@ -127,15 +124,14 @@ void IntoManager::showInTurn(std::function<void()> open) {
 }
 
 bool IntoManager::popupOpen() const {
-    return IntroUIManager::Instance().anyShownExcept({UI_INTRO::INTRO, UI_INTRO::LOADING});
+    return IntroUIManager::Instance().popupOpen();
 }
 
 void IntoManager::restrictionCheck() {
     const std::string& date = GameData::Instance().setUp.restrictions_date;
     if (!playLimitActive(date, GameClock::now())) return;
     auto& ui = IntroUIManager::Instance();
-    ui.show(UI_INTRO::POPUP_PLAY_LIMIT_VIEW);
-    if (auto* view = ui.get_uipage<PopupPlayLimitView>(UI_INTRO::POPUP_PLAY_LIMIT_VIEW)) view->setData(date);
+    if (auto* view = ui.open<PopupPlayLimitView>(UI_INTRO::POPUP_PLAY_LIMIT_VIEW)) view->setData(date);
 }
 
 void signInWithoutIntro(Engine& engine) {
@@ -228,8 +224,7 @@ void IntoManager::showHouseAd(const std::string& bannerUri) {
         if (banner) {
             showInTurn([this, banner] {
                 auto& ui = IntroUIManager::Instance();
-                ui.show(UI_INTRO::HOUSE_AD);
-                if (auto* ad = ui.get_uipage<HouseAD>(UI_INTRO::HOUSE_AD)) {
+                if (auto* ad = ui.open<HouseAD>(UI_INTRO::HOUSE_AD)) {
                     ad->setData(adTitle, banner);
                     ad->callback_on_touch = [this](std::string_view k) { houseAD(k); };
                 }
@@ -242,8 +237,7 @@ void IntoManager::showHouseAd(const std::string& bannerUri) {
 void IntoManager::showUpdatePrompt(const std::string& kind) {
     showInTurn([this, kind] {
         auto& ui = IntroUIManager::Instance();
-        ui.show(UI_INTRO::POPUP_VERSION_UPDATE);
-        if (auto* prompt = ui.get_uipage<PopupVersionUpdate>(UI_INTRO::POPUP_VERSION_UPDATE)) {
+        if (auto* prompt = ui.open<PopupVersionUpdate>(UI_INTRO::POPUP_VERSION_UPDATE)) {
             prompt->setData(kind);
             prompt->callback_on_touch = [this](std::string_view k) { on_version_update_touch(k); };
         }

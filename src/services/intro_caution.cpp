@@ -19,7 +19,7 @@ void PopupCaution::awake() {
             check = on;
         });
     }
-    services_panel::connect(*this, "bt_ok", services_panel::CANCEL, [this] {
+    onClickWithSound(*this, "bt_ok", services_panel::CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("ok", check);
     });
 }

@@ -1,5 +1,6 @@
 #include "services/intro_panels.hpp"
 
+#include "data/sound_manager.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/language_table.hpp"
@@ -19,7 +20,6 @@ RegisterComponent<IntroUIManager> registerIntroUi{"IntroUIManager"};
 
 using services_panel::CANCEL;
 using services_panel::CLICK;
-using services_panel::connect;
 
 // The two title pictures: their place and size on the intro screen.
 struct TitlePicture {
@@ -51,7 +51,7 @@ void UI_Intro::awake() {
     services_panel::setText(*this, "notice", tr("intro_notice"));
     services_panel::setText(*this, "version", std::string(GameInfo::VERSION));
     showTitle(engine().language().isSystemLanguageKorean());
-    connect(*this, "StartButton", CLICK, [this] {
+    onClickWithSound(*this, "StartButton", CLICK, [this] {
         if (callback_on_touch) callback_on_touch();
     });
 }
@@ -68,10 +68,10 @@ void UI_Intro::showTitle(bool systemLanguageKorean) {
 // ---- PopupVersionUpdate ----
 
 void PopupVersionUpdate::awake() {
-    connect(*this, "bt_yes", CLICK, [this] {
+    onClickWithSound(*this, "bt_yes", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("yes");
     });
-    connect(*this, "bt_no", CANCEL, [this] {
+    onClickWithSound(*this, "bt_no", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch(kind_ == "main" ? "exit" : "no");
     });
 }
@@ -86,7 +86,7 @@ void PopupVersionUpdate::setData(const std::string& kind) {
 // ---- PopupPlayLimitView ----
 
 void PopupPlayLimitView::awake() {
-    connect(*this, "bt_ok", CLICK, [this] { engine().platform().quit(); });
+    onClickWithSound(*this, "bt_ok", CLICK, [this] { engine().platform().quit(); });
 }
 
 void PopupPlayLimitView::setData(const std::string& limitDate) { services_panel::setText(*this, "limit_date", limitDate); }
@@ -94,14 +94,14 @@ void PopupPlayLimitView::setData(const std::string& limitDate) { services_panel:
 // ---- HouseAD ----
 
 void HouseAD::awake() {
-    connect(*this, "bt_exit", CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit");
     });
     auto play = [this] {
         if (callback_on_touch) callback_on_touch("play");
     };
-    connect(*this, "bt_play", CLICK, play);
-    connect(*this, "Banner", CLICK, play);
+    onClickWithSound(*this, "bt_play", CLICK, play);
+    onClickWithSound(*this, "Banner", CLICK, play);
 }
 
 void HouseAD::setData(const std::string& title, Sprite banner) {

@@ -21,6 +21,7 @@ public:
 
 protected:
     Bindings panelNames() const override { return panelTable(); }
+    std::vector<UI_INTRO> screenPanels() const override { return {UI_INTRO::INTRO, UI_INTRO::LOADING}; }
 };
 
 }  // namespace velmora

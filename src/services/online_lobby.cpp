@@ -38,7 +38,6 @@ LobyUIManager& ui() { return LobyUIManager::Instance(); }
 void hideLoading() { ui().hide(UI_LOBY::LOADING); }
 
 void backToLobby(LobyManager& m) {
-    m.loby_state = LobyManager::LOBY_STATUS::LOBY;
     if (m.lobby) {
         m.lobby->setMyItem();
         m.lobby->setMyMoney();
@@ -143,8 +142,7 @@ void setRanking(UI_Loby& lobby) {
 
 void popupRanking(LobyManager& m) {
     SoundManager::Instance().Play(lobby_panel::CLICK);
-    ui().show(UI_LOBY::POPUP_RANKING);
-    if (auto* p = ui().get_uipage<PopupRanking>(UI_LOBY::POPUP_RANKING)) {
+    if (auto* p = ui().open<PopupRanking>(UI_LOBY::POPUP_RANKING)) {
         p->callback_on_touch = [&m](std::string_view) {
             ui().hide(UI_LOBY::POPUP_RANKING);
             backToLobby(m);
@@ -157,8 +155,7 @@ void popupRanking(LobyManager& m) {
 
 void popupMoreGame(LobyManager& m) {
     SoundManager::Instance().Play(lobby_panel::CLICK);
-    ui().show(UI_LOBY::POPUP_MORE_GAME);
-    if (auto* p = ui().get_uipage<UI_MoreGame>(UI_LOBY::POPUP_MORE_GAME)) {
+    if (auto* p = ui().open<UI_MoreGame>(UI_LOBY::POPUP_MORE_GAME)) {
         p->setData();
         p->callback_on_touch = [&m] {
             ui().hide(UI_LOBY::POPUP_MORE_GAME);
@@ -174,7 +171,6 @@ void signInFromLobby(LobyManager& m) {
     signIn(m.node().guard([&m, forWhat] {
         if (m.lobby) m.lobby->setMyInfo();
         if (forWhat == "recommend") {
-            m.loby_state = LobyManager::LOBY_STATUS::OTHER;
             popupRecommend(m);
         } else if (forWhat == "backup") {
             memberReport(m.node());
@@ -186,9 +182,9 @@ void signInFromLobby(LobyManager& m) {
 // ---- referral ----
 
 void popupRecommend(LobyManager& m) {
-    ui().show(UI_LOBY::POPUP_RECOMMEND);
+    auto* p = ui().open<PopupRecommend>(UI_LOBY::POPUP_RECOMMEND);
     SoundManager::Instance().Play(lobby_panel::CLICK);
-    if (auto* p = ui().get_uipage<PopupRecommend>(UI_LOBY::POPUP_RECOMMEND))
+    if (p)
         p->callback_on_touch = [&m](std::string_view k) { on_recommend_touch(m, k); };
     recommendReward(m);
 }
@@ -219,8 +215,7 @@ void recommendReward(LobyManager& m) {
 }
 
 void popupRecommendInput(LobyManager& m) {
-    ui().show(UI_LOBY::POPUP_RECOMMEND_INPUT);
-    if (auto* p = ui().get_uipage<PopupRecommendInput>(UI_LOBY::POPUP_RECOMMEND_INPUT)) {
+    if (auto* p = ui().open<PopupRecommendInput>(UI_LOBY::POPUP_RECOMMEND_INPUT)) {
         p->setData();
         p->callback_on_touch = [&m](std::string_view k, const std::string& id) { on_recommend_input_touch(m, k, id); };
     }
@@ -247,8 +242,7 @@ void recommendInput(LobyManager& m, const std::string& id) {
 }
 
 void popupRecommendReward(LobyManager& m, int kind, const std::string& text, bool fromDeepLink) {
-    ui().show(UI_LOBY::POPUP_RECOMMEND_REWARD);
-    if (auto* p = ui().get_uipage<PopupRecommendReward>(UI_LOBY::POPUP_RECOMMEND_REWARD)) {
+    if (auto* p = ui().open<PopupRecommendReward>(UI_LOBY::POPUP_RECOMMEND_REWARD)) {
         p->setData(kind, text);
         p->callback_on_touch = [&m, fromDeepLink](std::string_view, int index) {
             on_recommend_reward_touch(m, index, fromDeepLink);
@@ -276,7 +270,6 @@ void recommendFromDeepLink(LobyManager& m) {
                                     ReferralOutcome o = recommendInputOutcome(readReply(r, d));
                                     // Every refusal is silent: the same link is sent at every lobby start.
                                     if (o.kind != 0 || !payReward(o.money)) return;
-                                    m.loby_state = LobyManager::LOBY_STATUS::OTHER;
                                     popupRecommendReward(m, 0, WhaTooUtility::getMoneyTextBase(o.money), true);
                                 }));
 }
@@ -285,22 +278,19 @@ void recommendFromDeepLink(LobyManager& m) {
 
 void popupDataBackup(LobyManager& m) {
     SoundManager::Instance().Play(lobby_panel::CLICK);
-    ui().show(UI_LOBY::POPUP_DATA_BACKUP);
-    if (auto* p = ui().get_uipage<PopupDataBackup>(UI_LOBY::POPUP_DATA_BACKUP))
+    if (auto* p = ui().open<PopupDataBackup>(UI_LOBY::POPUP_DATA_BACKUP))
         p->callback_on_touch = [&m](std::string_view k) { on_data_backup_touch(m, k); };
 }
 
 void on_data_backup_touch(LobyManager& m, std::string_view kind) {
     if (kind == "save") {
-        ui().show(UI_LOBY::POPUP_DATA_SAVE);
-        if (auto* p = ui().get_uipage<PopupDataSave>(UI_LOBY::POPUP_DATA_SAVE))
+        if (auto* p = ui().open<PopupDataSave>(UI_LOBY::POPUP_DATA_SAVE))
             p->callback_on_touch = [&m](std::string_view k) {
                 ui().hide(UI_LOBY::POPUP_DATA_SAVE);
                 if (k == "save") sendBackup(m, false);
             };
     } else if (kind == "load") {
-        ui().show(UI_LOBY::POPUP_DATA_LOAD);
-        if (auto* p = ui().get_uipage<PopupDataLoad>(UI_LOBY::POPUP_DATA_LOAD))
+        if (auto* p = ui().open<PopupDataLoad>(UI_LOBY::POPUP_DATA_LOAD))
             p->callback_on_touch = [&m](std::string_view k) {
                 ui().hide(UI_LOBY::POPUP_DATA_LOAD);
                 if (k == "load") sendRestore(m);
@@ -382,8 +372,7 @@ void sendRestore(LobyManager& m) {
 }
 
 void popupDataBackupResult(LobyManager& m, int kind, const std::string& text) {
-    ui().show(UI_LOBY::POPUP_DATA_BACKUP_RESULT);
-    auto* p = ui().get_uipage<PopupDataBackupResult>(UI_LOBY::POPUP_DATA_BACKUP_RESULT);
+    auto* p = ui().open<PopupDataBackupResult>(UI_LOBY::POPUP_DATA_BACKUP_RESULT);
     if (!p) return;
     p->setData(kind, text);
     p->callback_on_touch = [&m](std::string_view k) {

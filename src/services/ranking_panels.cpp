@@ -1,5 +1,6 @@
 #include "services/ranking_panels.hpp"
 
+#include "data/sound_manager.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
 #include "engine/registry.hpp"
@@ -65,7 +66,7 @@ void RankingList::setData(const std::vector<RankRow>& rows) {
 
 void PopupRanking::awake() {
     list = node().getComponentInChildren<RankingList>(true);
-    services_panel::connect(*this, "bt_exit", services_panel::CANCEL, [this] {
+    onClickWithSound(*this, "bt_exit", services_panel::CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("cancel");
     });
 }

@@ -19,24 +19,23 @@ RegisterComponent<PopupRecommendReward> registerPopupRecommendReward{"PopupRecom
 
 using services_panel::CANCEL;
 using services_panel::CLICK;
-using services_panel::connect;
 }  // namespace
 
 // ---- PopupRecommend ----
 
 void PopupRecommend::awake() {
-    connect(*this, "exit_bt", CANCEL, [this] {
+    onClickWithSound(*this, "exit_bt", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("exit");
     });
-    connect(*this, "bt_copy", CLICK, [this] {
+    onClickWithSound(*this, "bt_copy", CLICK, [this] {
         Utility::CopyToClipboard(GameInfo::userId);
         if (Node* note = find("copy_note")) note->setActive(true);  // the sign that it copied
     });
-    connect(*this, "bt_id_enter", CLICK, [this] {
+    onClickWithSound(*this, "bt_id_enter", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("id_enter");
     });
-    connect(*this, "bt_share", CLICK, [this] { share(); });
-    connect(*this, "bt_share_close", CANCEL, [this] {
+    onClickWithSound(*this, "bt_share", CLICK, [this] { share(); });
+    onClickWithSound(*this, "bt_share_close", CANCEL, [this] {
         if (Node* box = find("SharePanel")) box->setActive(false);
     });
 }
@@ -74,7 +73,7 @@ void PopupRecommendInput::awake() {
             if (callback_on_touch) callback_on_touch("ok", text);
         });
     }
-    connect(*this, "bt_cancel", CANCEL, [this] {
+    onClickWithSound(*this, "bt_cancel", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch("cancel", "");
     });
 }
@@ -87,7 +86,7 @@ void PopupRecommendInput::setData() {
 // ---- PopupRecommendReward ----
 
 void PopupRecommendReward::awake() {
-    connect(*this, "bt_ok", CLICK, [this] {
+    onClickWithSound(*this, "bt_ok", CLICK, [this] {
         if (callback_on_touch) callback_on_touch("ok", index);
     });
 }

@@ -8,14 +8,6 @@
 
 namespace velmora::services_panel {
 
-bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action) {
-    auto* bt = panel.findComponent<Button>(name);
-    if (!bt) return false;
-    bt->clearListeners();
-    onClickWithSound(*bt, sound ? sound : "", std::move(action));
-    return true;
-}
-
 namespace {
 TextBase* textOf(Node* n) {
     return n ? n->getComponentInChildren<TextBase>(true) : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// What the online panels share: connecting a button by name (its sound, then the action), setting a
+// What the online panels share (a button by name is bound with onClickWithSound): setting a
 // text by name, and showing a cached promotion picture.
 #include "engine/graphics.hpp"
 #include "engine/node.hpp"
@@ -14,9 +14,6 @@ namespace velmora::services_panel {
 inline constexpr const char* CLICK = "button_click";
 inline constexpr const char* CANCEL = "button_cancel";
 
-// Binds the button `name` below `panel` (replacing earlier listeners): plays `sound` (none when null),
-// then runs `action`. False when there is no such button.
-bool connect(Component& panel, std::string_view name, const char* sound, std::function<void()> action);
 // Sets the text of the object `name` below `panel` (its own text or its first child's).
 void setText(Component& panel, std::string_view name, const std::string& text);
 void setText(Node& parent, std::string_view name, const std::string& text);

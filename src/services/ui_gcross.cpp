@@ -43,10 +43,10 @@ void openPromotionEntry(Engine& engine, int index) {
 // ---- UI_GCross ----
 
 void UI_GCross::awake() {
-    services_panel::connect(*this, "down_bt", CLICK, [this] {
+    onClickWithSound(*this, "down_bt", CLICK, [this] {
         if (callback_on_touch) callback_on_touch();
     });
-    services_panel::connect(*this, "MainBanner", nullptr, [this] { selectIcon(0); });
+    onClickWithSound(*this, "MainBanner", nullptr, [this] { selectIcon(0); });
 }
 
 void UI_GCross::setData(bool) {
@@ -94,7 +94,7 @@ void UI_GCross::selectIcon(int index) { openPromotionEntry(engine(), index); }
 // ---- UI_MoreGame ----
 
 void UI_MoreGame::awake() {
-    services_panel::connect(*this, "exit_bt", CANCEL, [this] {
+    onClickWithSound(*this, "exit_bt", CANCEL, [this] {
         if (callback_on_touch) callback_on_touch();
     });
 }

@@ -21,10 +21,6 @@ RegisterComponent<PopupADView> registerPopupADView{"PopupADView"};
 
 // The item text counts up at the whole difference per second.
 constexpr double ITEM_COUNT_UP = 1.0;
-
-void onButton(Component& panel, std::string_view name, std::function<void()> action) {
-    if (auto* bt = panel.findComponent<Button>(name)) bt->onClick(std::move(action));
-}
 }  // namespace
 
 // ---- the item panel ----
@@ -33,14 +29,12 @@ void ItemStore::awake() {
     if (Node* n = find("myItem")) myItem = n->getComponent<TextBase>();
     if (Node* n = find("adBtTexts")) adBtTexts = n->getComponent<TextBase>();
     if (Node* n = find("freeCount")) freeCount = n->getComponent<TextBase>();
-    onButton(*this, "FreeSlot", [this] {
-        SoundManager::Instance().Play("button_click");
+    onClickWithSound(*this, "FreeSlot", "button_click", [this] {
         if (!freeItemReady(GameClock::now())) return;
         const auto [a, b] = freeSlotIndexes();
         if (callback_on_touch) callback_on_touch("buy", a, b);
     });
-    onButton(*this, "bt_exit", [this] {
-        SoundManager::Instance().Play("button_cancel");
+    onClickWithSound(*this, "bt_exit", "button_cancel", [this] {
         if (callback_on_touch) callback_on_touch("exit", 0, 0);
     });
 }
@@ -110,12 +104,10 @@ std::pair<int, int> StoreEn::freeSlotIndexes() const { return {shop::STORE_EN_FR
 
 void PopupADView::awake() {
     if (Node* n = find("count")) count = n->getComponent<TextBase>();
-    onButton(*this, "bt_ok", [this] {
-        SoundManager::Instance().Play("button_click");
+    onClickWithSound(*this, "bt_ok", "button_click", [this] {
         if (callback_on_touch) callback_on_touch("ad_view", tab_index, content_index);
     });
-    onButton(*this, "bt_cancel", [this] {
-        SoundManager::Instance().Play("button_cancel");
+    onClickWithSound(*this, "bt_cancel", "button_cancel", [this] {
         if (callback_on_touch) callback_on_touch("cancel", tab_index, content_index);
     });
 }

@@ -148,6 +148,9 @@ void GameManager::start() {
     PokerInfo::resetTableState();
 
     GameUIManager& ui = GameUIManager::Instance();
+    // While any pop-up of the table is open (the close button may ask over another one) the table's
+    // own touches and its back key wait.
+    ui.watchPopups(*this, [this] { ableToTouch = !popupOpen(); });
     ui_Poker = ui.get_uipage<UI_Poker>(UI_GAME::POKER_UI);
     if (ui_Poker) {
         ui_Poker->setData();
@@ -209,8 +212,7 @@ void GameManager::windowClosing() {
 }
 
 bool GameManager::popupOpen() const {
-    return GameUIManager::Instance().anyShownExcept(
-        {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI});
+    return GameUIManager::Instance().popupOpen();
 }
 
 namespace {
@@ -262,10 +264,8 @@ void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
 
 void GameManager::popupExit(const std::string& kind) {
     GameUIManager& ui = GameUIManager::Instance();
-    ableToTouch = false;
     exitOpen_ = true;
-    ui.show(UI_GAME::POPUP_EXIT);
-    if (auto* p = ui.get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)) {
+    if (auto* p = ui.open<PopupExit>(UI_GAME::POPUP_EXIT)) {
         p->setData(kind);
         p->callback_on_touch = [this](std::string_view k) { popupExitTouch(k); };
     }
@@ -274,8 +274,6 @@ void GameManager::popupExit(const std::string& kind) {
 void GameManager::popupExitTouch(std::string_view kind) {
     exitOpen_ = false;
     GameUIManager::Instance().hide(UI_GAME::POPUP_EXIT);
-    // The window's close button may have asked over another pop-up, which still holds the touches.
-    ableToTouch = !popupOpen();
     if (kind == "loby") {
         if (logging()) logEvent("visit_end", {{"reason", "left"}});
         leaveToLobby();
@@ -304,10 +302,8 @@ void GameManager::leaveToLobby() {
 
 void GameManager::popupResultMoneyCharge(const Money& chargeMoney) {
     GameUIManager& ui = GameUIManager::Instance();
-    ableToTouch = false;
     chargeOpen_ = true;
-    ui.show(UI_GAME::RESULT_MONEY_CHARGE);
-    if (auto* p = ui.get_uipage<ResultMoneyCharge>(UI_GAME::RESULT_MONEY_CHARGE)) {
+    if (auto* p = ui.open<ResultMoneyCharge>(UI_GAME::RESULT_MONEY_CHARGE)) {
         p->setData(WhaTooUtility::getMoneyTextBase(chargeMoney));
         p->callback_on_touch = [this](std::string_view k) { popupResultMoneyChargeTouch(k); };
     }
@@ -324,7 +320,6 @@ void GameManager::popupResultMoneyChargeTouch(std::string_view kind) {
         return;
     }
     GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
-    ableToTouch = true;
     chargeOpen_ = false;
 }
 
@@ -338,22 +333,18 @@ void GameManager::rewardedMoneyCharge() {
     saveHumanMoney();
     Utility::LogAnalyticsEvent(AnalyticsEvents::AD_MONEY_50);
     showSeatMoney(0);
-    ableToTouch = true;
     chargeOpen_ = false;
 }
 
 void GameManager::popupHidenChange() {
     GameUIManager& ui = GameUIManager::Instance();
-    ableToTouch = false;
-    ui.show(UI_GAME::POPUP_HIDEN_CHANGE);
-    if (auto* p = ui.get_uipage<PopupHidenChange>(UI_GAME::POPUP_HIDEN_CHANGE))
+    if (auto* p = ui.open<PopupHidenChange>(UI_GAME::POPUP_HIDEN_CHANGE))
         p->callback_on_touch = [this](std::string_view k) { popupHidenChangeTouch(k); };
 }
 
 void GameManager::showDownEffect() {
     GameUIManager& ui = GameUIManager::Instance();
-    ui.show(UI_GAME::SHOW_DOWN);
-    if (auto* sd = ui.get_uipage<ShowDown>(UI_GAME::SHOW_DOWN)) sd->setData();
+    if (auto* sd = ui.open<ShowDown>(UI_GAME::SHOW_DOWN)) sd->setData();
 }
 
 void GameManager::effectEnd() { GameUIManager::Instance().hide(UI_GAME::SHOW_DOWN); }

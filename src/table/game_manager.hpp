@@ -82,7 +82,7 @@ public:
     std::array<std::vector<Node*>, 7> player_bet_coin{};
 
     std::uint8_t gameSpeed = 1;
-    bool ableToTouch = true;
+    bool ableToTouch = true;  // false while a pop-up is open: follows the panel manager's pop-ups
     std::unique_ptr<PokerManager> pokerManager;
     std::unique_ptr<HandDriver> driver;
     UI_Poker* ui_Poker = nullptr;

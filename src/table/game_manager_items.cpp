@@ -95,8 +95,7 @@ const std::string& GameManager::itemUseKind() const {
 void GameManager::itemUseOpen(const std::string& kind) {
     clearItemSelections();
     GameUIManager& ui = GameUIManager::Instance();
-    ui.show(UI_GAME::ITEM_USE_UI);
-    if (auto* p = ui.get_uipage<UI_ItemUse>(UI_GAME::ITEM_USE_UI)) {
+    if (auto* p = ui.open<UI_ItemUse>(UI_GAME::ITEM_USE_UI)) {
         p->setData(kind, &changeCards, &changePoketCards);
         p->callback_on_touch = [this](std::string_view k) { itemUseTouch(k); };
     }
@@ -231,7 +230,6 @@ void GameManager::popupHidenChangeTouch(std::string_view kind) {
         return;
     }
     GameUIManager::Instance().hide(UI_GAME::POPUP_HIDEN_CHANGE);
-    ableToTouch = true;
 }
 
 void GameManager::rewardedHidenChange() {
@@ -241,7 +239,6 @@ void GameManager::rewardedHidenChange() {
     ui.hide(UI_GAME::POPUP_HIDEN_CHANGE);
     if (ui_Poker) ui_Poker->visibleHidenChangeBT(false);
     isHidenChangeAd = true;
-    ableToTouch = true;
     poker_state = POKER_STATUS::CARD_6TH_CHOICE;
     if (ui_BettingButton) ui_BettingButton->playerBettingBT_Disabled();
     itemUseOpen("myCardChoice2");
@@ -360,10 +357,8 @@ bool GameManager::adViewOpen() const { return GameUIManager::Instance().isShown(
 
 void GameManager::popupStore() {
     GameUIManager& ui = GameUIManager::Instance();
-    ableToTouch = false;
     const UI_GAME page = storePage();
-    ui.show(page);
-    if (auto* store = ui.get_uipage<ItemStore>(page)) {
+    if (auto* store = ui.open<ItemStore>(page)) {
         store->setData(1);
         if (page == UI_GAME::STORE)
             store->callback_on_touch = [this](std::string_view k, int i, int) { popupStoreTouch(k, i); };
@@ -378,15 +373,13 @@ void GameManager::on_store_en_touch(std::string_view kind, int tab, int index) {
     (void)index;
     GameUIManager& ui = GameUIManager::Instance();
     if (kind == "buy") {
-        ui.show(UI_GAME::POPUP_AD_VIEW);
-        if (auto* p = ui.get_uipage<PopupADView>(UI_GAME::POPUP_AD_VIEW)) {
+        if (auto* p = ui.open<PopupADView>(UI_GAME::POPUP_AD_VIEW)) {
             p->setData(tab, shop::FREE_SLOT, shop::FREE_ITEM_COUNT);
             p->callback_on_touch = [this](std::string_view k, int t, int i) { on_popup_ad_view_touch(k, t, i); };
         }
     } else if (kind == "exit") {
         ui.hide(storePage());
         ui.hide(UI_GAME::POPUP_AD_VIEW);
-        ableToTouch = true;
     }
 }
 

@@ -28,6 +28,11 @@ std::string_view uiGameObjectName(UI_GAME page);
 class GameUIManager : public PanelManager<GameUIManager, UI_GAME> {
 protected:
     Bindings panelNames() const override;
+    // The table itself: the seats' panel, the betting buttons and chips, the showdown and the item
+    // choice. Every other panel is a pop-up over it.
+    std::vector<UI_GAME> screenPanels() const override {
+        return {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI};
+    }
 };
 
 }  // namespace velmora

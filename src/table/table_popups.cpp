@@ -14,32 +14,21 @@ RegisterComponent<ResultMoneyCharge> registerResultMoneyCharge{"ResultMoneyCharg
 RegisterComponent<PopupHidenChange> registerPopupHidenChange{"PopupHidenChange"};
 RegisterComponent<ShowDown> registerShowDown{"ShowDown"};
 
-// Connects the named button of a panel: plays the sound, then reports the kind.
-template <class Cb>
-void connect(Component& panel, std::string_view button, const char* sound, std::string kind, Cb* callback) {
-    if (auto* bt = panel.findComponent<Button>(button)) {
-        std::string snd = sound;
-        bt->onClick([callback, snd, kind] {
-            SoundManager::Instance().Play(snd);
-            if (*callback) (*callback)(kind);
-        });
-    }
+// Binds the named button of a pop-up: its sound, then the kind `kind()` gives to the pop-up's callback.
+template <class Panel, class Kind>
+void report(Panel& panel, std::string_view button, const char* sound, Kind kind) {
+    onClickWithSound(panel, button, sound, [&panel, kind] {
+        if (panel.callback_on_touch) panel.callback_on_touch(kind());
+    });
 }
 }  // namespace
 
 // ---- PopupExit ----
 
 void PopupExit::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     if (Node* t = find("Text")) text = t->getComponent<TextBase>();
-    connect(*this, "bt_cancel", "button_cancel", "cancel", &callback_on_touch);
-    if (auto* ok = findComponent<Button>("bt_ok")) {
-        ok->onClick([this] {
-            SoundManager::Instance().Play("button_click");
-            if (callback_on_touch) callback_on_touch(exitKind == "loby" ? "loby" : "exit");
-        });
-    }
+    report(*this, "bt_cancel", "button_cancel", [] { return "cancel"; });
+    report(*this, "bt_ok", "button_click", [this] { return exitKind == "loby" ? "loby" : "exit"; });
 }
 
 void PopupExit::setData(const std::string& kind) {
@@ -50,11 +39,9 @@ void PopupExit::setData(const std::string& kind) {
 // ---- ResultMoneyCharge ----
 
 void ResultMoneyCharge::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     if (Node* m = find("Money")) money = m->getComponent<TextBase>();
-    connect(*this, "ad_view", "button_click", "ad_view", &callback_on_touch);
-    connect(*this, "bt_exit", "button_cancel", "exit", &callback_on_touch);
+    report(*this, "ad_view", "button_click", [] { return "ad_view"; });
+    report(*this, "bt_exit", "button_cancel", [] { return "exit"; });
 }
 
 void ResultMoneyCharge::setData(const std::string& chargeMoney) {
@@ -66,17 +53,13 @@ void ResultMoneyCharge::setData(const std::string& chargeMoney) {
 // ---- PopupHidenChange ----
 
 void PopupHidenChange::awake() {
-    if (awoken_) return;
-    awoken_ = true;
-    connect(*this, "ad_view", "button_click", "ad_view", &callback_on_touch);
-    connect(*this, "bt_exit", "button_cancel", "exit", &callback_on_touch);
+    report(*this, "ad_view", "button_click", [] { return "ad_view"; });
+    report(*this, "bt_exit", "button_cancel", [] { return "exit"; });
 }
 
 // ---- ShowDown ----
 
 void ShowDown::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     show_ = find("show");
     down_ = find("down");
     backlight_ = find("backlight");

@@ -22,9 +22,6 @@ public:
     // "loby" asks about leaving the table ("quit_game"), anything else about quitting the program
     // ("game_exit", which says so plainly: the table's back key quits, it does not leave).
     void setData(const std::string& kind);
-
-private:
-    bool awoken_ = false;
 };
 
 class ResultMoneyCharge : public Component {
@@ -35,18 +32,12 @@ public:
     void awake() override;
     // `chargeMoney` is the amount already in money text form.
     void setData(const std::string& chargeMoney);
-
-private:
-    bool awoken_ = false;
 };
 
 class PopupHidenChange : public Component {
 public:
     std::function<void(std::string_view)> callback_on_touch;
     void awake() override;
-
-private:
-    bool awoken_ = false;
 };
 
 // The showdown banner: "show" and "down" slide in, a flash, and both fade out; the panel reports the
@@ -59,7 +50,6 @@ public:
 
 private:
     Node *show_ = nullptr, *down_ = nullptr, *backlight_ = nullptr, *plash_ = nullptr;
-    bool awoken_ = false;
 };
 
 }  // namespace velmora

@@ -33,8 +33,6 @@ std::string bbingLiteral() {
 // ---- UI_BettingButton ----
 
 void UI_BettingButton::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     // The keys: the number keys in the buttons' reading order (die, call, bbing on the upper row,
     // quarter, half, all-in below), and each button's initial.
     struct Part {
@@ -160,8 +158,6 @@ void UI_BettingButton::touched(BetButton b) {
 // ---- UI_BettingUI ----
 
 void UI_BettingUI::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     for (int i = 0; i < 7; ++i) {
         betIcon[i] = find("BetIcon" + std::to_string(i));
         if (betIcon[i])

@@ -51,7 +51,6 @@ private:
     Button* button(BetButton b) const;
     UIText* label(BetButton b) const;
     BettingButtonsView view_ = bettingButtonsDisabled();
-    bool awoken_ = false;
 };
 
 class UI_BettingUI : public Component {
@@ -80,7 +79,6 @@ public:
 
 private:
     std::array<TweenHandle, 7> pulse_{};
-    bool awoken_ = false;
 };
 
 }  // namespace velmora

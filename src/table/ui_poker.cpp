@@ -35,8 +35,6 @@ void UI_Poker::configure(const Json& fields) {
 }
 
 void UI_Poker::awake() {
-    if (awoken_) return;
-    awoken_ = true;
     struct Bt {
         const char* name;
         const char* kind;

@@ -63,7 +63,6 @@ public:
 
 private:
     void send(std::string_view kind, int index);
-    bool awoken_ = false;
 };
 
 }  // namespace velmora

@@ -225,6 +225,81 @@ TEST(PanelManagers, BindEveryPanelByNameAndShowHideAndHandThemOut) {
     EXPECT_FALSE(s.find("PopupExit")->activeSelf());
 }
 
+enum class UI_STACK { TABLE, STORE, AD_VIEW, EXIT };
+
+class StackUIManager : public PanelManager<StackUIManager, UI_STACK> {
+protected:
+    Bindings panelNames() const override {
+        return {{UI_STACK::TABLE, "Table"}, {UI_STACK::STORE, "Store"}, {UI_STACK::AD_VIEW, "AdView"},
+                {UI_STACK::EXIT, "Exit"}};
+    }
+    std::vector<UI_STACK> screenPanels() const override { return {UI_STACK::TABLE}; }
+};
+
+struct TouchFlag : Component {
+    bool ableToTouch = true;
+};
+
+TEST(PanelManagers, ThePopUpOpenedLastTakesTheTouchesAndAWatcherFollowsEveryChange) {
+    TestEngine t;
+    Scene& s = t.loadLayout(R"({"nodes": [{"name": "UIManager", "children": [{"name": "Table"},
+        {"name": "Store", "active": false}, {"name": "AdView", "active": false}, {"name": "Exit", "active": false}]},
+        {"name": "Controller"}]})");
+    s.find("UIManager")->addComponent<StackUIManager>();
+    s.find("Exit")->addComponent<ExitPanel>();
+    auto& flag = s.find("Controller")->addComponent<TouchFlag>();
+    auto& ui = StackUIManager::Instance();
+    int calls = 0;
+    ui.watchPopups(flag, [&] {
+        ++calls;
+        flag.ableToTouch = !ui.popupOpen();
+    });
+    using P = UI_STACK;
+    EXPECT_TRUE(ui.takesTouches(P::TABLE));
+    EXPECT_EQ(ui.topPopup(), std::nullopt);
+
+    ui.show(P::STORE);
+    ui.show(P::AD_VIEW);
+    EXPECT_FALSE(flag.ableToTouch);
+    EXPECT_EQ(ui.topPopup(), P::AD_VIEW);
+    EXPECT_TRUE(ui.takesTouches(P::AD_VIEW));
+    EXPECT_FALSE(ui.takesTouches(P::STORE)) << "covered by the confirmation";
+    EXPECT_FALSE(ui.takesTouches(P::TABLE));
+    EXPECT_FALSE(ui.takesTouches(P::EXIT)) << "not shown";
+
+    // open() shows the panel on top and hands out its component in one step; a shown panel opened
+    // again comes back to the top.
+    ExitPanel* exit = ui.open<ExitPanel>(P::EXIT);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit, s.findComponent<ExitPanel>("Exit"));
+    EXPECT_EQ(ui.topPopup(), P::EXIT);
+    ui.open<Component>(P::STORE);
+    EXPECT_EQ(ui.topPopup(), P::STORE);
+
+    // Closing the top one hands the touches to the one opened before it; a panel hidden behind the
+    // manager's back is skipped.
+    ui.close(P::STORE);
+    EXPECT_EQ(ui.topPopup(), P::EXIT);
+    s.find("Exit")->setActive(false);
+    EXPECT_EQ(ui.topPopup(), P::AD_VIEW);
+    ui.close(P::AD_VIEW);
+    EXPECT_FALSE(ui.popupOpen());
+    EXPECT_TRUE(flag.ableToTouch);
+    EXPECT_TRUE(ui.takesTouches(P::TABLE));
+
+    // The main screen's panels are no pop-ups: showing them tells no watcher.
+    const int before = calls;
+    ui.hide(P::TABLE);
+    ui.show(P::TABLE);
+    EXPECT_EQ(calls, before);
+
+    // A watcher goes with its owner.
+    s.find("Controller")->destroy();
+    t->runFrames(1);
+    ui.show(P::STORE);
+    EXPECT_EQ(calls, before);
+}
+
 TEST(SceneSingletons, AreFoundInTheSceneCreatedWhenAbsentAndFoundAgainAfterASceneChange) {
     TestEngine t;
     Scene& first = t.loadLayout(R"({"nodes": [{"name": "UIManager", "children": [{"name": "PokerUI"}, {"name": "PopupExit"}]}]})",
