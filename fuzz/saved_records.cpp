@@ -1,9 +1,11 @@
-// The saved-record loader. The input is up to four stored texts, for SET_UP, GAME, AD_TIME and
-// EVENT_LOG in that order, separated by lines "====" (a missing part: the key is absent). After loading:
+// The saved-record loader. The input is up to one stored text per saved record, in the order of
+// GameData::recordKeys() (SET_UP, GAME, AD_TIME, EVENT_LOG), separated by lines "====" (a missing part: the key is absent). After loading:
 // no stored text is lost (it is still under its key or kept aside byte for byte), the money and the
 // item count are amounts the game can use, and loading the repaired store again sets nothing aside.
-#include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/money.hpp"
 #include "data/game_data.hpp"
@@ -25,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (Log::setQuiet(true), true);
     (void)quiet;
     const std::string input = fuzz::text(data, size);
-    const std::array<const char*, 4> keys = {GameData::SET_UP, GameData::GAME, GameData::AD_TIME,
-                                             GameData::EVENT_LOG};
-    std::array<std::optional<std::string>, 4> stored;
+    static const std::vector<std::string_view> keys = GameData::recordKeys();
+    std::vector<std::optional<std::string>> stored(keys.size());
     const std::string_view separator = "\n====\n";
     std::size_t from = 0;
     for (std::size_t i = 0; i < keys.size() && from <= input.size(); ++i) {

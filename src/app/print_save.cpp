@@ -1,7 +1,9 @@
 #include "app/print_save.hpp"
 
-#include <array>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,19 +29,19 @@ nlohmann::ordered_json profileOf(const std::filesystem::path& dataFolder) {
 }  // namespace
 
 PrintedSave printSave(const std::filesystem::path& dataFolder) {
-    constexpr std::array<const char*, 4> kKeys = {GameData::SET_UP, GameData::GAME, GameData::AD_TIME,
-                                                  GameData::EVENT_LOG};
+    const std::vector<std::string_view> keys = GameData::recordKeys();
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     const std::filesystem::path file = dataFolder / kStoreFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        for (const char* key : kKeys) out[key] = nullptr;
+        for (std::string_view key : keys) out[std::string(key)] = nullptr;
         out["PROFILE"] = profileOf(dataFolder);
         return {0, out.dump(2)};
     }
     auto opened = SqliteKeyValueStore::open(file);
     if (!opened.store) return {1, opened.error};
-    for (const char* key : kKeys) {
+    for (std::string_view name : keys) {
+        const std::string key(name);
         StoreRead r = opened.store->read(key);
         if (r.failed()) return {1, "the saved game " + file.string() + " cannot be read: " + r.error};
         if (!r.found()) {

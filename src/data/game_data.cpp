@@ -1,9 +1,10 @@
 #include "data/game_data.hpp"
 
 #include <array>
-#include <cmath>
+#include <type_traits>
+#include <utility>
 
-#include "core/money.hpp"
+#include "data/saved_record.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/debug_log.hpp"
 #include "data/tables/game_clock.hpp"
@@ -13,9 +14,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr std::array<const char*, 4> kKeys = {GameData::SET_UP, GameData::GAME, GameData::AD_TIME,
-                                              GameData::EVENT_LOG};
 
 template <class R>
 std::vector<std::string> fieldLines(const R& record) {
@@ -30,76 +28,6 @@ std::vector<std::string> fieldLines(const R& record) {
 template <class R>
 void printRecord(const R& record) {
     for (const auto& line : record.printLines()) DEBUG_LOG(line);
-}
-
-// A stored value quoted in a log line: short, on one line.
-std::string quoted(const ordered_json& value) {
-    std::string text = value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    constexpr std::size_t kMost = 40;
-    if (text.size() > kMost) text = text.substr(0, kMost) + "...";
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return text;
-}
-
-// Reads every field of `stored` into `out`. A field that is there but does not read back as it was
-// stored (the wrong JSON type, out of the field's range, a fraction in an integer) takes its value in
-// `defaults`, and the reason is added to `problems`. Missing fields keep their zero value.
-template <class R>
-void readFields(const ordered_json& stored, R& out, const R& defaults, std::vector<std::string>& problems) {
-    fromJsonValue(stored, out);
-    std::apply(
-        [&](const auto&... f) {
-            (([&] {
-                 auto it = stored.find(f.name);
-                 if (it == stored.end() || toJson(out.*(f.member)) == *it) return;
-                 problems.push_back(std::string(f.name) + " " + quoted(*it) + " cannot be read");
-                 out.*(f.member) = defaults.*(f.member);
-             }()),
-             ...);
-        },
-        R::jsonFields());
-}
-
-// Money saved as a JSON number (by hand, or by an older writer) is taken as its digits, so that it
-// reads like the text the game writes. Fractions and numbers too large to be exact stay as they are
-// and are found unreadable.
-void moneyNumberAsDigits(ordered_json& stored, const char* field) {
-    auto it = stored.find(field);
-    if (it == stored.end()) return;
-    if (it->is_number_integer() || it->is_number_unsigned()) {
-        *it = it->dump();
-    } else if (it->is_number_float()) {
-        const double v = it->get<double>();
-        constexpr double kExact = 9007199254740992.0;  // 2^53: every integer below is exact in a double
-        if (std::trunc(v) == v && std::fabs(v) < kExact) *it = std::to_string(static_cast<std::int64_t>(v));
-    }
-}
-
-// Checks a money field the game parses later: text that is not a decimal integer of at most
-// Money::MAX_TEXT_LENGTH characters gets `fallback`, a negative amount 0. An empty text is accepted
-// when `emptyMeansZero` (the coffer before its first use).
-void checkMoney(std::string& money, const char* field, const std::string& fallback, bool emptyMeansZero,
-                std::vector<std::string>& problems) {
-    if (money.empty() && emptyMeansZero) return;
-    const Money::Parsed p = Money::parseChecked(money);
-    if (!p.money) {
-        problems.push_back(std::string(field) + " " + quoted(ordered_json(money)) + " is " + p.error);
-        money = fallback;
-    } else if (p.money->sign() < 0) {
-        problems.push_back(std::string(field) + " " + quoted(ordered_json(money)) + " is negative");
-        money = "0";
-    }
-}
-
-// A field that was stored but lies outside its range takes `fallback`, with the reason. Fields that
-// were not stored keep their zero value, as readFields leaves them.
-template <class T>
-void keepInRange(const ordered_json& stored, const char* field, bool inRange, T& value, const T& fallback,
-                 std::vector<std::string>& problems) {
-    if (inRange || !stored.contains(field)) return;
-    problems.push_back(std::string(field) + " " + quoted(stored[field]) + " is out of range");
-    value = fallback;
 }
 
 bool isDate(std::string_view text) { return text.size() == 10 && LocalTime::parseDate(text); }
@@ -117,6 +45,105 @@ bool isYYMMDD(std::string_view text) {
     const std::string full = "20" + std::string(text.substr(0, 2)) + "-" + std::string(text.substr(2, 2)) + "-" +
                              std::string(text.substr(4, 2));
     return isDate(full);
+}
+
+// --- the records' rules: what a stored field must keep to be read as it is ----------------------------
+
+using SetUp = GameData::SetUp;
+using Game = GameData::Game;
+using AdTime = GameData::AdTime;
+using EventLog = GameData::EventLog;
+
+constexpr FieldRule<SetUp> kSetUpRules[] = {
+    inRangeRule<&SetUp::voice>("voice", [](const SetUp& s, const RepairClock&) { return s.voice < SetUp::VOICE_COUNT; }),
+    inRangeRule<&SetUp::speed>("speed", [](const SetUp& s, const RepairClock&) { return s.speed < SetUp::SPEED_COUNT; }),
+    // A play limit never ends later than the longest one the options can set.
+    inRangeRule<&SetUp::restrictions_date>("restrictions_date",
+                                           [](const SetUp& s, const RepairClock& c) {
+                                               std::optional<LocalTime> limitEnd;
+                                               if (c.at) limitEnd = c.at->date().addDays(SetUp::PLAY_LIMIT_MOST_DAYS);
+                                               return s.restrictions_date.empty() ||
+                                                      (isDate(s.restrictions_date) &&
+                                                       dateNoLaterThan(s.restrictions_date, limitEnd));
+                                           }),
+    inRangeRule<&SetUp::gift_date>("gift_date",
+                                   [](const SetUp& s, const RepairClock&) { return s.gift_date.empty() || isDate(s.gift_date); }),
+    inRangeRule<&SetUp::review_check>(
+        "review_check", [](const SetUp& s, const RepairClock&) { return s.review_check <= SetUp::REVIEW_FINISHED; }),
+    inRangeRule<&SetUp::textScale>("textScale",
+                                   [](const SetUp& s, const RepairClock&) { return SetUp::isTextScale(s.textScale); }),
+};
+
+constexpr FieldRule<Game> kGameRules[] = {
+    moneyRule<&Game::gameMoney>("gameMoney", MoneyField::Required),
+    notNegativeRule<&Game::myItem>("myItem"),
+};
+
+// A cool-down never ends later than its length after now: one that does would keep its box or the
+// free item away for as long as it says.
+constexpr FieldRule<AdTime> kAdTimeRules[] = {
+    inRangeRule<&AdTime::adTime2>(
+        "adTime2", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime2, c.latest(GameInfo::luckyCoolTime1)); }),
+    inRangeRule<&AdTime::adTime3>(
+        "adTime3", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime3, c.latest(GameInfo::luckyCoolTime2)); }),
+    inRangeRule<&AdTime::adTime4>(
+        "adTime4", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime4, c.latest(GameInfo::freeCoolTime)); }),
+};
+
+constexpr FieldRule<EventLog> kEventLogRules[] = {
+    moneyRule<&EventLog::eventLog1>("eventLog1", MoneyField::EmptyMeansZero),
+    // Empty is what an older writer left for a record without it, and reads back as written.
+    inRangeRule<&EventLog::installDate>(
+        "installDate", [](const EventLog& e, const RepairClock&) { return e.installDate.empty() || isYYMMDD(e.installDate); }),
+    inRangeRule<&EventLog::eventLog2>(
+        "eventLog2", [](const EventLog& e, const RepairClock&) { return e.eventLog2.empty() || e.eventLog2 == "true"; }),
+};
+
+constexpr RecordSchema<SetUp> kSetUp{GameData::SET_UP, [](const RepairClock&) { return SetUp::defaults(); }, kSetUpRules};
+constexpr RecordSchema<Game> kGame{GameData::GAME, [](const RepairClock&) { return Game::defaults(); }, kGameRules};
+constexpr RecordSchema<AdTime> kAdTime{GameData::AD_TIME, [](const RepairClock&) { return AdTime::defaults(); },
+                                       kAdTimeRules};
+constexpr RecordSchema<EventLog> kEventLog{
+    GameData::EVENT_LOG, [](const RepairClock& c) { return EventLog::defaults(c.today); }, kEventLogRules};
+
+// One row per saved record of GameData, in the order they load and saveAll() writes them. Everything
+// that goes from a key to its record (load, repair, save, defaults) goes through this table.
+struct RecordRow {
+    const char* key;
+    std::string (*text)(const GameData&);
+    void (*setDefaults)(GameData&, const RepairClock&);
+    // Reads a stored text into the record through the repair step; returns why it was repaired ("" when
+    // it was read as stored). With `onlyObject`, a text that is not a JSON object changes nothing and
+    // gives none.
+    std::optional<std::string> (*read)(GameData&, std::string_view text, const RepairClock&, bool onlyObject);
+};
+
+template <auto Member, const auto& Schema>
+constexpr RecordRow row() {
+    using R = std::remove_cvref_t<decltype(std::declval<GameData&>().*Member)>;
+    return {Schema.key, [](const GameData& d) { return recordToText(d.*Member); },
+            [](GameData& d, const RepairClock& c) { d.*Member = Schema.defaults(c); },
+            [](GameData& d, std::string_view text, const RepairClock& c, bool onlyObject) -> std::optional<std::string> {
+                R record;
+                StoredRecordRead r = readStoredRecord(Schema, text, record, c);
+                if (!r.object && onlyObject) return std::nullopt;
+                d.*Member = std::move(record);
+                return std::move(r.reason);
+            }};
+}
+
+constexpr RecordRow kRecords[] = {
+    row<&GameData::setUp, kSetUp>(),
+    row<&GameData::game, kGame>(),
+    row<&GameData::adTime, kAdTime>(),
+    row<&GameData::eventLog, kEventLog>(),
+};
+constexpr std::size_t kRecordCount = std::size(kRecords);
+
+const RecordRow* findRecord(std::string_view key) {
+    for (const RecordRow& r : kRecords)
+        if (key == r.key) return &r;
+    return nullptr;
 }
 
 }  // namespace
@@ -180,13 +207,19 @@ StoreStatus GameData::open(const std::filesystem::path& dataFolder) {
     auto opened = SqliteKeyValueStore::open(dataFolder / kStoreFileName);
     if (!opened.store) return StoreStatus::failure(opened.error);
     // Read every record once now, so a file that opens but cannot be read stops the start here.
-    for (const char* key : kKeys) {
-        if (auto r = opened.store->read(key); r.failed())
+    for (const RecordRow& record : kRecords) {
+        if (auto r = opened.store->read(record.key); r.failed())
             return StoreStatus::failure("The saved game " + opened.store->file().string() +
                                         " cannot be read: " + r.error + ". The file has been left as it is.");
     }
     StoreUtility::setDeviceStore(opened.store);
     return StoreStatus::success();
+}
+
+std::vector<std::string_view> GameData::recordKeys() {
+    std::vector<std::string_view> keys;
+    for (const RecordRow& record : kRecords) keys.emplace_back(record.key);
+    return keys;
 }
 
 StoreStatus GameData::init() {
@@ -201,26 +234,27 @@ StoreStatus GameData::init() {
 
 StoreStatus GameData::loadAll() {
     KeyValueStore& kv = store();
-    std::array<StoreRead, kKeys.size()> reads;
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        reads[i] = kv.read(kKeys[i]);
+    std::array<StoreRead, kRecordCount> reads;
+    for (std::size_t i = 0; i < kRecordCount; ++i) {
+        reads[i] = kv.read(kRecords[i].key);
         if (reads[i].failed()) {
             storeError_ = reads[i].error;
             return StoreStatus::failure(storeError_);
         }
     }
     setAside_.clear();
+    const RepairClock clock = RepairClock::of(today_(), now_());
     StoreStatus result;
     bool anyFound = false;
     for (const StoreRead& r : reads) anyFound = anyFound || r.found();
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        const char* key = kKeys[i];
+    for (std::size_t i = 0; i < kRecordCount; ++i) {
+        const RecordRow& record = kRecords[i];
         if (!reads[i].found()) {
-            setDefaults(key);
-            if (auto st = save(key); !st && result) result = st;
+            record.setDefaults(*this, clock);
+            if (auto st = save(record.key); !st && result) result = st;
             // A store that kept its other records but lost the money is damaged, not a new game: the
             // player starts over with the new player's money, and is told so.
-            if (key == std::string_view(GAME) && anyFound) {
+            if (record.key == std::string_view(GAME) && anyFound) {
                 const std::string reason = "the GAME record is missing while the other records remain";
                 logWarn("The saved GAME could not be read ({}); it starts again from the new player's record.", reason);
                 setAside_.push_back({GAME, "", reason});
@@ -229,21 +263,9 @@ StoreStatus GameData::loadAll() {
             continue;
         }
         const std::string& text = *reads[i].value;
-        const JsonRead<ordered_json> read = readJsonChecked<ordered_json>(text);
-        const ordered_json& stored = read.value;
-        std::string reason;
-        if (read.tooDeep) {
-            setDefaults(key);
-            reason = "the record is nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
-        } else if (!stored.is_object()) {
-            setDefaults(key);
-            reason = "the record is not a JSON object";
-        } else {
-            std::vector<std::string> problems = applyRepaired(key, stored);
-            for (std::size_t k = 0; k < problems.size(); ++k) reason += (k ? "; " : "") + problems[k];
-        }
+        const std::string reason = *record.read(*this, text, clock, false);
         if (reason.empty()) continue;
-        if (auto st = keepAsideAndSave(key, text, reason); !st) {
+        if (auto st = keepAsideAndSave(record.key, text, reason, clock.now); !st) {
             // Nothing may overwrite a value that could not be kept.
             storeError_ = st.error;
             return st;
@@ -252,91 +274,19 @@ StoreStatus GameData::loadAll() {
     return result;
 }
 
-std::vector<std::string> GameData::applyRepaired(std::string_view key, const ordered_json& stored) {
-    std::vector<std::string> problems;
-    const std::optional<LocalTime> now = LocalTime::parse(now_());
-    auto latest = [&](int seconds) { return now ? std::optional(now->addSeconds(seconds)) : std::nullopt; };
-    if (key == SET_UP) {
-        const SetUp d = SetUp::defaults();
-        readFields(stored, setUp, d, problems);
-        SetUp& s = setUp;
-        keepInRange(stored, "voice", s.voice < SetUp::VOICE_COUNT, s.voice, d.voice, problems);
-        keepInRange(stored, "speed", s.speed < SetUp::SPEED_COUNT, s.speed, d.speed, problems);
-        std::optional<LocalTime> limitEnd;
-        if (now) limitEnd = now->date().addDays(SetUp::PLAY_LIMIT_MOST_DAYS);
-        keepInRange(stored, "restrictions_date",
-                    s.restrictions_date.empty() || (isDate(s.restrictions_date) && dateNoLaterThan(s.restrictions_date, limitEnd)),
-                    s.restrictions_date, d.restrictions_date, problems);
-        keepInRange(stored, "gift_date", s.gift_date.empty() || isDate(s.gift_date), s.gift_date, d.gift_date, problems);
-        keepInRange(stored, "review_check", s.review_check <= SetUp::REVIEW_FINISHED, s.review_check, d.review_check,
-                    problems);
-        if (!stored.contains("textScale")) s.textScale = d.textScale;
-        keepInRange(stored, "textScale", SetUp::isTextScale(s.textScale), s.textScale, d.textScale, problems);
-    } else if (key == GAME) {
-        ordered_json j = stored;
-        moneyNumberAsDigits(j, "gameMoney");
-        const Game defaults = Game::defaults();
-        readFields(j, game, defaults, problems);
-        if (!j.contains("gameMoney")) {
-            problems.push_back("gameMoney is missing");
-            game.gameMoney = defaults.gameMoney;
-        }
-        checkMoney(game.gameMoney, "gameMoney", defaults.gameMoney, false, problems);
-        if (game.myItem < 0) {
-            problems.push_back("myItem " + std::to_string(game.myItem) + " is negative");
-            game.myItem = 0;
-        }
-    } else if (key == AD_TIME) {
-        const AdTime d = AdTime::defaults();
-        readFields(stored, adTime, d, problems);
-        // A cool-down never ends later than its length after now: one that does would keep its box
-        // or the free item away for as long as it says.
-        AdTime& a = adTime;
-        keepInRange(stored, "adTime2", dateNoLaterThan(a.adTime2, latest(GameInfo::luckyCoolTime1)), a.adTime2, d.adTime2,
-                    problems);
-        keepInRange(stored, "adTime3", dateNoLaterThan(a.adTime3, latest(GameInfo::luckyCoolTime2)), a.adTime3, d.adTime3,
-                    problems);
-        keepInRange(stored, "adTime4", dateNoLaterThan(a.adTime4, latest(GameInfo::freeCoolTime)), a.adTime4, d.adTime4,
-                    problems);
-    } else if (key == EVENT_LOG) {
-        ordered_json j = stored;
-        moneyNumberAsDigits(j, "eventLog1");
-        const EventLog d = EventLog::defaults(today_());
-        readFields(j, eventLog, d, problems);
-        checkMoney(eventLog.eventLog1, "eventLog1", "", true, problems);
-        EventLog& e = eventLog;
-        // Empty is what a record without the field reads (and writes back) as.
-        keepInRange(j, "installDate", e.installDate.empty() || isYYMMDD(e.installDate), e.installDate, d.installDate,
-                    problems);
-        keepInRange(j, "eventLog2", e.eventLog2.empty() || e.eventLog2 == "true", e.eventLog2, d.eventLog2, problems);
-    }
-    return problems;
-}
-
-StoreStatus GameData::keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason) {
-    KeyValueStore& kv = store();
-    const std::string base = std::string(key) + SET_ASIDE_MARK + now_();
-    std::string keptAs = base;
-    // Damaged starts within one second, or at a time the clock has shown before (set back), must not
-    // share a key: the first free number is taken, however many there are. The store holds finitely
-    // many keys, so one is always free.
-    for (std::uint64_t n = 2;; ++n) {
-        StoreRead r = kv.read(keptAs);
-        if (r.failed()) return StoreStatus::failure(r.error);
-        if (!r.found()) break;
-        keptAs = base + " #" + std::to_string(n);
-    }
-    StoreStatus st = kv.writeAll({{keptAs, text}, {std::string(key), *recordText(key)}});
-    if (!st) {
+StoreStatus GameData::keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason,
+                                       const std::string& now) {
+    const KeptAside kept = keepAsideAndWrite(store(), key, text, findRecord(key)->text(*this), now);
+    if (!kept.status) {
         logError("The saved {} could not be read ({}) and could not be set aside: {}. Nothing more is saved.", key,
-                 reason, st.error);
-        return st;
+                 reason, kept.status.error);
+        return kept.status;
     }
     logWarn("The saved {} could not be read as it was ({}); the stored text is kept under \"{}\".", key, reason,
-            keptAs);
-    setAside_.push_back({std::string(key), keptAs, reason});
+            kept.keptAs);
+    setAside_.push_back({std::string(key), kept.keptAs, reason});
     noticePending_ = true;
-    return st;
+    return kept.status;
 }
 
 bool GameData::takeSetAsideNotice() {
@@ -346,49 +296,23 @@ bool GameData::takeSetAsideNotice() {
 }
 
 StoreStatus GameData::saveAll() {
-    return save({SET_UP, GAME, AD_TIME, EVENT_LOG});
-}
-
-std::optional<std::string> GameData::recordText(std::string_view key) const {
-    if (key == SET_UP) return recordToText(setUp);
-    if (key == GAME) return recordToText(game);
-    if (key == AD_TIME) return recordToText(adTime);
-    if (key == EVENT_LOG) return recordToText(eventLog);
-    return std::nullopt;
-}
-
-bool GameData::applyText(std::string_view key, std::string_view text) {
-    auto apply = [&](auto& record) {
-        auto parsed = recordFromText<std::decay_t<decltype(record)>>(text);
-        if (!parsed) return false;
-        record = std::move(*parsed);
-        return true;
-    };
-    if (key == SET_UP) return apply(setUp);
-    if (key == GAME) return apply(game);
-    if (key == AD_TIME) return apply(adTime);
-    if (key == EVENT_LOG) return apply(eventLog);
-    return false;
-}
-
-void GameData::setDefaults(std::string_view key) {
-    if (key == SET_UP) setUp = SetUp::defaults();
-    else if (key == GAME) game = Game::defaults();
-    else if (key == AD_TIME) adTime = AdTime::defaults();
-    else if (key == EVENT_LOG) eventLog = EventLog::defaults(today_());
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const RecordRow& record : kRecords) entries.emplace_back(record.key, record.text(*this));
+    if (!storeError_.empty()) return StoreStatus::failure("not saved, the store could not be read: " + storeError_);
+    return store().writeAll(entries);
 }
 
 StoreStatus GameData::save(std::string_view key) {
-    auto text = recordText(key);
-    if (!text) return StoreStatus::failure("no saved record is named \"" + std::string(key) + "\"");
+    const RecordRow* record = findRecord(key);
+    if (!record) return StoreStatus::failure("no saved record is named \"" + std::string(key) + "\"");
     if (!storeError_.empty()) return StoreStatus::failure("not saved, the store could not be read: " + storeError_);
-    return store().write(key, *text);
+    return store().write(key, record->text(*this));
 }
 
 StoreStatus GameData::save(std::initializer_list<std::string_view> keys) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (std::string_view key : keys) {
-        if (auto text = recordText(key)) entries.emplace_back(std::string(key), std::move(*text));
+        if (const RecordRow* record = findRecord(key)) entries.emplace_back(std::string(key), record->text(*this));
     }
     if (entries.empty()) return StoreStatus::failure("none of the keys names a saved record");
     if (!storeError_.empty()) return StoreStatus::failure("not saved, the store could not be read: " + storeError_);
@@ -397,10 +321,11 @@ StoreStatus GameData::save(std::initializer_list<std::string_view> keys) {
 }
 
 bool GameData::load(std::string_view key) {
-    if (!recordText(key)) return false;
+    const RecordRow* record = findRecord(key);
+    if (!record) return false;
     StoreRead r = store().read(key);
     if (!r.found()) return false;
-    return applyText(key, *r.value);
+    return record->read(*this, *r.value, RepairClock::of(today_(), now_()), true).has_value();
 }
 
 }  // namespace velmora

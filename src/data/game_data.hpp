@@ -11,7 +11,8 @@
 // stored text as it was under a key of its own ("GAME.set_aside 2026-01-31 12:00:00"), writes one log
 // line, and only then repairs the record. Money saved as a JSON number is read as its digits; a
 // money text that is not a decimal integer gets the default; negative money and item counts read as
-// 0. The first scene tells the player once (takeSetAsideNotice()).
+// 0. The first scene tells the player once (takeSetAsideNotice()). The records' defaults and ranges
+// are one table in game_data.cpp, read through the repair step of saved_record.hpp.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "data/record_json.hpp"
+#include "data/saved_record.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "fx/c_singleton.hpp"
 
@@ -156,6 +158,9 @@ public:
     explicit GameData(std::shared_ptr<KeyValueStore> store, std::function<std::string()> today = {},
                       std::function<std::string()> now = {});
 
+    // The keys of the saved records, in the order they load and saveAll() writes them.
+    static std::vector<std::string_view> recordKeys();
+
     // Opens the saved game in `dataFolder` as the run's device store. Fails with a message for the
     // player when the file cannot be opened, is not a saved game, is damaged, or its records cannot be
     // read; the file is then left untouched and the game should not start.
@@ -164,8 +169,9 @@ public:
     // Starts from empty records and loads them (loadAll). Called once, when the intro starts (or
     // the table, for a run opened there). A failure of an earlier load no longer counts.
     StoreStatus init();
-    // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored, or,
-    // when the key is absent, set to the defaults and written at once. A stored value that cannot be
+    // Each record in the order SET_UP, GAME, AD_TIME, EVENT_LOG: taken from the store as stored (a
+    // field the stored object lacks takes its default), or, when the key is absent, set to the
+    // defaults and written at once. A stored value that cannot be
     // read as it is (not a JSON object; a field of the wrong type or out of its range, the ranges of
     // the settings above, dates that are not dates, a play limit or a cool-down ending later than
     // it could have been set to end; the money missing, not a decimal integer or negative; a
@@ -181,8 +187,9 @@ public:
     StoreStatus save(std::string_view key);
     // Writes the named records in one transaction: after a crash either all of them are saved or none.
     StoreStatus save(std::initializer_list<std::string_view> keys);
-    // Replaces the record named by `key` with the stored one; false (record unchanged) for another
-    // key, an absent key or a value that is not a JSON object.
+    // Replaces the record named by `key` with the stored one, read and repaired as loadAll() reads it
+    // but with nothing set aside or written; false (record unchanged) for another key, an absent key
+    // or a value that is not a JSON object.
     bool load(std::string_view key);
 
     // A stored value that loadAll() kept aside before repairing its record, or a GAME record that was
@@ -198,7 +205,7 @@ public:
     // True once after a load that set a value aside: the scene that asks shows the player the notice.
     bool takeSetAsideNotice();
     // The prefix of the keys set-aside values are kept under: "GAME" + SET_ASIDE_MARK + the time.
-    static constexpr const char* SET_ASIDE_MARK = ".set_aside ";
+    static constexpr const char* SET_ASIDE_MARK = SET_ASIDE_KEY_MARK;
 
     // The reason saves are refused, empty while the store is healthy.
     const std::string& storeError() const { return storeError_; }
@@ -209,14 +216,9 @@ public:
 
 private:
     KeyValueStore& store();
-    std::optional<std::string> recordText(std::string_view key) const;  // none for an unknown key
-    bool applyText(std::string_view key, std::string_view text);       // false when not a record
-    // Reads a stored object into the record named by `key`, repairing what cannot be read; returns
-    // the reasons, one per repaired field (none when the record was read as stored).
-    std::vector<std::string> applyRepaired(std::string_view key, const ordered_json& stored);
-    void setDefaults(std::string_view key);
-    // Keeps `text` under a new key and writes the record `key` in one transaction.
-    StoreStatus keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason);
+    // Keeps `text` under a new key and writes the repaired record `key` in one transaction.
+    StoreStatus keepAsideAndSave(std::string_view key, const std::string& text, const std::string& reason,
+                                 const std::string& now);
 
     std::shared_ptr<KeyValueStore> store_;  // null: the device store
     std::function<std::string()> today_;

@@ -1,7 +1,9 @@
 #include "services/gcross.hpp"
 
 #include "core/url_text.hpp"
+#include "data/saved_record.hpp"
 #include "data/store_utility.hpp"
+#include "data/tables/game_clock.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/log.hpp"
 #include "services/server_reply.hpp"
@@ -27,6 +29,22 @@ bool isPlainFileName(std::string_view name, std::size_t maxLength) {
 // A cached picture's file: "icon_" or "banner_" and a safe package name.
 bool isPictureFile(std::string_view file) { return isPlainFileName(file, GCross::MAX_PACKAGE_NAME + 7); }
 
+using List = GCross::GCrossDataList;
+
+// No entries; the list is filled up to COUNT stale entries after it is read.
+List emptyList(const RepairClock&) { return List{}; }
+
+// The list is read through the same repair step as the player's records: a stored list the game
+// could not have written is kept aside before it is replaced.
+constexpr FieldRule<List> kListRules[] = {
+    inRangeRule<&List::list_count>("list_count",
+                                   [](const List& l, const RepairClock&) {
+                                       return l.list_count >= 0 && l.list_count <= GCross::COUNT &&
+                                              static_cast<std::size_t>(l.list_count) <= l.list.size();
+                                   }),
+};
+constexpr RecordSchema<List> kListSchema{GCross::GCROSS, &emptyList, kListRules};
+
 }  // namespace
 
 void GCross::init() {
@@ -36,16 +54,25 @@ void GCross::init() {
 }
 
 void GCross::loadList() {
-    if (StoreUtility::isSaveData(GCROSS)) {
-        if (auto stored = StoreUtility::jsonDataLoad<GCrossDataList>(GCROSS)) {
-            dataList = std::move(*stored);
-            dataList.list.resize(COUNT);
-            return;
-        }
+    const LocalTime now = GameClock::now();
+    const RepairClock clock = RepairClock::of(now.yyMMdd(), now.dateTimeText());
+    const std::optional<std::string> text = StoreUtility::dataLoad(GCROSS);
+    if (!text) {
+        dataList = emptyList(clock);
+        dataList.list.resize(COUNT);
+        saveList();
+        return;
     }
-    dataList.list_count = 0;
-    dataList.list.assign(COUNT, GCrossData{});
-    saveList();
+    const std::string reason = readStoredRecord(kListSchema, *text, dataList, clock).reason;
+    dataList.list.resize(COUNT);
+    if (reason.empty()) return;
+    const KeptAside kept =
+        keepAsideAndWrite(StoreUtility::deviceStore(), GCROSS, *text, recordToText(dataList), clock.now);
+    if (kept.status.ok())
+        logWarn("the stored promotion list could not be read as it was ({}); it is kept under \"{}\"", reason,
+                kept.keptAs);
+    else
+        logWarn("the stored promotion list could not be read ({}) nor set aside: {}", reason, kept.status.error);
 }
 
 void GCross::saveList() {

@@ -72,7 +72,10 @@ public:
     bool visibleMoreGameBT = false;  // the lobby shows its more-games button
     GCrossDataList dataList;
 
-    // Clears requireLoading and loads the stored list (or makes and saves an empty one).
+    // Clears requireLoading and loads the stored list (or makes and saves an empty one). A stored list
+    // that is not one the game writes (not an object, a field of the wrong type, a count outside 0 to
+    // COUNT or past the stored entries) is kept aside under "GCross.set_aside TIME" and replaced by
+    // its repaired form.
     void init();
     void loadList();
     void saveList();

@@ -187,7 +187,7 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
         {R"({"myItem":-4,"gameMoney":"700"})", "700", 0, true},
         {R"({"myItem":"many","gameMoney":"700"})", "700", 10, true},
         {R"({"myItem":2147483648,"gameMoney":"700"})", "700", 10, true},
-        {R"({"gameMoney":"700"})", "700", 0, false},  // a missing count is none
+        {R"({"gameMoney":"700"})", "700", 10, false},  // a missing count is a new player's
         {"not json", "1000000000", 10, true},
         {"[]", "1000000000", 10, true},
         // An extra field nested deeper than any record the game writes: unreadable as a whole, and
@@ -311,7 +311,7 @@ TEST_F(GameDataTest, UnreadableFieldsOfEveryRecordAreSetAsideAndTakeTheirDefault
     EXPECT_EQ(d.setUp.gift_date, "");
     EXPECT_EQ(d.adTime.adTime1, "simple");
     EXPECT_EQ(d.adTime.adTime2, "2024-01-01");
-    EXPECT_EQ(d.adTime.adTime3, "");  // missing fields are empty
+    EXPECT_EQ(d.adTime.adTime3, "2024-01-01");  // a missing field takes its default
     EXPECT_EQ(d.eventLog.installDate, "230101");
     EXPECT_EQ(d.eventLog.eventLog1, "");
     EXPECT_EQ(d.eventLog.eventLog2, "true");
@@ -331,6 +331,47 @@ TEST_F(GameDataTest, UnreadableFieldsOfEveryRecordAreSetAsideAndTakeTheirDefault
         store->write(GameData::EVENT_LOG, stored);
         ASSERT_TRUE(d.init());
         EXPECT_EQ(d.eventLog.eventLog1, coffer) << stored;
+    }
+}
+
+// A record saved before one of its fields existed, or edited by hand, reads that field as a new
+// player's record has it (sound on, normal speed, ten items, rewards due, installed today), leaves
+// the others as stored, and is not rewritten. Only the money is damage when it is missing.
+TEST(GameDataMissingFields, AFieldTheStoredRecordLacksTakesItsDefault) {
+    const ordered_json defaults[] = {toJson(GameData::SetUp::defaults()), toJson(GameData::Game::defaults()),
+                                     toJson(GameData::AdTime::defaults()),
+                                     toJson(GameData::EventLog::defaults("240315"))};
+    // Stored values that differ from every default, so a field read as stored is told from one defaulted.
+    const ordered_json stored[] = {
+        ordered_json::parse(R"({"soundOn":false,"voice":2,"speed":0,"restrictions_date":"2026-12-30","gift_date":"2026-12-01","review_check":1,"language":"en","server_url":"http://s","hideReasons":true,"showOdds":true,"hideCoach":true,"textScale":125})"),
+        ordered_json::parse(R"({"myItem":3,"gameMoney":"700"})"),
+        ordered_json::parse(R"({"adTime1":"simple","adTime2":"2026-12-24 09:00:00","adTime3":"2026-12-24 09:00:00","adTime4":"2026-12-24 09:00:00","adTime5":"x"})"),
+        ordered_json::parse(R"({"installDate":"230101","eventLog1":"5","eventLog2":"true","eventLog3":"token"})"),
+    };
+    const std::vector<std::string_view> keys = GameData::recordKeys();
+    ASSERT_EQ(keys.size(), std::size(stored));
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        for (const auto& [field, defaultValue] : defaults[r].items()) {
+            const std::string key(keys[r]);
+            SCOPED_TRACE(key + " without " + field);
+            ordered_json record = stored[r];
+            ASSERT_TRUE(record.contains(field));
+            record.erase(field);
+            auto kv = std::make_shared<MemoryKeyValueStore>();
+            for (std::size_t k = 0; k < keys.size(); ++k) kv->write(keys[k], (k == r ? record : stored[k]).dump());
+            GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
+            Log::startCapture();
+            ASSERT_TRUE(d.init());
+            Log::stopCapture();
+            const ordered_json read[] = {toJson(d.setUp), toJson(d.game), toJson(d.adTime), toJson(d.eventLog)};
+            for (const auto& [name, value] : read[r].items())
+                EXPECT_EQ(value, name == field ? defaultValue : stored[r][name]) << name;
+            const bool damage = key == GameData::GAME && field == "gameMoney";
+            EXPECT_EQ(d.takeSetAsideNotice(), damage);
+            if (!damage) {
+                EXPECT_EQ(kv->get(key), std::optional<std::string>(record.dump()));  // not rewritten
+            }
+        }
     }
 }
 

@@ -99,6 +99,48 @@ TEST_F(GCrossTest, FewerGamesLowerTheCountMoreThanTenKeepTheFirstTenAndOtherCode
     EXPECT_EQ(g.dataList.list[0].image_cache, 3);
 }
 
+// A stored list the game could not have written is kept, byte for byte, before the repaired list
+// replaces it; a list the game wrote reads back without anything kept aside.
+TEST_F(GCrossTest, AStoredListThatCannotBeReadAsItIsIsKeptAsideAndRepaired) {
+    const std::string oneGame =
+        R"({"package_name":"com.a","game_title":"A","image_cache":1,"game_icon_name":"icon_com.a","game_banner_name":"banner_com.a","game_download_url":"u","reward":0,"new_best":1})";
+    struct Case {
+        std::string stored;
+        int count;  // the valid entries after loading
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {R"({"list_count":1,"list":[)" + oneGame + "]}", 1, false},
+        {"not json", 0, true},
+        {"[]", 0, true},
+        {R"({"list_count":11,"list":[)" + oneGame + "]}", 0, true},  // more than the list can hold
+        {R"({"list_count":-1,"list":[]})", 0, true},
+        {R"({"list_count":"1","list":[)" + oneGame + "]}", 0, true},
+        {R"({"list_count":1,"list":"com.a"})", 0, true},
+        {R"({"list_count":2,"list":[)" + oneGame + "]}", 0, true},  // more than it stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::vector<std::string> before;
+        for (const auto& [key, value] : w.store->values()) before.push_back(key);
+        for (const auto& key : before) w.store->erase(key);
+        w.store->write(GCross::GCROSS, c.stored);
+        g.init();
+        EXPECT_EQ(g.count(), c.count);
+        EXPECT_EQ(g.dataList.list.size(), 10u);
+        std::vector<std::string> kept;
+        for (const auto& [key, value] : w.store->values())
+            if (key.rfind("GCross.set_aside ", 0) == 0 && value == c.stored) kept.push_back(key);
+        EXPECT_EQ(kept.size(), c.keptAside ? 1u : 0u);
+        const std::string now = w.store->values().at(GCross::GCROSS);
+        if (c.keptAside) {
+            EXPECT_EQ(json::parse(now)["list_count"], c.count);
+        } else {
+            EXPECT_EQ(now, c.stored);
+        }
+    }
+}
+
 TEST_F(GCrossTest, TrackingLinksGoThroughTheTrackingPageWhenThisRunHasOne) {
     g.log_page = "http://h/api/log.php";
     EXPECT_EQ(g.trackingLink("com.x", GCross::HOUSE_AD, "https://s.example/p?id=com.x&a=1 2"),
