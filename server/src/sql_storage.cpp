@@ -1,6 +1,6 @@
-// The storage over either SQL engine. The statements are the same text on both; the schema's
-// column types differ, and a ranking input is a database function on PostgreSQL and the server's
-// own steps on SQLite.
+// The storage over either SQL engine. The statements are the same text on both; the schema is one
+// description made into each engine's statements (sql_schema.cpp), and a ranking input is a
+// database function on PostgreSQL and the server's own steps on SQLite.
 //
 // Ranking without scanning the table: every ranked player has one rank key (money zero-padded,
 // then the inverted order in which the money was reached), unique and indexed, so the best player
@@ -23,6 +23,7 @@
 
 #include "money_text.hpp"
 #include "sql_connection.hpp"
+#include "sql_schema.hpp"
 #include "storage.hpp"
 
 namespace velmora::server {
@@ -35,187 +36,6 @@ constexpr std::int64_t POSTGRES_BLOCK_SPLIT = 1024;
 constexpr std::int64_t SQLITE_BLOCK_SPLIT = 256;
 
 std::int64_t toInt(const std::optional<std::string>& v) { return v ? std::stoll(*v) : 0; }
-
-const char* SQLITE_SCHEMA = R"(
-CREATE TABLE IF NOT EXISTS members (
-  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, phone_model TEXT NOT NULL, game_version TEXT NOT NULL,
-  store TEXT NOT NULL, secret_hash TEXT NOT NULL, first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS ranking (
-  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, rank_key TEXT NOT NULL UNIQUE,
-  is_computer INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS rank_block (lower_key TEXT PRIMARY KEY, n INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS referrals (
-  newcomer_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, inviter_money TEXT NOT NULL,
-  created INTEGER NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
-CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);
-INSERT INTO meta (key, value) VALUES ('reach_seq', 0) ON CONFLICT DO NOTHING;
-INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
-)";
-
-const char* POSTGRES_SCHEMA = R"(
-CREATE TABLE IF NOT EXISTS members (
-  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, phone_model TEXT NOT NULL, game_version TEXT NOT NULL,
-  store TEXT NOT NULL, secret_hash TEXT NOT NULL, first_seen BIGINT NOT NULL, last_seen BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS ranking (
-  user_id TEXT PRIMARY KEY, user_name TEXT NOT NULL, rank_key TEXT COLLATE "C" NOT NULL UNIQUE,
-  is_computer INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS rank_block (lower_key TEXT COLLATE "C" PRIMARY KEY, n BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS referrals (
-  newcomer_id TEXT PRIMARY KEY, inviter_id TEXT NOT NULL, inviter_money TEXT NOT NULL,
-  created BIGINT NOT NULL, collected INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS referrals_waiting ON referrals (inviter_id) WHERE collected = 0;
-CREATE TABLE IF NOT EXISTS backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BIGINT NOT NULL);
-CREATE SEQUENCE IF NOT EXISTS reach_seq;
-INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING;
-)";
-
-// The schema has a version, kept in meta as 'schema_version'. The two texts above are the first
-// schema (version 1, which recorded no version); each step below brings a database one version
-// forward. A new database runs the first schema and every step, so a new database and an upgraded
-// one are the same. A released step is never edited: a change is a new step.
-constexpr std::int64_t SCHEMA_VERSION = 3;
-
-struct SchemaStep {
-    std::int64_t to;
-    const char* sqlite;
-    const char* postgres;
-};
-
-// 2: a restore keeps the copy it took (restored_backups), and on PostgreSQL a ranking input is one
-// call of a database function (one round trip instead of a dozen statements).
-const char* SQLITE_STEP_2 = R"SQL(
-CREATE TABLE restored_backups (
-  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL);
-)SQL";
-
-const char* POSTGRES_STEP_2 = R"SQL(
-CREATE TABLE restored_backups (
-  user_id TEXT PRIMARY KEY, data TEXT NOT NULL, saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL);
-
--- The rank block holding a key, locked until the end of the transaction. After the lock the block is
--- looked up again: a change that held the lock before may have split or removed it.
-CREATE OR REPLACE FUNCTION velmora_locked_block(p_key TEXT, OUT b_lower TEXT, OUT b_n BIGINT, OUT b_upper TEXT)
-LANGUAGE plpgsql AS $fn$
-DECLARE
-  v_locked TEXT;
-BEGIN
-  LOOP
-    SELECT b.lower_key, b.n, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key)
-      INTO b_lower, b_n, b_upper
-      FROM rank_block b WHERE b.lower_key <= p_key ORDER BY b.lower_key DESC LIMIT 1;
-    IF v_locked IS NOT NULL AND v_locked = b_lower THEN
-      RETURN;
-    END IF;
-    PERFORM pg_advisory_xact_lock(7305001, hashtext(b_lower));
-    v_locked := b_lower;
-  END LOOP;
-END
-$fn$;
-
--- A ranking input: checks the secret's digest (access 0 not a member, 1 granted, 2 denied), stores
--- a granted member's new score (p_score: the money zero-padded to 40 digits) and answers the place
--- with the neighbours. The same steps as the server's own code for SQLite.
-CREATE OR REPLACE FUNCTION velmora_rank_input(p_user TEXT, p_hash TEXT, p_score TEXT,
-    OUT access INTEGER, OUT my_rank BIGINT, OUT my_name TEXT, OUT my_key TEXT,
-    OUT up_name TEXT, OUT up_key TEXT, OUT down_name TEXT, OUT down_key TEXT)
-LANGUAGE plpgsql AS $fn$
-DECLARE
-  v_hash TEXT;
-  v_old TEXT;
-  o_lower TEXT; o_n BIGINT; o_upper TEXT;
-  n_lower TEXT; n_n BIGINT; n_upper TEXT;
-  v_middle TEXT;
-BEGIN
-  access := 0;
-  my_name := '';
-  my_key := p_score || '00000000000000000000';
-  IF p_user <> '' THEN
-    SELECT m.secret_hash, m.user_name, r.rank_key INTO v_hash, my_name, v_old
-      FROM members m LEFT JOIN ranking r ON r.user_id = m.user_id WHERE m.user_id = p_user;
-    IF NOT FOUND THEN
-      my_name := '';
-    ELSIF p_hash = '' OR v_hash <> p_hash THEN
-      access := 2;
-      RETURN;
-    ELSE
-      access := 1;
-    END IF;
-  END IF;
-  IF access = 1 AND v_old IS NOT NULL AND left(v_old, 40) = p_score THEN
-    my_key := v_old;
-  ELSIF access = 1 THEN
-    -- The ranking's commit does not wait for the disk: every lobby start reports the money again.
-    PERFORM set_config('synchronous_commit', 'off', true);
-    -- One player's changes run one after another, so the key read next is the current one.
-    PERFORM 1 FROM members WHERE user_id = p_user FOR UPDATE;
-    SELECT rank_key INTO v_old FROM ranking WHERE user_id = p_user;
-    IF v_old IS NOT NULL AND left(v_old, 40) = p_score THEN
-      my_key := v_old;
-    ELSE
-      my_key := p_score || lpad((99999999999999999999::numeric - nextval('reach_seq'))::text, 20, '0');
-      -- The blocks of the old and the new key are locked in key order, the lower one first.
-      IF v_old IS NOT NULL AND v_old COLLATE "C" < my_key COLLATE "C" THEN
-        SELECT * INTO o_lower, o_n, o_upper FROM velmora_locked_block(v_old);
-      END IF;
-      SELECT * INTO n_lower, n_n, n_upper FROM velmora_locked_block(my_key);
-      IF v_old IS NOT NULL AND v_old COLLATE "C" > my_key COLLATE "C" THEN
-        SELECT * INTO o_lower, o_n, o_upper FROM velmora_locked_block(v_old);
-      END IF;
-      IF v_old IS NOT NULL THEN
-        UPDATE ranking SET rank_key = my_key, user_name = my_name WHERE user_id = p_user;
-      ELSE
-        INSERT INTO ranking (user_id, user_name, rank_key) VALUES (p_user, my_name, my_key);
-      END IF;
-      -- Moving inside one block changes no count.
-      IF v_old IS NULL OR o_lower <> n_lower THEN
-        IF v_old IS NOT NULL THEN
-          IF o_n <= 1 AND o_lower <> '' THEN
-            DELETE FROM rank_block WHERE lower_key = o_lower;
-          ELSE
-            UPDATE rank_block SET n = n - 1 WHERE lower_key = o_lower;
-          END IF;
-        END IF;
-        UPDATE rank_block SET n = n + 1 WHERE lower_key = n_lower;
-        -- A block grown past 1024 players is split at its middle key.
-        IF n_n + 1 > 1024 THEN
-          SELECT rank_key INTO v_middle FROM ranking
-            WHERE rank_key >= n_lower AND rank_key < COALESCE(n_upper, ':') ORDER BY rank_key LIMIT 1 OFFSET 512;
-          IF FOUND THEN
-            INSERT INTO rank_block (lower_key, n) VALUES (v_middle, n_n + 1 - 512);
-            UPDATE rank_block SET n = 512 WHERE lower_key = n_lower;
-          END IF;
-        END IF;
-      END IF;
-    END IF;
-  END IF;
-  -- The rank: the counts of the blocks above plus the keys above inside the own block, read in one
-  -- statement so that both come from one snapshot.
-  SELECT (SELECT COALESCE(SUM(x.n), 0) FROM rank_block x WHERE x.lower_key > b.lower_key)
-       + (SELECT COUNT(*) FROM ranking r WHERE r.rank_key > my_key AND r.rank_key < COALESCE(
-            (SELECT MIN(y.lower_key) FROM rank_block y WHERE y.lower_key > b.lower_key), ':')) + 1
-    INTO my_rank
-    FROM (SELECT lower_key FROM rank_block WHERE lower_key <= my_key ORDER BY lower_key DESC LIMIT 1) b;
-  SELECT r.user_name, r.rank_key INTO up_name, up_key
-    FROM ranking r WHERE r.rank_key > my_key ORDER BY r.rank_key LIMIT 1;
-  SELECT r.user_name, r.rank_key INTO down_name, down_key
-    FROM ranking r WHERE r.rank_key < my_key ORDER BY r.rank_key DESC LIMIT 1;
-END
-$fn$;
-)SQL";
-
-// 3: a taken copy remembers the digest of the token its restore carried (empty: none), so the
-// same restore sent again gets the same copy.
-const char* STEP_3 = R"SQL(
-ALTER TABLE restored_backups ADD COLUMN token_hash TEXT NOT NULL DEFAULT '';
-)SQL";
-
-const SchemaStep SCHEMA_STEPS[] = {
-    {2, SQLITE_STEP_2, POSTGRES_STEP_2},
-    {3, STEP_3, STEP_3},
-};
 
 class ConnectionPool {
 public:
@@ -731,31 +551,27 @@ private:
             auto rows = c.query("SELECT value FROM meta WHERE key = 'schema_version'");
             found = rows.empty() ? 1 : toInt(rows[0][0]);
         }
-        if (found > SCHEMA_VERSION) {
+        const std::int64_t current = schemaVersion();
+        if (found > current) {
             throw SqlError("the database has schema version " + std::to_string(found) +
                                ", made by a newer velmora-server; this one knows versions up to " +
-                               std::to_string(SCHEMA_VERSION) +
+                               std::to_string(current) +
                                " and leaves the database untouched: run the newer server on it",
                            false);
         }
-        if (found == SCHEMA_VERSION) return;
+        if (found == current) return;
         c.beginWrite(true);
         try {
-            if (found == 0) c.script(postgres_ ? POSTGRES_SCHEMA : SQLITE_SCHEMA);
-            for (const SchemaStep& step : SCHEMA_STEPS) {
-                if (step.to <= std::max<std::int64_t>(found, 1)) continue;
-                const char* text = postgres_ ? step.postgres : step.sqlite;
-                if (*text) c.script(text);
-            }
+            c.script(schemaStatements(postgres_ ? SqlDialect::Postgres : SqlDialect::Sqlite, found));
             c.execute("INSERT INTO meta (key, value) VALUES ('schema_version', $1) "
                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      {SCHEMA_VERSION});
+                      {current});
             c.commit();
         } catch (...) {
             c.rollback();
             throw;
         }
-        if (found > 0) upgrade_ = SchemaUpgrade{found, SCHEMA_VERSION};
+        if (found > 0) upgrade_ = SchemaUpgrade{found, current};
     }
 
     static bool sameHash(const std::string& a, const std::string& b) {

@@ -108,6 +108,52 @@ TEST_P(SchemaSteps, ANewDatabaseStartsAtTheCurrentVersionWithoutAStepLine) {
     EXPECT_EQ(storedVersion(), 3);
 }
 
+// Every table's columns (name, type, default, nullability) and every index, as the engine reports
+// them, one line each in a fixed order.
+std::vector<std::string> shapeOf(const std::string& engine, const std::string& target) {
+    auto c = engine == "sqlite" ? openSqlite(target) : openPostgres(target);
+    std::vector<std::string> lines;
+    auto add = [&](const std::vector<SqlRow>& rows) {
+        for (const auto& r : rows) {
+            std::string line;
+            for (const auto& v : r) line += v.value_or("NULL") + "|";
+            lines.push_back(line);
+        }
+    };
+    if (engine == "sqlite") {
+        add(c->query("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master m, "
+                     "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.name"));
+        add(c->query("SELECT m.name, i.name, i.\"unique\", i.partial FROM sqlite_master m, pragma_index_list(m.name) i "
+                     "WHERE m.type = 'table' ORDER BY m.name, i.name"));
+    } else {
+        add(c->query("SELECT table_name, column_name, data_type, collation_name, column_default, is_nullable "
+                     "FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY 1, 2"));
+        add(c->query("SELECT replace(indexdef, schemaname || '.', '') FROM pg_indexes "
+                     "WHERE schemaname = current_schema() ORDER BY 1"));
+        add(c->query("SELECT sequence_name FROM information_schema.sequences "
+                     "WHERE sequence_schema = current_schema() ORDER BY 1"));
+        add(c->query("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                     "WHERE n.nspname = current_schema() ORDER BY 1"));
+    }
+    return lines;
+}
+
+TEST_P(SchemaSteps, AnUpgradedDatabaseHasTheShapeOfANewOne) {
+    db_->sql(fixtureText(GetParam()));
+    start();
+    stop();
+    TestDatabase fresh(GetParam());
+    ServerOptions o;
+    o.db = fresh.target();
+    o.config = config_;
+    o.log = [](const std::string&) {};
+    { HttpServer made(o); }
+    auto upgraded = shapeOf(GetParam(), db_->target());
+    auto created = shapeOf(GetParam(), fresh.target());
+    EXPECT_GT(created.size(), 30u);
+    EXPECT_EQ(upgraded, created);
+}
+
 TEST_P(SchemaSteps, ADatabaseOfANewerServerIsRefusedUntouched) {
     db_->sql(fixtureText(GetParam()));
     db_->sql("INSERT INTO meta (key, value) VALUES ('schema_version', 99)");
