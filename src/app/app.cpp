@@ -23,6 +23,7 @@
 #include "fx/notice_banner.hpp"
 #include "lobby/popup_option.hpp"
 #include "services/into_manager.hpp"
+#include "shop/hand_history_panel.hpp"
 #include "table/card_pictures.hpp"
 #include "table/table_run.hpp"
 
@@ -110,6 +111,7 @@ App::App(const AppOptions& options)
         // The hand history is the game's own; without it the game plays on.
         if (!TableRun::history().open(dataDir / "history"))
             logWarn("the hand history in {} cannot be written", (dataDir / "history").string());
+        PopupHandHistory::setFolder(dataDir / "history");
     } else {
         StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>());
     }

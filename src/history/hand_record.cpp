@@ -1,5 +1,6 @@
 #include "history/hand_record.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -235,6 +236,11 @@ std::string HandRecord::playerJokBo() const {
 Money HandRecord::playerNet() const {
     if (!seats[0] || !moneyAfter[0]) return Money();
     return *moneyAfter[0] - seats[0]->money;
+}
+
+bool HandRecord::playerFolded() const {
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const ActionRecord& a) { return a.seat == 0 && a.kind == BETTING_TYPE::DIE; });
 }
 
 bool HandRecord::playerNetNegative() const { return playerNet().sign() < 0; }

@@ -81,6 +81,8 @@ struct HandRecord {
     std::string playerJokBo() const;
     // Seat 0's money after the hand minus before it (the ante included); 0 when it did not sit.
     Money playerNet() const;
+    // Seat 0 folded during the hand.
+    bool playerFolded() const;
     bool playerNetNegative() const;
 };
 

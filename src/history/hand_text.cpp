@@ -83,6 +83,26 @@ std::string exactMoneyText(const Money& money, std::string_view lang) {
     return sign + out;
 }
 
+std::string playerJokBoName(const HandRecord& hand, std::string_view lang) {
+    for (const OpenRecord& o : hand.opens)
+        if (o.seat == 0) return jokBoName(o, lang);
+    return {};
+}
+
+std::string cardsWithSuits(const std::vector<Card>& cards) {
+    std::string out;
+    for (const Card& c : cards) {
+        std::string text = cardText(c);
+        if (text.size() < 2) continue;
+        const char suit = text.back();
+        text.pop_back();
+        text += suit == 's' ? "♠" : suit == 'h' ? "♥" : suit == 'd' ? "♦" : suit == 'c' ? "♣" : "?";
+        if (!out.empty()) out += ' ';
+        out += text;
+    }
+    return out;
+}
+
 std::string handAsText(const HandRecord& h, std::string_view lang) {
     const Words& w = wordsFor(lang);
     auto money = [lang](const Money& m) { return exactMoneyText(m, lang); };

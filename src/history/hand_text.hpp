@@ -16,4 +16,11 @@ std::string handAsText(const HandRecord& hand, std::string_view lang);
 // An exact amount in the language's form (see above).
 std::string exactMoneyText(const Money& money, std::string_view lang);
 
+// The player's hand at the end, in the table's words ("K,5 Two Pair"); "" when its cards were not
+// opened (it folded, or everyone else did).
+std::string playerJokBoName(const HandRecord& hand, std::string_view lang);
+
+// Cards with their suit signs, as a list row shows them: "A♠ 10♥".
+std::string cardsWithSuits(const std::vector<Card>& cards);
+
 }  // namespace velmora

@@ -20,6 +20,7 @@
 #include "lobby/lobby_rules.hpp"
 #include "lobby/loby_ui_manager.hpp"
 #include "lobby/ui_loby.hpp"
+#include "shop/hand_history_panel.hpp"
 
 namespace velmora {
 
@@ -101,6 +102,8 @@ void LobyManager::on_lobby_touch(std::string_view kind, int index) {
         popupStore(index);
     } else if (kind == "ranking") {
         if (online.ranking) online.ranking(*this);
+    } else if (kind == "history") {
+        popupHandHistory();
     } else if (kind == "moregame") {
         if (online.moreGame) online.moreGame(*this);
     } else if (kind == "recommend") {
@@ -139,6 +142,14 @@ void LobyManager::on_card_choice_touch(std::string_view kind) {
 }
 
 void LobyManager::loadTable() { SceneLoading::loadThrough("PlayScene"); }
+
+void LobyManager::popupHandHistory() {
+    LobyUIManager& ui = LobyUIManager::Instance();
+    auto* p = ui.open<PopupHandHistory>(UI_LOBY::POPUP_HAND_HISTORY);
+    if (!p) return;
+    p->callback_on_touch = [](std::string_view) { LobyUIManager::Instance().close(UI_LOBY::POPUP_HAND_HISTORY); };
+    p->setData();
+}
 
 void LobyManager::refillSteps() {
     GameData& gd = GameData::Instance();

@@ -104,6 +104,8 @@ public:
 private:
     void giveRefill(bool afterAd);
     void loadTable();
+    // The hand history over the lobby; a row opens its replay at the table.
+    void popupHandHistory();
     void refreshLobby();
 };
 

@@ -54,6 +54,7 @@ const LobyUIManager::Bindings& LobyUIManager::panelTable() {
         {UI_LOBY::POPUP_PLAY_LIMIT, "PlayLimit"},
         {UI_LOBY::POPUP_PLAY_LIMIT_CONFIRM, "PlayLimitConfirm"},
         {UI_LOBY::POPUP_RANKING, "PopupRanking"},
+        {UI_LOBY::POPUP_HAND_HISTORY, "PopupHandHistory"},
         {UI_LOBY::LUCKY_BOX, "LuckyBox"},
         {UI_LOBY::LUCKY_BOX_AD, "LuckyBoxAD"},
         {UI_LOBY::LUCKY_BOX_RESULT, "LuckyBoxResult"},

@@ -66,6 +66,7 @@ void UI_Loby::awake() {
     } kButtons[] = {{"MyItem", "store", 1},        {"MyCoffer", "coffer", 0}, {"Option", "option", 0},
                     {"FreeCharge", "free_charge", 0}, {"Store", "store", 0},   {"MyRank", "ranking", 0},
                     {"MoreGame", "moregame", 0},    {"Recommend", "recommend", 0},
+                    {"HandHistory", "history", 0},
                     // The plus on the money display leads to the lucky box, where money is given.
                     {"MyMoney", "free_charge", 0}};
     for (const auto& b : kButtons) {

@@ -19,6 +19,7 @@
 #include "engine/registry.hpp"
 #include "fx/notice_banner.hpp"
 #include "table/bet_chips.hpp"
+#include "shop/hand_history_panel.hpp"
 #include "table/game_ui_manager.hpp"
 #include "table/table_anim.hpp"
 #include "table/table_autoplay.hpp"
@@ -259,7 +260,17 @@ void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
         popupStore();
     } else if (kind == "hurry") {
         hurryHand();
+    } else if (kind == "history") {
+        popupHandHistory();
     }
+}
+
+void GameManager::popupHandHistory() {
+    GameUIManager& ui = GameUIManager::Instance();
+    auto* p = ui.open<PopupHandHistory>(UI_GAME::POPUP_HAND_HISTORY);
+    if (!p) return;
+    p->callback_on_touch = [](std::string_view) { GameUIManager::Instance().close(UI_GAME::POPUP_HAND_HISTORY); };
+    p->setData();
 }
 
 void GameManager::popupExit(const std::string& kind) {

@@ -125,6 +125,8 @@ public:
     void on_poker_ui_touch(std::string_view kind, int index);
     void on_betting_touch(std::string_view kind);
     void popupExit(const std::string& kind);
+    // The hand history over the table; between hands a row opens its replay.
+    void popupHandHistory();
     void popupExitTouch(std::string_view kind);
     void popupResultMoneyCharge(const Money& chargeMoney);
     void popupResultMoneyChargeTouch(std::string_view kind);

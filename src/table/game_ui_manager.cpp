@@ -20,6 +20,8 @@ const GameUIManager::Bindings& bindings() {
         {UI_GAME::POPUP_AD_VIEW, "PopupADView"},
         {UI_GAME::POPUP_HIDEN_CHANGE, "PopupHidenChange"},
         {UI_GAME::POPUP_EXIT, "PopupExit"},
+        {UI_GAME::POPUP_HAND_HISTORY, "PopupHandHistory"},
+        {UI_GAME::REPLAY_UI, "ReplayUI"},
     };
     return b;
 }

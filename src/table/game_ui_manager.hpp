@@ -20,6 +20,8 @@ enum class UI_GAME {
     POPUP_AD_VIEW,
     POPUP_HIDEN_CHANGE,
     POPUP_EXIT,
+    POPUP_HAND_HISTORY,
+    REPLAY_UI,
 };
 
 // The object name of each panel.
@@ -28,10 +30,11 @@ std::string_view uiGameObjectName(UI_GAME page);
 class GameUIManager : public PanelManager<GameUIManager, UI_GAME> {
 protected:
     Bindings panelNames() const override;
-    // The table itself: the seats' panel, the betting buttons and chips, the showdown and the item
-    // choice. Every other panel is a pop-up over it.
+    // The table itself: the seats' panel, the betting buttons and chips, the showdown, the item
+    // choice and a replay's controls. Every other panel is a pop-up over it.
     std::vector<UI_GAME> screenPanels() const override {
-        return {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI};
+        return {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI,
+                UI_GAME::REPLAY_UI};
     }
 };
 

@@ -41,7 +41,7 @@ void UI_Poker::awake() {
         int index;
     };
     for (const Bt& b : {Bt{"MyItem", "store", 1}, Bt{"GameExit", "exit", 0}, Bt{"HidenChange", "hiden_change", 0},
-                        Bt{"Next", "next", 0}, Bt{"Hurry", "hurry", 0}}) {
+                        Bt{"Next", "next", 0}, Bt{"Hurry", "hurry", 0}, Bt{"HandHistory", "history", 0}}) {
         if (auto* bt = findComponent<Button>(b.name)) {
             std::string kind = b.kind;
             const int index = b.index;

@@ -582,6 +582,40 @@ void drawIcon(cairo_t* cr, const std::string& id) {
     arrow(cr, 28, 50, 72, 50, 16);
     whiteStroke(cr, 9);
     gloss(cr, 50, 30, 26, 14);
+  } else if (id == "history") {
+    // A sheet of written lines with a turning arrow at its corner: the hands played, looked back on.
+    solid(
+        cr,
+        [](cairo_t* t) {
+          cairo_move_to(t, 20, 10);
+          cairo_line_to(t, 66, 10);
+          cairo_line_to(t, 80, 24);
+          cairo_line_to(t, 80, 90);
+          cairo_line_to(t, 20, 90);
+          cairo_close_path(t);
+        },
+        hex(0xf2f2f6));
+    for (int i = 0; i < 4; ++i) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, 30, 30 + i * 12);
+      cairo_line_to(cr, i == 0 ? 58 : 70, 30 + i * 12);
+      cairo_set_line_width(cr, 4);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      setColor(cr, hex(0x5a6070));
+      cairo_stroke(cr);
+    }
+    solid(
+        cr, [](cairo_t* t) { circle(t, 66, 72, 22); }, hex(0x2a7ae0));
+    cairo_new_path(cr);
+    cairo_arc(cr, 66, 72, 12, -2.6, 2.2);
+    whiteStroke(cr, 5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 50, 58);
+    cairo_line_to(cr, 55, 67);
+    cairo_line_to(cr, 45, 68);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
   } else if (id == "clock") {
     solid(
         cr, [](cairo_t* t) { circle(t, 50, 50, 40); }, hex(0xf2f2f6));
@@ -726,6 +760,7 @@ void addIconSprites(Atlas& atlas) {
       {"crown", "VIP"},
       {"next", "next hand"},
       {"clock", "cool-down"},
+      {"history", "hand history"},
       {"play_limit", "play limit"},
       {"arrow_up", "VIP stake up"},
       {"arrow_down", "VIP stake down"},
