@@ -194,6 +194,10 @@ public:
     void showPot();
     // The "my bet" box: what the player has put in this hand, ante, blinds and bets together.
     void showMyTotalBet();
+    // After a hand the player lost: the hand's cost in the total box, with a minus.
+    void showMyLoss();
+    // The seat whose turn it is shows its glow, every other seat none (-1: no seat).
+    void markTurn(int seat);
     void showHumanHandName();
     void betting_ui_visible(int player, BETTING_TYPE betting, const std::string& betMoney);
 

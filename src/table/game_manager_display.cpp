@@ -243,6 +243,17 @@ void GameManager::showPot() {
     if (totalMoney) totalMoney->setText(WhaTooUtility::getMoneyTextBase(pokerManager->getPlayMoney()));
 }
 
+void GameManager::markTurn(int seat) {
+    for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
+        if (PlayerUI* ui = playerUIObj[static_cast<std::size_t>(s)]) ui->setTurn(s == seat);
+}
+
+void GameManager::showMyLoss() {
+    if (!myTotalMoney || !pokerManager->playerExist(0)) return;
+    const Money lost = anteOf_[0] + pokerManager->getTotalPlayerBettingMoney(0);
+    if (lost.sign() > 0) myTotalMoney->setText("-" + WhaTooUtility::getMoneyTextBase(lost));
+}
+
 void GameManager::showMyTotalBet() {
     if (!myTotalMoney || !pokerManager->playerExist(0)) return;
     // The seat's betting total leaves the ante out (the ante is the pot's, paid with its first

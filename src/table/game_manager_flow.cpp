@@ -93,10 +93,12 @@ Task GameManager::handFlow() {
                 break;
 
             case HandStep::ASK_ACTION:
+                markTurn(step.seat);
                 if (step.seat == 0)
                     co_await humanTurn();
                 else
                     co_await npc_betting(step.seat);
+                markTurn(-1);
                 setRaceOrder();
                 break;
 

@@ -133,6 +133,8 @@ Task GameManager::game_result(HandStep step) {
     // moves, so quitting during the count-up keeps it.
     saveHumanMoney();
     coachAfterHand();
+    // A hand the player lost shows what it cost with a minus, as a won hand shows its gain with a plus.
+    if (!humanPaid) showMyLoss();
 
     for (const auto& badge : badges) {
         const int w = badge.seat;

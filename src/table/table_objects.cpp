@@ -31,6 +31,7 @@ void PlayerUI::awake() { bindParts(); }
 
 void PlayerUI::bindParts() {
     face_back = partOf<SpriteRenderer>(node(), "face_back");
+    turn = partOf<SpriteRenderer>(node(), "turn");
     face = partOf<SpriteRenderer>(node(), "face");
     flag = partOf<SpriteRenderer>(node(), "flag");
     player_name = partOf<TextBase>(node(), "name");
@@ -56,6 +57,7 @@ void PlayerUI::setFace(std::string_view sprite, int index) {
         face_back->setSprite(faceBackImg[index == 0 ? 0 : 1]);
         face_back->node().setLocalPosition({layout.face.x, layout.face.y, 0});
     }
+    if (turn) turn->node().setLocalPosition({layout.face.x, layout.face.y, 0});
     if (face) {
         face->node().setLocalPosition({layout.face.x, layout.face.y, 0});
         face->setSprite(sprite);
@@ -77,6 +79,12 @@ void PlayerUI::setName(const std::string& name) {
 void PlayerUI::setMoney(const std::string& text) {
     if (money) money->setText(text);
 }
+
+void PlayerUI::setTurn(bool on) {
+    if (turn) turn->node().setActive(on);
+}
+
+bool PlayerUI::turnShown() const { return turn && turn->node().activeSelf(); }
 
 void PlayerUI::setPlayerDie(bool value) {
     dimmed_ = value;

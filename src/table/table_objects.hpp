@@ -15,6 +15,7 @@ namespace velmora {
 class PlayerUI : public Component {
 public:
     SpriteRenderer *face_back = nullptr, *face = nullptr, *flag = nullptr;
+    SpriteRenderer* turn = nullptr;  // the glow around the frame while the seat is to act
     TextBase *player_name = nullptr, *money = nullptr;
     // Frame pictures: [0] for the human, [1] for a computer seat (set in the template).
     std::array<std::string, 2> faceBackImg{"seat_frame_player", "seat_frame_npc"};
@@ -30,6 +31,9 @@ public:
     void setFlag(std::string_view sprite);
     void setName(const std::string& name);
     void setMoney(const std::string& text);
+    // The glow around the seat whose turn it is: a shape, so the turn reads without its colour.
+    void setTurn(bool on);
+    bool turnShown() const;
     // Greys the frame, face and flag of a folded seat; false restores them.
     void setPlayerDie(bool value);
     bool dimmed() const { return dimmed_; }

@@ -68,6 +68,15 @@ void UI_BettingButton::awake() {
             ht.setColor({1.0f, 0.93f, 0.55f, 1.0f});
             ht.setRaycastTarget(false);
         });
+        // A button that cannot be pressed has its label struck through, besides its paler colour.
+        Node& off = n->createChild("OffMark");
+        auto& bar = off.addComponent<Image>();
+        bar.setSprite("strike");
+        bar.setRaycastTarget(false);
+        bar.setColor({0.92f, 0.92f, 0.92f, 1.0f});
+        off.setSize({n->size().x * 0.78f, 12});
+        off.setActive(false);
+        offMark[static_cast<std::size_t>(p.b)] = &off;
         *p.button = n->getComponent<Button>();
         *p.image = n->getComponent<Image>();
         Node* t = n->find("Text");
@@ -115,6 +124,7 @@ void UI_BettingButton::apply(const BettingButtonsView& v) {
         const auto b = static_cast<BetButton>(i);
         const auto& bv = v.buttons[i];
         if (Button* bt = button(b)) bt->setInteractable(bv.enabled);
+        if (Node* off = offMark[static_cast<std::size_t>(i)]) off->setActive(!bv.enabled);
         if (UIText* t = label(b)) {
             if (bv.label) setLabel(t, *bv.label);
             t->setColor(toColor(bv.color));

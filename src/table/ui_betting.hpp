@@ -32,6 +32,8 @@ public:
     UIText *callText = nullptr, *dieText = nullptr, *bbingText = nullptr, *quarterText = nullptr,
            *halfText = nullptr, *allinText = nullptr;
     PokerManager* pokerManager = nullptr;
+    // The bar through each button's label while it cannot be pressed (in the order of BetButton).
+    std::array<Node*, BET_BUTTON_COUNT> offMark{};
 
     void awake() override;
     void start() override;
@@ -44,11 +46,11 @@ public:
     // What the buttons show now (the autoplay reads it).
     const BettingButtonsView& view() const { return view_; }
     bool anyEnabled() const;
+    Button* button(BetButton b) const;
 
 private:
     void apply(const BettingButtonsView& v);
     void touched(BetButton b);
-    Button* button(BetButton b) const;
     UIText* label(BetButton b) const;
     BettingButtonsView view_ = bettingButtonsDisabled();
 };

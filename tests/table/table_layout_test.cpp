@@ -74,6 +74,9 @@ std::optional<std::string> pieceOf(Node* n) {
         for (const char* piece : kPieces)
             if (startsWith(name, piece)) return name;
         if (startsWith(name, "PlayerUI")) {
+            // The glow of the seat whose turn it is lies under the seat and may reach under its
+            // neighbours; it covers nothing a player reads.
+            if (inner == "turn") return std::nullopt;
             const bool plate = inner == "plate" || inner == "name" || inner == "money";
             return name + (plate ? "/plate" : "/avatar");
         }
@@ -199,22 +202,31 @@ struct LayoutCase {
     const char* lang;
     Shape shape;
     ItemPolicy items = ItemPolicy::RANDOM;
+    int textScale = 100;  // the player's text size in percent
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << "room " << c.room << ", " << c.lang << ", " << c.shape.w << "x" << c.shape.h;
+    *os << "room " << c.room << ", " << c.lang << ", " << c.shape.w << "x" << c.shape.h << ", text " << c.textScale
+        << " %";
 }
 
 std::string caseName(const ::testing::TestParamInfo<LayoutCase>& info) {
     const auto& c = info.param;
     return "room" + std::to_string(c.room) + "_" + c.lang + "_" + std::to_string(c.shape.w) + "x" +
-           std::to_string(c.shape.h);
+           std::to_string(c.shape.h) + (c.textScale == 100 ? "" : "_text" + std::to_string(c.textScale));
 }
+
+// The text size is the player's for the whole game: each case sets it and puts it back.
+struct TextScaleFor {
+    explicit TextScaleFor(int percent) { TextBase::setScale(static_cast<float>(percent) / 100.0f); }
+    ~TextScaleFor() { TextBase::setScale(1.0f); }
+};
 
 class TableOnScreen : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
     const LayoutCase& c = GetParam();
+    const TextScaleFor textScale(c.textScale);
     Visit v;
     v.room = c.room;
     v.lang = c.lang;
@@ -317,11 +329,20 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
 
 constexpr Shape kWide{1920, 1080}, kTaller{1440, 1080}, kWider{2560, 1080};
 
-INSTANTIATE_TEST_SUITE_P(Rooms, TableOnScreen,
-                         ::testing::Values(LayoutCase{5, "ko", kWide}, LayoutCase{5, "en", kWide},
-                                           LayoutCase{6, "ko", kWide}, LayoutCase{2, "en", kWide},
-                                           LayoutCase{5, "ko", kTaller}, LayoutCase{6, "en", kWider}),
-                         caseName);
+// Each room and shape at every text size the options offer.
+std::vector<LayoutCase> layoutCases() {
+    const LayoutCase rooms[] = {{5, "ko", kWide}, {5, "en", kWide}, {6, "ko", kWide},
+                                {2, "en", kWide}, {5, "ko", kTaller}, {6, "en", kWider}};
+    std::vector<LayoutCase> cases;
+    for (int scale : GameData::SetUp::TEXT_SCALES)
+        for (LayoutCase c : rooms) {
+            c.textScale = scale;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, TableOnScreen, ::testing::ValuesIn(layoutCases()), caseName);
 
 }  // namespace
 }  // namespace velmora::testing_table

@@ -14,6 +14,7 @@
 #include "data/tables/loby_info.hpp"
 #include "support/fake_ads.hpp"
 #include "table/betting_rules.hpp"
+#include "table/table_objects.hpp"
 #include "table/ui_betting.hpp"
 #include "table/ui_poker.hpp"
 #include "table_fixture.hpp"
@@ -422,6 +423,52 @@ TEST(TableMoney, ConservedFromHandStartToResult) {
 // every bet, as the hand log records them. It is read at each of the player's turns and as the
 // result is shown, where a blind of the player's or a bet before the last turn would be missing if
 // the box followed another seat or left the ante out.
+// Signs that do not rest on colour: the seat whose turn it is glows (one seat at most, the player's
+// own while the buttons wait), and a betting button that cannot be pressed has its label struck through.
+TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough) {
+    Visit v;
+    v.room = 2;
+    v.hands = 4;
+    v.policy = AutoplayPolicy::AI;
+    v.money = "100000000000";
+    TableVisit visit(v);
+    visit.test().load("PlayScene");
+    Engine& e = visit.engine();
+    GameManager* gm = GameManager::current();
+    ASSERT_NE(gm, nullptr);
+    int humanTurns = 0, computerTurns = 0;
+    bool reported = false;
+    while (!e.quitting() && e.time() < 5000 && !reported) {
+        e.step();
+        std::vector<int> glowing;
+        for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
+            if (PlayerUI* ui = gm->playerUIObj[static_cast<std::size_t>(s)]; ui && ui->turnShown()) glowing.push_back(s);
+        if (gm->waitingForHumanBet()) {
+            ++humanTurns;
+            EXPECT_EQ(glowing, std::vector<int>{0}) << "hand " << gm->handNumber();
+        } else if (!glowing.empty() && glowing[0] != 0) {
+            ++computerTurns;
+            EXPECT_EQ(glowing.size(), 1u) << "hand " << gm->handNumber();
+        }
+        if (!gm->ui_BettingButton) continue;
+        const UI_BettingButton& bb = *gm->ui_BettingButton;
+        for (int b = 0; b < BET_BUTTON_COUNT; ++b) {
+            const Button* button = bb.button(static_cast<BetButton>(b));
+            const Node* off = bb.offMark[static_cast<std::size_t>(b)];
+            ASSERT_TRUE(button && off);
+            if (off->activeSelf() == button->interactable()) {
+                ADD_FAILURE() << betButtonObjectName(static_cast<BetButton>(b)) << " interactable "
+                              << button->interactable() << " with its bar " << (off->activeSelf() ? "shown" : "hidden");
+                reported = true;
+            }
+        }
+    }
+    EXPECT_GT(humanTurns, 0);
+    EXPECT_GT(computerTurns, 0);
+}
+
+// At the result a hand the player lost shows its cost with a minus; a won hand keeps the plain total
+// (the gain is shown with a plus beside the seat).
 TEST(TableMoney, MyBetBoxShowsAnteBlindsAndBetsOfThisHand) {
     Visit v;
     v.room = 2;
@@ -436,14 +483,18 @@ TEST(TableMoney, MyBetBoxShowsAnteBlindsAndBetsOfThisHand) {
     ASSERT_NE(gm->myTotalMoney, nullptr);
     std::size_t read = 0;
     Money put(0);
-    int checks = 0, blindsSeen = 0;
-    bool wasTurn = false, wasNext = false;
+    int checks = 0, blindsSeen = 0, losses = 0;
+    bool wasTurn = false, wasNext = false, paid = false;
     while (!e.quitting() && e.time() < 20000) {
         e.step();
         const std::string& text = TableRun::log().captured();
         for (std::size_t end; (end = text.find('\n', read)) != std::string::npos; read = end + 1) {
             const Line l = Line::parse(text.substr(read, end - read));
             if (l["ev"] == "hand_start") put = Money(0);
+            if (l["ev"] == "result") {
+                paid = false;
+                for (const auto& b : l["badges"]) paid = paid || b["seat"] == 0;
+            }
             if (l.value("seat", -1) != 0) continue;
             if (l["ev"] == "ante") put += M(l["amount"]);
             if (l["ev"] == "action") {
@@ -453,7 +504,9 @@ TEST(TableMoney, MyBetBoxShowsAnteBlindsAndBetsOfThisHand) {
         }
         const bool turn = gm->waitingForHumanBet(), next = gm->waitingForNext();
         if ((turn && !wasTurn) || (next && !wasNext)) {
-            EXPECT_EQ(gm->myTotalMoney->plainText(), WhaTooUtility::getMoneyTextBase(put))
+            const bool lost = next && !paid && put.sign() > 0;
+            losses += lost;
+            EXPECT_EQ(gm->myTotalMoney->plainText(), (lost ? "-" : "") + WhaTooUtility::getMoneyTextBase(put))
                 << "hand " << gm->handNumber() << (turn ? ", the player's turn" : ", the result");
             ++checks;
         }
@@ -463,6 +516,7 @@ TEST(TableMoney, MyBetBoxShowsAnteBlindsAndBetsOfThisHand) {
     ASSERT_TRUE(e.quitting());
     EXPECT_GT(checks, 10);
     EXPECT_GT(blindsSeen, 0) << "the visit should have the player post a blind";
+    EXPECT_GT(losses, 0) << "the visit should have the player lose a hand";
 }
 
 // An interstitial after every k-th win of the player, by room (never in room 0); the primary network

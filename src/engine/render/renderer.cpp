@@ -540,9 +540,23 @@ void Renderer::drawText(TextBase& text, const Affine& m, Color c) {
     int fontPx = std::min(basePx, 400);
     const float scale = TextBase::scale();
     if (scale > 1.0f) {
+        // A text without a size of its own is held by its parent's box (a button's label), less a
+        // margin and the text's distance from the parent's middle on each side; a text below or
+        // beside its parent (a caption) only by the parent's width.
+        float capW = boxW, capH = boxH;
+        bool capped = n.hasSize();
+        if (!capped && n.parent() && n.parent()->hasSize()) {
+            constexpr float kInner = 0.84f;  // of the parent's box that a label may fill
+            const Vec3 at = n.localPosition();
+            const Vec2 ps = n.parent()->size();
+            capW = (ps.x * kInner - 2 * std::fabs(at.x)) / upp;
+            capH = (ps.y * kInner - 2 * std::fabs(at.y)) / upp;
+            if (capH <= 0) capH = 1e9f;
+            capped = capW > 0;
+        }
         TextBase::ScaledFit& fit = text.scaledFit;
-        if (fit.text != content || fit.boxW != boxW || fit.boxH != boxH || fit.scale != scale || fit.basePx != basePx) {
-            fit = {content, boxW, boxH, scale, basePx, fontPx};
+        if (fit.text != content || fit.boxW != capW || fit.boxH != capH || fit.scale != scale || fit.basePx != basePx) {
+            fit = {content, capW, capH, scale, basePx, fontPx};
             constexpr float kStep = 0.125f;
             for (float s = scale; s > 1.0f + 1e-3f; s -= kStep) {
                 const int px = std::min(static_cast<int>(std::lround(static_cast<float>(basePx) * s)), 400);
@@ -550,7 +564,7 @@ void Renderer::drawText(TextBase& text, const Affine& m, Color c) {
                 if (!trial) break;
                 const Block b = layOut(trial);
                 const float slack = 0.5f;  // rounding of the glyphs' pixel widths
-                if (!n.hasSize() || ((maxW > 0 || b.w <= boxW + slack) && b.h <= boxH + slack)) {
+                if (!capped || ((maxW > 0 || b.w <= capW + slack) && b.h <= capH + slack)) {
                     fit.px = px;
                     break;
                 }

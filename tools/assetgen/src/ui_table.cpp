@@ -222,6 +222,17 @@ void turnGlow(cairo_t* cr, int size) {
              {{0, {1, 0.85, 0.3, 0}}, {0.25, {1, 0.9, 0.4, 0.95}}, {0.5, {1, 0.75, 0.2, 0.55}}, {1, {1, 0.6, 0.1, 0}}});
 }
 
+// A white bar with round ends and a dark edge, tinted where it is used: drawn through the label of a
+// button that cannot be pressed now, so the state shows by shape and not by colour alone.
+void strikeBar(cairo_t* cr, int w, int h) {
+  stadium(cr, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1);
+  setColor(cr, {0, 0, 0, 0.85});
+  cairo_fill(cr);
+  stadium(cr, w / 2.0, h / 2.0, w / 2.0 - 4, h / 2.0 - 4);
+  setColor(cr, {1, 1, 1, 1});
+  cairo_fill(cr);
+}
+
 void dealerMarker(cairo_t* cr, int size) {
   const double c = size / 2.0;
   softShadow(
@@ -453,6 +464,8 @@ void addTableSprites(Atlas& atlas) {
             240, false);
   seatEmpty(atlas.add("seat_empty", 240, 240, "an empty seat").picture.cr(), 240);
   turnGlow(atlas.add("seat_turn", 280, 280, "glow around the seat whose turn it is").picture.cr(), 280);
+  strikeBar(atlas.add("strike", 160, 16, "bar struck through the label of a button that cannot be pressed now").picture.cr(),
+            160, 16);
   plate(atlas.add("seat_plate", 300, 92, "opponent's name and money plate").sliced(28, 28, 28, 28).picture.cr(), 300, 92, hex(0x10101c),
         false, 20);
   plate(atlas.add("seat_plate_player", 380, 104, "the player's name and money plate").sliced(32, 32, 32, 32).picture.cr(), 380, 104,
