@@ -26,24 +26,6 @@ std::unique_ptr<AdNetwork>& slot(int i) {
     return networks[i];
 }
 
-Ref<PrimaryAdsManager>& primaryRef() {
-    static Ref<PrimaryAdsManager> r;
-    return r;
-}
-Ref<AdsManager>& fallbackRef() {
-    static Ref<AdsManager> r;
-    return r;
-}
-
-// The one instance of a manager: the remembered one, or a new one under the persistent root.
-template <class T>
-T& instanceOf(Ref<T>& ref, const char* name) {
-    if (T* t = ref.get()) return *t;
-    Node& n = Engine::current().persistentRoot().createChild(name);
-    T& t = n.addComponent<T>();  // awake() registers it
-    return t;
-}
-
 // The fallback's unit for each load. Its own generator: which unit serves an advertisement must not
 // move the game's seeded draws (a --seed run deals the same whatever the networks do).
 std::size_t pickUnit(std::size_t n) {
@@ -51,32 +33,12 @@ std::size_t pickUnit(std::size_t n) {
     return n ? std::uniform_int_distribution<std::size_t>(0, n - 1)(rng) : 0;
 }
 
-// True when another live instance is registered; otherwise registers `self`.
-template <class T>
-bool registerOrDuplicate(Ref<T>& ref, T* self) {
-    if (T* t = ref.get(); t && t != self) return true;
-    ref = Ref<T>(self);
-    return false;
-}
-
-// Moves a manager that a scene made under the persistent root, outside any walk of the scene graph.
-template <class T>
-void keepAcrossScenes(T* self) {
-    Engine& e = self->engine();
-    if (&self->node().root() == &e.persistentRoot()) return;
-    e.startTask([](Ref<T> me) -> Task {
-        co_await nextFrame();
-        if (T* m = me.get()) m->engine().dontDestroyOnLoad(m->node());
-    }(Ref<T>(self)));
-}
 }  // namespace
 
 void AdNetworks::install(std::unique_ptr<AdNetwork> primary, std::unique_ptr<AdNetwork> fallback) {
     // Managers bound to the old networks are dropped, so the next use binds to these.
-    if (auto* p = primaryRef().get()) p->node().destroy();
-    if (auto* f = fallbackRef().get()) f->node().destroy();
-    primaryRef() = Ref<PrimaryAdsManager>();
-    fallbackRef() = Ref<AdsManager>();
+    PrimaryAdsManager::forget();
+    AdsManager::forget();
     slot(0) = std::move(primary);
     slot(1) = std::move(fallback);
 }
@@ -143,54 +105,66 @@ void RewardedAdDispatch::dropShow() {
     closedEarly_ = nullptr;
 }
 
-// ---- the primary network ----
+// ---- one instance of each manager ----
 
-PrimaryAdsManager& PrimaryAdsManager::Instance() { return instanceOf(primaryRef(), "PrimaryAdsManager"); }
-PrimaryAdsManager* PrimaryAdsManager::existing() { return primaryRef().get(); }
-
-double PrimaryAdsManager::retryDelay(int failures) {
-    return std::pow(2.0, std::min(ad_timing::RETRY_MAX_EXPONENT, std::max(failures, 0)));
+template <class T>
+Ref<T>& SingleAdsManager<T>::instance() {
+    static Ref<T> r;
+    return r;
 }
 
-void PrimaryAdsManager::awake() {
-    if (registerOrDuplicate(primaryRef(), this)) {
+template <class T>
+T& SingleAdsManager<T>::Instance() {
+    if (T* t = instance().get()) return *t;
+    Node& n = Engine::current().persistentRoot().createChild(T::NODE_NAME);
+    return n.addComponent<T>();  // awake() registers it
+}
+
+template <class T>
+T* SingleAdsManager<T>::existing() {
+    return instance().get();
+}
+
+template <class T>
+void SingleAdsManager<T>::forget() {
+    if (T* t = instance().get()) t->node().destroy();
+    instance() = Ref<T>();
+}
+
+template <class T>
+void SingleAdsManager<T>::awake() {
+    T* self = static_cast<T*>(this);
+    if (T* other = instance().get(); other && other != self) {
         duplicate_ = true;
         node().destroy();
         return;
     }
-    keepAcrossScenes(this);
-    bind();
+    instance() = Ref<T>(self);
+    // One a scene made moves under the persistent root, outside any walk of the scene graph.
+    Engine& e = engine();
+    if (&node().root() != &e.persistentRoot()) {
+        e.startTask([](Ref<T> me) -> Task {
+            co_await nextFrame();
+            if (T* m = me.get()) m->engine().dontDestroyOnLoad(m->node());
+        }(Ref<T>(self)));
+    }
+    self->bind();
 }
 
-void PrimaryAdsManager::start() {}
-
-void PrimaryAdsManager::onDestroy() {
-    if (!duplicate_ && primaryRef().get() == this) primaryRef() = Ref<PrimaryAdsManager>();
+template <class T>
+void SingleAdsManager<T>::onDestroy() {
+    if (!duplicate_ && instance().get() == this) instance() = Ref<T>();
 }
 
-void PrimaryAdsManager::bind() {
-    const AdSettings& s = AdSettings::current();
-    adUnitId_inter = s.primaryInterstitialUnit;
-    adUnitId_reward = s.primaryRewardedUnit;
-    network_ = &AdNetworks::primary();
-    Ref<PrimaryAdsManager> self(this);
+template <class T>
+AdNetworkEvents SingleAdsManager<T>::sharedEvents() {
+    Ref<T> self(static_cast<T*>(this));
     AdNetworkEvents ev;
     ev.initialized = [self] {
         if (auto* m = self.get()) {
             m->loadInterstitial();
             m->loadRewardedAd();
         }
-    };
-    ev.loaded = [self](AdKind) {
-        if (auto* m = self.get()) m->retryAttempt = 0;
-    };
-    ev.loadFailed = [self](AdKind kind, const std::string& error) {
-        auto* m = self.get();
-        if (!m) return;
-        ++m->retryAttempt;
-        const double delay = retryDelay(m->retryAttempt);
-        logDebug("ads primary: {} load failed ({}); retry in {} s", adKindName(kind), error, delay);
-        m->startTask(m->retryLater(kind, delay));
     };
     ev.displayFailed = [self](AdKind kind, const std::string&) {
         if (auto* m = self.get()) kind == AdKind::Rewarded ? m->loadRewardedAd() : m->loadInterstitial();
@@ -207,6 +181,36 @@ void PrimaryAdsManager::bind() {
     };
     ev.rewardReceived = [self] {
         if (auto* m = self.get()) m->rewardGranted();
+    };
+    return ev;
+}
+
+template class SingleAdsManager<PrimaryAdsManager>;
+template class SingleAdsManager<AdsManager>;
+
+// ---- the primary network ----
+
+double PrimaryAdsManager::retryDelay(int failures) {
+    return std::pow(2.0, std::min(ad_timing::RETRY_MAX_EXPONENT, std::max(failures, 0)));
+}
+
+void PrimaryAdsManager::bind() {
+    const AdSettings& s = AdSettings::current();
+    adUnitId_inter = s.primaryInterstitialUnit;
+    adUnitId_reward = s.primaryRewardedUnit;
+    network_ = &AdNetworks::primary();
+    Ref<PrimaryAdsManager> self(this);
+    AdNetworkEvents ev = sharedEvents();
+    ev.loaded = [self](AdKind) {
+        if (auto* m = self.get()) m->retryAttempt = 0;
+    };
+    ev.loadFailed = [self](AdKind kind, const std::string& error) {
+        auto* m = self.get();
+        if (!m) return;
+        ++m->retryAttempt;
+        const double delay = retryDelay(m->retryAttempt);
+        logDebug("ads primary: {} load failed ({}); retry in {} s", adKindName(kind), error, delay);
+        m->startTask(m->retryLater(kind, delay));
     };
     network_->setEvents(std::move(ev));
     network_->initialize(s.primaryKey);
@@ -240,38 +244,13 @@ bool PrimaryAdsManager::ShowInterstitialAD() {
 
 // ---- the fallback network ----
 
-AdsManager& AdsManager::Instance() { return instanceOf(fallbackRef(), "AdsManager"); }
-AdsManager* AdsManager::existing() { return fallbackRef().get(); }
-
-void AdsManager::awake() {
-    if (registerOrDuplicate(fallbackRef(), this)) {
-        duplicate_ = true;
-        node().destroy();
-        return;
-    }
-    keepAcrossScenes(this);
-    bind();
-}
-
-void AdsManager::start() {}
-
-void AdsManager::onDestroy() {
-    if (!duplicate_ && fallbackRef().get() == this) fallbackRef() = Ref<AdsManager>();
-}
-
 void AdsManager::bind() {
     const AdSettings& s = AdSettings::current();
     interstitial_id_list.assign(s.fallbackInterstitialUnits.begin(), s.fallbackInterstitialUnits.end());
     rewardedAd_id_list.assign(s.fallbackRewardedUnits.begin(), s.fallbackRewardedUnits.end());
     network_ = &AdNetworks::fallback();
     Ref<AdsManager> self(this);
-    AdNetworkEvents ev;
-    ev.initialized = [self] {
-        if (auto* m = self.get()) {
-            m->loadInterstitial();
-            m->loadRewardedAd();
-        }
-    };
+    AdNetworkEvents ev = sharedEvents();
     ev.loaded = [self](AdKind kind) {
         if (auto* m = self.get()) (kind == AdKind::Rewarded ? m->rewardedAd : m->interstitial) = true;
     };
@@ -280,22 +259,6 @@ void AdsManager::bind() {
         if (!m) return;
         logDebug("ads fallback: {} load failed ({})", adKindName(kind), error);
         (kind == AdKind::Rewarded ? m->rewardedAd : m->interstitial) = false;
-    };
-    ev.displayFailed = [self](AdKind kind, const std::string&) {
-        if (auto* m = self.get()) kind == AdKind::Rewarded ? m->loadRewardedAd() : m->loadInterstitial();
-    };
-    ev.hidden = [self](AdKind kind) {
-        auto* m = self.get();
-        if (!m) return;
-        if (kind == AdKind::Rewarded) {
-            m->rewardClosed();
-            m->loadRewardedAd();
-        } else {
-            m->loadInterstitial();
-        }
-    };
-    ev.rewardReceived = [self] {
-        if (auto* m = self.get()) m->rewardGranted();
     };
     network_->setEvents(std::move(ev));
     network_->initialize("");

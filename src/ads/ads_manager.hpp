@@ -27,13 +27,14 @@
 // successful load). AdsManager drives the fallback network: a unit picked at random from its lists for
 // every load, no retry of its own (the next show request that finds nothing starts a load).
 //
-// Both are single objects that live for the whole process: Instance() finds or makes the one under
-// the engine's persistent root, so it survives scene changes; any other instance (one in a scene
-// layout) destroys itself as it wakes. Their networks come from AdNetworks::install(); the settings
+// Both are single objects that live for the whole process (SingleAdsManager): Instance() finds or
+// makes the one under the engine's persistent root, so it survives scene changes; any other instance
+// (one in a scene layout) destroys itself as it wakes. Their networks come from AdNetworks::install(); the settings
 // (key, unit identifiers) from AdSettings.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/platform/ad_network.hpp"
@@ -93,10 +94,36 @@ private:
     bool dispatching_ = false;
 };
 
-class PrimaryAdsManager : public RewardedAdDispatch {
+// The single-instance part both managers share: one object of each for the whole process.
+// Instance() finds or makes it under the engine's persistent root, so it survives scene changes; an
+// instance a scene layout makes moves to the persistent root, and any further instance destroys
+// itself as it wakes. A manager binds its network in its bind(), called once as the instance wakes.
+template <class T>
+class SingleAdsManager : public RewardedAdDispatch {
 public:
-    static PrimaryAdsManager& Instance();
-    static PrimaryAdsManager* existing();
+    static T& Instance();
+    // The instance, without making one (null when there is none).
+    static T* existing();
+    // Destroys the instance, so that the next Instance() binds to the networks installed since.
+    static void forget();
+
+    void awake() override;
+    void onDestroy() override;
+
+protected:
+    // The events both networks answer alike: once initialized both kinds load; a kind whose display
+    // failed loads again, as does each kind after it closed; a rewarded close and the reward reach the
+    // dispatch. The manager adds its own `loaded` and `loadFailed`.
+    AdNetworkEvents sharedEvents();
+
+private:
+    static Ref<T>& instance();
+    bool duplicate_ = false;
+};
+
+class PrimaryAdsManager : public SingleAdsManager<PrimaryAdsManager> {
+public:
+    static constexpr const char* NODE_NAME = "PrimaryAdsManager";
 
     std::string adUnitId_inter, adUnitId_reward;
     int retryAttempt = 0;
@@ -108,23 +135,18 @@ public:
     // The delay before the retry after `failures` failed loads in a row.
     static double retryDelay(int failures);
 
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
-
 private:
+    friend class SingleAdsManager<PrimaryAdsManager>;
     void bind();
     void loadInterstitial();
     void loadRewardedAd();
     Task retryLater(AdKind kind, double delay);
     AdNetwork* network_ = nullptr;
-    bool duplicate_ = false;
 };
 
-class AdsManager : public RewardedAdDispatch {
+class AdsManager : public SingleAdsManager<AdsManager> {
 public:
-    static AdsManager& Instance();
-    static AdsManager* existing();
+    static constexpr const char* NODE_NAME = "AdsManager";
 
     std::vector<std::string> interstitial_id_list, rewardedAd_id_list;
     bool interstitial = false;  // an interstitial is held
@@ -133,16 +155,15 @@ public:
     bool ShowRewardedAD(std::function<void()> callback, std::function<void()> closedEarly = {});
     bool ShowInterstitialAD();
 
-    void awake() override;
-    void start() override;
-    void onDestroy() override;
-
 private:
+    friend class SingleAdsManager<AdsManager>;
     void bind();
     void loadInterstitial();
     void loadRewardedAd();
     AdNetwork* network_ = nullptr;
-    bool duplicate_ = false;
 };
+
+extern template class SingleAdsManager<PrimaryAdsManager>;
+extern template class SingleAdsManager<AdsManager>;
 
 }  // namespace velmora
