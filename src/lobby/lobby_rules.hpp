@@ -62,16 +62,6 @@ enum class RefillOffer { COFFER_WITHDRAW, REFILL_WITH_SOUND, REFILL_QUIET };
 // cheapest room's entry money, otherwise the refill (with the bankruptcy sound, except after the VIP room).
 RefillOffer refillOffer(const Money& coffer, int lastRoom);
 
-// --- cool-downs ---
-// The label of a timed reward whose cool-down ends at `savedEnd` ("yyyy-MM-dd HH:mm:ss"): "mm:ss" of the
-// whole seconds still to wait, "h:mm:ss" from an hour on (possible only once the clock was set back),
-// or none when the reward is ready (empty, unreadable or past end). `now` is the local time in seconds with its fraction
-// (GameClock::nowPrecise()); a moment that falls exactly on a second counts as just past it, so a
-// cool-down of an hour reads 59:59 from its first frame.
-std::optional<std::string> coolDownText(std::string_view savedEnd, double now);
-// The end of a cool-down of `seconds` starting now, as it is saved.
-std::string coolDownEnd(LocalTime now, int seconds);
-
 // --- lucky box ---
 // The index into LUCKY_MONEY of a money box prize, drawn with `draw(n)` (a uniform 0..n-1) in a fixed
 // order: first a = draw(10); then c = draw(3); for a of 2 to 7 with c = 0 one more draw(4).

@@ -7,6 +7,7 @@
 #include "data/run_log.hpp"
 #include "data/sound_manager.hpp"
 #include "data/tables/analytics.hpp"
+#include "data/tables/cool_down.hpp"
 #include "data/tables/game_clock.hpp"
 #include "data/tables/game_info.hpp"
 #include "data/tables/loby_info.hpp"
@@ -105,7 +106,7 @@ void LuckyBox::setData() {
 void LuckyBox::update(float) { refreshLabels(); }
 
 bool LuckyBox::ready(int index) {
-    return !lobby_rules::coolDownText(coolDownField(index), GameClock::nowPrecise()).has_value();
+    return !coolDownText(coolDownField(index), GameClock::nowPrecise()).has_value();
 }
 
 void LuckyBox::on_touch_lucky(int index) {
@@ -117,8 +118,8 @@ void LuckyBox::on_touch_lucky(int index) {
 void LuckyBox::refreshLabels() {
     const double now = GameClock::nowPrecise();
     const std::string readyText = tr("bt_view_ad");
-    setIfChanged(money_bt, lobby_rules::coolDownText(coolDownField(0), now).value_or(readyText));
-    setIfChanged(itme_bt, lobby_rules::coolDownText(coolDownField(1), now).value_or(readyText));
+    setIfChanged(money_bt, coolDownText(coolDownField(0), now).value_or(readyText));
+    setIfChanged(itme_bt, coolDownText(coolDownField(1), now).value_or(readyText));
 }
 
 // ---- LuckyBoxAD ----
@@ -161,7 +162,7 @@ void LuckyBoxResult::setData(int index) {
         lobby_panel::setText(count, "+" + itemCountText(items));
         if (itemImg) itemImg->setActive(true);
         gd.game.myItem += items;
-        gd.adTime.adTime3 = lobby_rules::coolDownEnd(now, GameInfo::luckyCoolTime2);
+        gd.adTime.adTime3 = coolDownEnd(now, GameInfo::luckyCoolTime2);
         if (myItem) startTask(countUp(myItem, Money(oldItems), Money(gd.game.myItem), false));
         Utility::LogAnalyticsEvent(AnalyticsEvents::AD_LUCKY_ITEM);
     } else {
@@ -171,7 +172,7 @@ void LuckyBoxResult::setData(int index) {
         if (itemImg) itemImg->setActive(false);
         const Money newMoney = Money::atMostCeiling(oldMoney + won);
         gd.game.gameMoney = newMoney.str();
-        gd.adTime.adTime2 = lobby_rules::coolDownEnd(now, GameInfo::luckyCoolTime1);
+        gd.adTime.adTime2 = coolDownEnd(now, GameInfo::luckyCoolTime1);
         if (myMoney) startTask(countUp(myMoney, oldMoney, newMoney, true));
         Utility::LogAnalyticsEvent(AnalyticsEvents::AD_LUCKY_MONEY);
     }

@@ -1,7 +1,5 @@
 #include "shop/free_item.hpp"
 
-#include <fmt/format.h>
-
 #include "data/game_data.hpp"
 #include "data/tables/analytics.hpp"
 #include "data/tables/game_info.hpp"
@@ -11,19 +9,7 @@
 
 namespace velmora {
 
-std::optional<std::string> coolDownText(std::string_view storedEnd, LocalTime now) {
-    if (storedEnd.empty()) return std::nullopt;
-    const auto end = LocalTime::parse(storedEnd);
-    if (!end) return std::nullopt;
-    const std::int64_t left = end->seconds - now.seconds;
-    if (left <= 0) return std::nullopt;
-    // From an hour on (only after the clock was set back) the hours are shown, so the label never
-    // reads "00:00" on the hour while the slot still refuses touches.
-    if (left >= 3600) return fmt::format("{}:{:02}:{:02}", left / 3600, (left / 60) % 60, left % 60);
-    return fmt::format("{:02}:{:02}", left / 60, left % 60);
-}
-
-std::string freeAdText(std::string_view storedEnd, LocalTime now) {
+std::string freeAdText(std::string_view storedEnd, double now) {
     if (auto t = coolDownText(storedEnd, now)) return *t;
     return tr("bt_view_ad");
 }

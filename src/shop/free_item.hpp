@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/tables/cool_down.hpp"
 #include "data/tables/game_clock.hpp"
 
 namespace velmora {
@@ -18,12 +19,9 @@ inline constexpr int FREE_SLOT = 4;
 inline constexpr int STORE_EN_FREE_TAB = 1;
 }  // namespace shop
 
-// The cool-down label of a reward whose stored end time is `storedEnd` ("yyyy-MM-dd HH:mm:ss"): the
-// time left as "mm:ss", or "h:mm:ss" from an hour on (only after the clock was set back),
-// or none when the reward is ready (empty, passed, or not a time the game wrote).
-std::optional<std::string> coolDownText(std::string_view storedEnd, LocalTime now);
-// The label itself: the cool-down text, or the localized "bt_view_ad" when ready.
-std::string freeAdText(std::string_view storedEnd, LocalTime now);
+// The free slot's label: the cool-down text of every timed reward (coolDownText, with `now` in
+// seconds and their fraction, GameClock::nowPrecise()), or the localized "bt_view_ad" when ready.
+std::string freeAdText(std::string_view storedEnd, double now);
 
 // The free item can be taken now.
 bool freeItemReady(LocalTime now);

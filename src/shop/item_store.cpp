@@ -43,7 +43,7 @@ void ItemStore::update(float) { refreshLabel(); }
 
 void ItemStore::refreshLabel() {
     if (!adBtTexts) return;
-    std::string label = freeAdText(GameData::Instance().adTime.adTime4, GameClock::now());
+    std::string label = freeAdText(GameData::Instance().adTime.adTime4, GameClock::nowPrecise());
     // Setting the same text again would still count as a change of the screen.
     if (label != shownLabel_) {
         adBtTexts->setText(label);

@@ -334,8 +334,9 @@ TEST(FreeItem, TheItemPanelPaysOneItemForAnAdvertisementAndCoolsDownForTenMinute
     EXPECT_EQ(s.game.myItem, 11);
     EXPECT_EQ(s.adTime.adTime4.substr(0, 14), "2025-03-10 12:");
     EXPECT_EQ(f.text("Loby/MyItem"), "11개");
+    EXPECT_EQ(f.text("NewStore/adBtTexts"), "09:59");  // from the payment's frame on
     f.t->runFor(1);
-    EXPECT_EQ(f.text("NewStore/adBtTexts"), "09:59");
+    EXPECT_EQ(f.text("NewStore/adBtTexts"), "09:58");
     // Cooling down, the slot offers nothing.
     f.touch("FreeSlot");
     EXPECT_FALSE(f.shown(UI_LOBY::POPUP_AD_VIEW));

@@ -86,8 +86,10 @@ TEST(TableFreeItem, OneItemForAnAdvertisementThenTenMinutesOfCoolDown) {
         // The panel's count and the table's show the new count together, at once.
         EXPECT_EQ(store->myItem->text(), itemCountText(before + 1)) << lang;
         EXPECT_EQ(gm->ui_Poker->myItem->text(), itemCountText(before + 1)) << lang;
-        e.runFor(1.0);
+        // The ten minutes count down like every timed reward: 09:59 from the payment's frame on.
         EXPECT_EQ(store->adBtTexts->text(), "09:59") << lang;
+        e.runFor(1.0);
+        EXPECT_EQ(store->adBtTexts->text(), "09:58") << lang;
         EXPECT_EQ(store->myItem->text(), itemCountText(before + 1));
 
         // Cooling down: the free slot opens nothing.
