@@ -141,18 +141,19 @@ TEST(Program, AScriptEndsWithZeroAtItsEndOneOnAFailedCommandAndTwoWhenItIsBad) {
 }
 
 TEST(Program, AWholeVisitPlaysByKeysAlone) {
-    // The lobby's gift by Enter, the first room by Tab, the card choice by Tab and Enter, ten hands by
-    // the call key and Enter on Next, the quit question by Escape and answered Cancel, then the door
-    // to the lobby: not one touch.
+    // The lobby's gift by Enter, the first room by Tab, the four-colour deck in the card choice (its
+    // third button) by Tab and Enter, ten hands by the call key and Enter on Next, the quit question
+    // by Escape and answered Cancel, then the door to the lobby: not one touch.
     std::string script = "wait 2\nkey Enter\nwait 1\n"
                          "key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\n"
-                         "expect PopupCardChoice visible\nkey Tab\nkey Enter\nexpect GameUI visible\nwait 3\n";
+                         "expect PopupCardChoice visible\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n"
+                         "expect GameUI visible\nwait 3\n";
     // A hand takes about half a virtual minute, more when it goes to the river; "key?" is skipped
     // while nothing answers it.
     for (int i = 0; i < 600; ++i) script += "key? c\nkey? Enter\nwait 1\n";
     script += "key Escape\nexpect PopupExit visible\nkey Tab\nkey Enter\nexpect PopupExit hidden\n"
-              // The table's first row: the items, then the door out.
-              "key Tab\nkey Tab\nkey Enter\n";
+              // The table's first row: the hand history, the items, then the door out.
+              "key Tab\nkey Tab\nkey Tab\nkey Enter\n";
     for (int i = 0; i < 40; ++i) script += "key? c\nkey? Enter\nwait 1\n";
     script += "expect Loby/MyMoney visible\n";
     Scratch t;
@@ -170,6 +171,9 @@ TEST(Program, AWholeVisitPlaysByKeysAlone) {
     }
     EXPECT_GE(hands, 10);
     EXPECT_GE(ownActions, 10);  // the player's own bets went in by key
+    const fs::path out = t.path("print.json");
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", t.dataDir()}, out), 0);
+    EXPECT_EQ(nlohmann::json::parse(readFile(out))["AD_TIME"]["adTime1"], "four-colour");
 }
 
 TEST(Program, PrintSaveShowsTheFourRecordsWrittenOnTheDayOfNowAndWritesNothing) {
