@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/money.hpp"  // the controller's files all move the player's money
 #include "engine/node.hpp"
 
 namespace velmora {

@@ -4,11 +4,12 @@
 //
 // Every table is indexed by room (0..6), VIP choice (0..2) or prize index and is read-only; no
 // lookup checks its index. Money in the tables is int64_t; callers that need more convert to Money.
+// The tables sit below the rules engine and include none of it: the two checks below take the
+// engine's Money (or a plain integer) as a type parameter.
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-#include "core/money.hpp"
+#include <type_traits>
 
 namespace velmora {
 
@@ -76,9 +77,26 @@ public:
 
     // A room is open when money >= its entry money and, if it has an upper limit, money < that limit.
     // False for a room number outside 0..6.
-    static bool isRoomOpen(int room, const Money& money);
+    template <class M>
+    static bool isRoomOpen(int room, const M& money) {
+        if (room < 0 || room >= ROOM_COUNT) return false;
+        const auto r = static_cast<std::size_t>(room);
+        const std::int64_t upper = ROOM_ENTER_IMPOSSIBLE_MONEY[r];
+        if constexpr (std::is_integral_v<M>) {
+            const auto m = static_cast<std::int64_t>(money);
+            return m >= ROOM_ENTER_MONEY[r] && (upper == 0 || m < upper);
+        } else {
+            return !(money < M(ROOM_ENTER_MONEY[r])) && (upper == 0 || money < M(upper));
+        }
+    }
     // The player is broke: less than the entry money of the cheapest room.
-    static bool isBroke(const Money& money) { return money < Money(ROOM_ENTER_MONEY[0]); }
+    template <class M>
+    static bool isBroke(const M& money) {
+        if constexpr (std::is_integral_v<M>)
+            return static_cast<std::int64_t>(money) < ROOM_ENTER_MONEY[0];
+        else
+            return money < M(ROOM_ENTER_MONEY[0]);
+    }
 
     // Both per-run fields back to their values at launch.
     static void resetRunState() {
