@@ -12,11 +12,13 @@
 // split at its middle key; an emptied block is removed. On PostgreSQL a change locks the blocks it
 // touches (a transaction lock per block, in key order, checked after locking to still cover the
 // key), so changes in different blocks run side by side; on SQLite the one writer keeps a copy of
-// the block counts in memory, so the sum above needs no statement.
+// the block counts in memory, so the sum above needs no statement, and ranking inputs that arrive
+// while it is busy are stored together in its next transaction (one commit for all of them).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -212,55 +214,8 @@ public:
 
     RankInputResult rankInput(const std::string& userId, const std::string& secretHash,
                               const std::string& scoreDigits) override {
-        std::string lastKey = rankKeyLast(scoreDigits);
-        if (postgres_) return rankInputByFunction(userId, secretHash, lastKey);
-        RankInputResult result = transact(true, [&](SqlConnection& c) {
-            RankInputResult out;
-            loadBlocks(c);
-            if (userId.empty()) {
-                out.place = placeOf(c, lastKey, std::nullopt);
-                return out;
-            }
-            auto rows = c.query(
-                "SELECT m.secret_hash, m.user_name, r.rank_key FROM members m "
-                "LEFT JOIN ranking r ON r.user_id = m.user_id WHERE m.user_id = $1",
-                {userId});
-            if (rows.empty()) {
-                out.place = placeOf(c, lastKey, std::nullopt);
-                return out;
-            }
-            if (secretHash.empty() || !sameHash(*rows[0][0], secretHash)) {
-                out.access = Access::Denied;
-                return out;
-            }
-            out.access = Access::Granted;
-            const std::string name = *rows[0][1];
-            const std::optional<std::string> oldKey = rows[0][2];
-            if (oldKey && sameScore(*oldKey, lastKey)) {
-                out.place = placeOf(c, *oldKey, name);
-                return out;
-            }
-            // From here until the commit the counts in memory run ahead of the database.
-            blocks_.pending = true;
-            std::string key = rankKey(scoreDigits, c.nextReachSeq());
-            Block newBlock = blockOf(c, key);
-            std::optional<Block> oldBlock;
-            if (oldKey) oldBlock = blockOf(c, *oldKey);
-            if (oldKey) {
-                c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {userId, key, name});
-            } else {
-                c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {userId, name, key});
-            }
-            if (oldBlock && oldBlock->lower == newBlock.lower) {
-                // Moving inside one block changes no count.
-            } else {
-                if (oldBlock) blockRemove(c, *oldBlock);
-                blockAdd(c, blockOf(c, key));  // the removal may have taken the block below away
-            }
-            out.place = placeOf(c, key, name);
-            return out;
-        }, /*durable=*/false);
-        return result;
+        if (postgres_) return rankInputByFunction(userId, secretHash, rankKeyLast(scoreDigits));
+        return rankInputInTurn(RankJob{userId, secretHash, scoreDigits, {}, {}, false, {}});
     }
 
     RankList topRanks(const std::string& userId, int limit) override {
@@ -442,21 +397,158 @@ public:
     std::uint64_t databaseConnections() const override { return pool_.openCount() + (writer_ ? 1 : 0); }
 
 private:
-    template <class F>
-    auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
-        if (write && writer_) {
-            std::lock_guard lock(writerMutex_);
-            try {
-                auto result = attempt(*writer_, true, body, durable);
-                blocks_.pending = false;  // committed: the copy of the block counts is the database's
-                return result;
-            } catch (...) {
-                // The copy ran ahead of a change that was rolled back: read it again.
-                if (blocks_.pending) blocks_.stale = true;
-                blocks_.pending = false;
-                throw;
+    // A ranking input waiting for the SQLite writer, on the stack of the request that sent it.
+    struct RankJob {
+        const std::string& userId;
+        const std::string& secretHash;
+        const std::string& scoreDigits;
+        RankInputResult result;
+        std::exception_ptr error;
+        bool done = false;
+        std::condition_variable wake;
+    };
+
+    // Group commit: the ranking inputs that arrive while the writer is busy wait in a queue, and the
+    // first of them to find the writer free runs all that are waiting in one transaction, then wakes
+    // the others with their answers. One commit (and one write of the log's pages) serves many
+    // inputs, and a request waits for the writer asleep on its own signal, never polling the
+    // database. A ranking input is not money: its commit does not wait for the disk.
+    RankInputResult rankInputInTurn(RankJob job) {
+        std::unique_lock lock(queueMutex_);
+        queue_.push_back(&job);
+        while (!job.done) {
+            if (draining_) {
+                job.wake.wait(lock);
+                continue;
+            }
+            draining_ = true;
+            std::vector<RankJob*> batch;
+            batch.swap(queue_);
+            lock.unlock();
+            runRankBatch(batch);
+            lock.lock();
+            for (RankJob* j : batch) {
+                j->done = true;
+                j->wake.notify_one();  // under the lock: the waiter cannot leave before it is told
+            }
+            draining_ = false;
+            if (!queue_.empty()) queue_.front()->wake.notify_one();  // the next one runs the next turn
+        }
+        if (job.error) std::rethrow_exception(job.error);
+        return std::move(job.result);
+    }
+
+    void runRankBatch(const std::vector<RankJob*>& batch) {
+        auto run = [&](const std::vector<RankJob*>& jobs) {
+            auto results = onWriter([&](SqlConnection& c) {
+                loadBlocks(c);
+                std::vector<RankInputResult> out;
+                out.reserve(jobs.size());
+                for (RankJob* j : jobs) out.push_back(rankInputSteps(c, *j));
+                return out;
+            }, /*durable=*/false);
+            for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i]->result = std::move(results[i]);
+        };
+        try {
+            run(batch);
+        } catch (...) {
+            if (batch.size() == 1) {
+                batch[0]->error = std::current_exception();
+                return;
+            }
+            // One input that fails must not fail the others: each runs again on its own.
+            for (RankJob* j : batch) {
+                try {
+                    run({j});
+                } catch (...) {
+                    j->error = std::current_exception();
+                }
             }
         }
+    }
+
+    // One ranking input's steps inside the writer's transaction.
+    RankInputResult rankInputSteps(SqlConnection& c, const RankJob& job) {
+        const std::string lastKey = rankKeyLast(job.scoreDigits);
+        RankInputResult out;
+        if (job.userId.empty()) {
+            out.place = placeOf(c, lastKey, std::nullopt);
+            return out;
+        }
+        auto rows = c.query(
+            "SELECT m.secret_hash, m.user_name, r.rank_key FROM members m "
+            "LEFT JOIN ranking r ON r.user_id = m.user_id WHERE m.user_id = $1",
+            {job.userId});
+        if (rows.empty()) {
+            out.place = placeOf(c, lastKey, std::nullopt);
+            return out;
+        }
+        if (job.secretHash.empty() || !sameHash(*rows[0][0], job.secretHash)) {
+            out.access = Access::Denied;
+            return out;
+        }
+        out.access = Access::Granted;
+        const std::string name = *rows[0][1];
+        const std::optional<std::string> oldKey = rows[0][2];
+        if (oldKey && sameScore(*oldKey, lastKey)) {
+            out.place = placeOf(c, *oldKey, name);
+            return out;
+        }
+        // From here until the commit the counts in memory run ahead of the database.
+        blocks_.pending = true;
+        std::string key = rankKey(job.scoreDigits, drawReachSeq(c));
+        Block newBlock = blockOf(c, key);
+        std::optional<Block> oldBlock;
+        if (oldKey) oldBlock = blockOf(c, *oldKey);
+        if (oldKey) {
+            c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {job.userId, key, name});
+        } else {
+            c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {job.userId, name, key});
+        }
+        if (oldBlock && oldBlock->lower == newBlock.lower) {
+            // Moving inside one block changes no count.
+        } else {
+            if (oldBlock) blockRemove(c, *oldBlock);
+            blockAdd(c, blockOf(c, key));  // the removal may have taken the block below away
+        }
+        out.place = placeOf(c, key, name);
+        return out;
+    }
+
+    // The next number of the order in which scores are reached. The SQLite writer reserves them in
+    // meta a thousand at a time and draws them in memory, so most ranking inputs leave meta's page
+    // alone. Numbers left unused (a stop, another process writing) are a gap, which the order allows.
+    std::uint64_t drawReachSeq(SqlConnection& c) {
+        if (reach_.next == reach_.end) {
+            auto rows = c.query("UPDATE meta SET value = value + $1 WHERE key = 'reach_seq' RETURNING value",
+                                {REACH_RESERVE});
+            reach_.end = toInt(rows.at(0)[0]) + 1;
+            reach_.next = reach_.end - REACH_RESERVE;
+        }
+        return static_cast<std::uint64_t>(reach_.next++);
+    }
+
+    // One transaction on the SQLite writer, in turn with every other write of this process.
+    template <class F>
+    auto onWriter(F&& body, bool durable) -> std::invoke_result_t<F&, SqlConnection&> {
+        std::lock_guard lock(writerMutex_);
+        try {
+            auto result = attempt(*writer_, true, body, durable);
+            blocks_.pending = false;  // committed: the copy of the block counts is the database's
+            return result;
+        } catch (...) {
+            // The copy ran ahead of a change that was rolled back: read it again. A reservation of
+            // reach numbers may have been rolled back with it.
+            if (blocks_.pending) blocks_.stale = true;
+            blocks_.pending = false;
+            reach_ = ReachRange{};
+            throw;
+        }
+    }
+
+    template <class F>
+    auto transact(bool write, F&& body, bool durable = true) -> std::invoke_result_t<F&, SqlConnection&> {
+        if (write && writer_) return onWriter(body, durable);
         for (int attempt = 0;; ++attempt) {
             auto conn = [&] {
                 try {
@@ -603,6 +695,13 @@ private:
         std::vector<std::int64_t> n;
     };
 
+    // Reach numbers reserved by the SQLite writer and not drawn yet: next up to end (exclusive).
+    // Dropped whenever the copy of the blocks is read again: another process may have written.
+    struct ReachRange {
+        std::int64_t next = 0, end = 0;
+    };
+    static constexpr std::int64_t REACH_RESERVE = 1000;
+
     bool inMemory() const { return !postgres_; }
     std::int64_t blockSplit() const { return postgres_ ? POSTGRES_BLOCK_SPLIT : SQLITE_BLOCK_SPLIT; }
 
@@ -610,6 +709,7 @@ private:
         std::int64_t version = toInt(c.query("PRAGMA data_version").at(0)[0]);
         if (blocks_.loaded && !blocks_.pending && !blocks_.stale && blocks_.dataVersion == version) return;
         blocks_ = BlockIndex{};
+        reach_ = ReachRange{};
         for (const auto& r : c.query("SELECT lower_key, n FROM rank_block ORDER BY lower_key")) {
             blocks_.lower.push_back(*r[0]);
             blocks_.n.push_back(toInt(r[1]));
@@ -703,6 +803,7 @@ private:
     // Recounts every block from the ranking (a full walk: only after seeding or bulk filling).
     void rebuildBlocks(SqlConnection& c) {
         blocks_ = BlockIndex{};
+        reach_ = ReachRange{};  // seeding and filling drew numbers of their own
         std::int64_t fill = blockSplit() * 3 / 4;
         c.execute("DELETE FROM rank_block");
         auto keys = c.query("SELECT rank_key FROM ranking ORDER BY rank_key");
@@ -742,6 +843,10 @@ private:
     std::unique_ptr<SqlConnection> writer_;  // SQLite only
     std::mutex writerMutex_;
     BlockIndex blocks_;  // SQLite writer only, under writerMutex_
+    ReachRange reach_;  // SQLite writer only, under writerMutex_
+    std::mutex queueMutex_;                 // the ranking inputs waiting for the writer
+    std::vector<RankJob*> queue_;
+    bool draining_ = false;                 // one request is running a turn of the queue
     std::optional<SchemaUpgrade> upgrade_;
     std::atomic<std::uint64_t> errors_{0};
     std::thread checkpointer_;  // SQLite only

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -33,7 +34,7 @@ public:
     }
 
     ~SqliteConnection() override {
-        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.stmt);
         sqlite3_close(db_);
     }
 
@@ -102,20 +103,32 @@ public:
     bool postgres() const override { return false; }
 
 private:
+    // A statement prepared once per connection, with where each of its $N parameters binds.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<int> slot;  // slot[N - 1]: the bind index of $N, 0 when the statement lacks it
+    };
+
     sqlite3_stmt* prepare(const std::string& sql, const std::vector<SqlParam>& params) {
-        sqlite3_stmt*& stmt = statements_[sql];
-        if (!stmt) {
+        Prepared& p = statements_[sql];
+        if (!p.stmt) {
             int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                        &stmt, nullptr);
+                                        &p.stmt, nullptr);
             if (rc != SQLITE_OK) {
-                stmt = nullptr;
                 statements_.erase(sql);
                 fail(rc, sql);
             }
+            for (int index = 1; index <= sqlite3_bind_parameter_count(p.stmt); ++index) {
+                const char* name = sqlite3_bind_parameter_name(p.stmt, index);
+                int n = name && name[0] == '$' ? std::atoi(name + 1) : 0;
+                if (n <= 0) continue;
+                if (p.slot.size() < static_cast<std::size_t>(n)) p.slot.resize(static_cast<std::size_t>(n), 0);
+                p.slot[static_cast<std::size_t>(n) - 1] = index;
+            }
         }
+        sqlite3_stmt* stmt = p.stmt;
         for (std::size_t i = 0; i < params.size(); ++i) {
-            std::string name = "$" + std::to_string(i + 1);
-            int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+            int index = i < p.slot.size() ? p.slot[i] : 0;
             if (index == 0) continue;  // the statement does not use this parameter
             int rc = SQLITE_OK;
             if (const auto* s = std::get_if<std::string>(&params[i])) {
@@ -146,7 +159,7 @@ private:
 
     sqlite3* db_ = nullptr;
     bool durable_ = true;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, Prepared> statements_;
 };
 
 }  // namespace
