@@ -7,6 +7,7 @@
 #include "app/script_runner.hpp"
 #include "data/tables/game_info.hpp"
 #include "data/tables/utility.hpp"
+#include "shop/hand_history_panel.hpp"
 #include "table/table_run.hpp"
 
 #include <SDL.h>
@@ -50,14 +51,19 @@ int main(int argc, char** argv) {
                      printed.text.c_str());
         return printed.status;
     }
+    velmora::AppOptions watching;
     if (!options.replay.empty()) {
-        // Watching a replay at the table is still to come; headless, the replay checks a log.
-        if (!options.headless) {
-            std::fprintf(stderr, "velmora: --replay needs --headless\n");
-            return 2;
-        }
-        return velmora::runReplay(options.replay, options.replayHand, options.table.logPath);
+        // In a window the hand is watched at the table; headless it is checked against the rules,
+        // unless a script or a screenshot is to look at the table.
+        const bool watch = !options.headless || !options.script.empty() || !options.screenshot.empty();
+        if (!watch) return velmora::runReplay(options.replay, options.replayHand, options.table.logPath);
+        auto hand = velmora::replayHandToWatch(options.replay, options.replayHand);
+        if (!hand) return 2;
+        velmora::TableReplayRequest::set({std::move(*hand), "", 0, 0});
+        watching = options;
+        watching.scene = "PlayScene";
     }
+    const velmora::AppOptions& runOptions = options.replay.empty() ? options : watching;
     velmora::Script script;
     if (!options.script.empty()) {
         auto loaded = velmora::loadScript(options.script);
@@ -76,10 +82,10 @@ int main(int argc, char** argv) {
     // game outlives main(): the browser calls its frames after main has returned.
     setenv("XDG_DATA_HOME", "/persist", 1);
     static std::unique_ptr<velmora::App> kept;
-    kept = std::make_unique<velmora::App>(options);
+    kept = std::make_unique<velmora::App>(runOptions);
     velmora::App& app = *kept;
 #else
-    auto owned = std::make_unique<velmora::App>(options);
+    auto owned = std::make_unique<velmora::App>(runOptions);
     velmora::App& app = *owned;
 #endif
     if (!app.error().empty() && !options.deepLink.empty() && app.error().find("still running") != std::string::npos) {

@@ -10,11 +10,12 @@
 
 namespace velmora {
 
-int runReplay(const std::filesystem::path& file, std::optional<long long> hand, const std::string& logPath) {
+namespace {
+std::optional<std::vector<HandRecord>> handsOf(const std::filesystem::path& file, std::optional<long long> hand) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "velmora: --replay: cannot read '%s'\n", file.string().c_str());
-        return 2;
+        return std::nullopt;
     }
     std::vector<HandRecord> hands = readHandRecords(in);
     if (hand) {
@@ -28,8 +29,22 @@ int runReplay(const std::filesystem::path& file, std::optional<long long> hand, 
             std::fprintf(stderr, "velmora: --replay: '%s' holds no whole hand %lld\n", file.string().c_str(), *hand);
         else
             std::fprintf(stderr, "velmora: --replay: '%s' holds no whole hand\n", file.string().c_str());
-        return 2;
+        return std::nullopt;
     }
+    return hands;
+}
+}  // namespace
+
+std::optional<HandRecord> replayHandToWatch(const std::filesystem::path& file, std::optional<long long> hand) {
+    auto hands = handsOf(file, hand);
+    if (!hands) return std::nullopt;
+    return std::move(hands->back());
+}
+
+int runReplay(const std::filesystem::path& file, std::optional<long long> hand, const std::string& logPath) {
+    auto read = handsOf(file, hand);
+    if (!read) return 2;
+    std::vector<HandRecord> hands = std::move(*read);
     HandLog log;
     if (!logPath.empty() && !log.open(logPath)) {
         std::fprintf(stderr, "velmora: --log: cannot write '%s'\n", logPath.c_str());

@@ -9,8 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "history/hand_record.hpp"
+
 namespace velmora {
 
 int runReplay(const std::filesystem::path& file, std::optional<long long> hand, const std::string& logPath);
+
+// velmora --replay FILE [--hand N] in a window (or headless with --script or --screenshot): the hand
+// to watch at the table, the last whole one of FILE or its last hand N; nullopt with the reason on
+// standard error when there is none.
+std::optional<HandRecord> replayHandToWatch(const std::filesystem::path& file, std::optional<long long> hand);
 
 }  // namespace velmora

@@ -148,6 +148,12 @@ void LobyManager::popupHandHistory() {
     auto* p = ui.open<PopupHandHistory>(UI_LOBY::POPUP_HAND_HISTORY);
     if (!p) return;
     p->callback_on_touch = [](std::string_view) { LobyUIManager::Instance().close(UI_LOBY::POPUP_HAND_HISTORY); };
+    // A hand watched again is played at the table of its room, and leaving it comes back here.
+    p->onReplay = [](const HandRecord& hand) {
+        LobyUIManager::Instance().close(UI_LOBY::POPUP_HAND_HISTORY);
+        TableReplayRequest::set({hand, "LobyScene", LobyInfo::enter_room_number, LobyInfo::vip_money_number});
+        SceneLoading::loadThrough("PlayScene");
+    };
     p->setData();
 }
 

@@ -25,6 +25,7 @@
 #include "table/table_autoplay.hpp"
 #include "table/table_objects.hpp"
 #include "table/table_popups.hpp"
+#include "table/table_replay.hpp"
 #include "table/table_run.hpp"
 #include "table/table_style.hpp"
 #include "table/table_timing.hpp"
@@ -48,11 +49,15 @@ GameManager::~GameManager() = default;
 GameManager* GameManager::current() { return currentRef().get(); }
 
 double GameManager::waitFor(double base) const {
+    if (replay_) return replay_->scale(table_timing::speedWait(gameSpeed, base));
     if (hurry_) return table_timing::speedWait(0, base) * table_timing::HURRY_SHARE;
     return table_timing::speedWait(gameSpeed, base);
 }
 
-double GameManager::fixedWait(double seconds) const { return hurry_ ? seconds * table_timing::HURRY_SHARE : seconds; }
+double GameManager::fixedWait(double seconds) const {
+    if (replay_) return replay_->scale(seconds);
+    return hurry_ ? seconds * table_timing::HURRY_SHARE : seconds;
+}
 
 void GameManager::hurryHand() {
     if (hurry_) return;
@@ -66,6 +71,7 @@ void GameManager::hurryHand() {
 void GameManager::awake() {
     currentRef() = Ref<GameManager>(this);
     Engine& e = engine();
+    if (auto request = TableReplayRequest::take()) beginReplay(std::move(*request));
     room_ = std::clamp(LobyInfo::enter_room_number, 0, LobyInfo::ROOM_COUNT - 1);
 
     // 1. The table model and the driver of its hands; seat 0 brings the saved money.
@@ -136,6 +142,10 @@ void GameManager::onDestroy() {
 // ---- start ----
 
 void GameManager::start() {
+    if (replay_) {
+        startReplayScene();
+        return;
+    }
     Utility::LogAnalyticsEvent(AnalyticsEvents::roomEnter(room_));
     GameInfo::locale = engine().language().locale();
     SoundManager::Instance().allClear();
@@ -179,6 +189,11 @@ void GameManager::start() {
 
 void GameManager::update(float dt) {
     Input& in = engine().input();
+    if (replay_) {
+        // A replay answers only its controls; the back key and the window's close button leave it.
+        if (in.takeCloseRequest() || (in.backPressed() && !popupOpen())) leaveReplay();
+        return;
+    }
     if (in.takeCloseRequest()) windowClosing();
     if (!ableToTouch) return;
     helpInput(dt);
@@ -250,6 +265,10 @@ void GameManager::choice_6th_card_touch(CardPicture* card) {
 
 void GameManager::on_poker_ui_touch(std::string_view kind, int index) {
     (void)index;
+    if (replay_) {
+        if (kind == "exit") leaveReplay();
+        return;
+    }
     if (kind == "exit") {
         popupExit("loby");
     } else if (kind == "hiden_change") {
@@ -270,6 +289,18 @@ void GameManager::popupHandHistory() {
     auto* p = ui.open<PopupHandHistory>(UI_GAME::POPUP_HAND_HISTORY);
     if (!p) return;
     p->callback_on_touch = [](std::string_view) { GameUIManager::Instance().close(UI_GAME::POPUP_HAND_HISTORY); };
+    // Between hands a row opens its replay, and leaving it starts a new visit to this room; during a
+    // hand the panel says to wait, so that nothing the hand has at stake is left behind.
+    p->onReplay = [this, p](const HandRecord& hand) {
+        if (!waitingForNext()) {
+            p->showNote(tr("history_after_hand"));
+            return;
+        }
+        if (logging()) logEvent("visit_end", {{"reason", "replay"}});
+        TableReplayRequest::set({hand, "PlayScene", room_, LobyInfo::vip_money_number});
+        SoundManager::Instance().allClear();
+        SceneLoading::loadThrough("PlayScene");
+    };
     p->setData();
 }
 
@@ -363,6 +394,7 @@ void GameManager::effectEnd() { GameUIManager::Instance().hide(UI_GAME::SHOW_DOW
 // ---- saving and the log ----
 
 void GameManager::saveHumanMoney() {
+    if (replay_) return;  // a replay shows money that was saved when the hand was played
     GameData& gd = GameData::Instance();
     // Winnings stop at the most a purse holds, so the saved money always reads back.
     if (pokerManager->getPlayerMoney(0) > Money::ceiling()) pokerManager->setPlayerMoney(0, Money::ceiling());
@@ -376,13 +408,14 @@ void GameManager::saveHumanMoney() {
     if (logging()) logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});
 }
 
-bool GameManager::logging() const { return TableRun::log().active() || TableRun::history().active(); }
+// A replay writes only to the run's --log: the history keeps the hands that were played.
+bool GameManager::logging() const { return TableRun::log().active() || (!replay_ && TableRun::history().active()); }
 
 void GameManager::logEvent(std::string_view ev, const nlohmann::ordered_json& fields) {
     if (!logging()) return;
     const std::string line = HandLog::formatLine(engine().time(), ev, fields);
     TableRun::log().writeLine(line);
-    TableRun::history().append(line);
+    if (!replay_) TableRun::history().append(line);
 }
 
 }  // namespace velmora

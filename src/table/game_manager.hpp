@@ -39,6 +39,9 @@ namespace velmora {
 
 class PlayerUI;
 class TableCard;
+struct ExchangeRecord;
+struct TableReplayRequest;
+struct TableReplayState;
 class UI_Poker;
 class UI_BettingButton;
 class UI_BettingUI;
@@ -171,6 +174,13 @@ public:
     bool hurrying() const { return hurry_; }
     void hurryHand();
 
+    // ---- a logged hand watched again (game_manager_replay.cpp) ----
+    bool replaying() const { return replay_ != nullptr; }
+    const TableReplayState* replayState() const { return replay_.get(); }
+    // The replay's controls: "pause", "play", "step", "back", "speed_0.5" … "speed_4",
+    // "show_all_on", "show_all_off", "leave".
+    void replayControl(std::string_view kind);
+
     // ---- cards (Part of the deal) ----
     std::string get_card_sprite(const Card& card) const;
     std::string get_card_back_sprite() const;
@@ -205,6 +215,8 @@ private:
     // The hand's chain.
     Task handFlow();
     Task player_seat(HandStep step);
+    // Shows a seat's display with its face, flag and name (`character` for a computer seat).
+    void seatDisplay(int seat, int character);
     void player_ante(const HandStep& step);
     Task distribute_card(HandStep step);
     void post_blind(const HandStep& step);
@@ -240,6 +252,24 @@ private:
     Task next_game_process(std::vector<HandStep> leavers);
     Task poker_player_out(std::vector<HandStep> leavers, bool humanLeft);
     void leaveToLobby();
+
+    // The replay (game_manager_replay.cpp).
+    void beginReplay(TableReplayRequest request);
+    // Runs the hand from its start; with `holdAtStep` > 0 the steps before it are not shown and the
+    // table is laid out and held there.
+    void startReplayRun(int holdAtStep);
+    void leaveReplay();
+    // The scene's start for a replay: no advertisements, no autoplay, the controls shown.
+    void startReplayScene();
+    void showReplayState();
+    void showHiddenCards();
+    Task replayFlow();
+    Task replayHold();
+    void replayHandStart();
+    void replayQuietly(const HandStep& step);
+    void layOutReplay(const HandStep* held);
+    Task replayExchange(ExchangeRecord exchange);
+    Task replayAction(int seat);
 
     // The item flows' steps (game_manager_items.cpp).
     void offerPocketChange();
@@ -292,6 +322,7 @@ private:
     bool hurry_ = false;
     int handNumber_ = 0;
     int room_ = 0;
+    std::unique_ptr<TableReplayState> replay_;
 };
 
 }  // namespace velmora

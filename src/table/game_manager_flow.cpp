@@ -209,6 +209,20 @@ void GameManager::clear_ui() {
 
 Task GameManager::player_seat(HandStep step) {
     const int seat = step.seat;
+    int character = 0;
+    if (seat != 0 && !player_number.empty()) {
+        character = player_number.front();
+        player_number.erase(player_number.begin());
+    }
+    seatDisplay(seat, character);
+    PlayerUI* ui = playerUIObj[seat];
+    showSeatMoney(seat);
+    play("room_enter");
+    if (logging()) logEvent("seat", {{"seat", seat}, {"money", step.amount.str()}, {"char", ui ? ui->charNumber : -1}});
+    co_await wait(waitFor(SEATED));
+}
+
+void GameManager::seatDisplay(int seat, int character) {
     PlayerUI* ui = playerUIObj[seat];
     if (ui) {
         Node& n = ui->node();
@@ -228,11 +242,6 @@ Task GameManager::player_seat(HandStep step) {
             const bool defaultName = GameInfo::userName.empty() || GameInfo::userName == GameInfo::DEFAULT_USER_NAME;
             ui->setName(defaultName ? tr("default_user_name") : GameInfo::userName);
         } else {
-            int character = 0;
-            if (!player_number.empty()) {
-                character = player_number.front();
-                player_number.erase(player_number.begin());
-            }
             ui->charNumber = character;
             ui->voiceNumber = table_voices::voice_number[character];
             ui->setFace("face_" + std::to_string(character), seat);
@@ -241,10 +250,6 @@ Task GameManager::player_seat(HandStep step) {
         }
         ui->setPlayerDie(false);
     }
-    showSeatMoney(seat);
-    play("room_enter");
-    if (logging()) logEvent("seat", {{"seat", seat}, {"money", step.amount.str()}, {"char", ui ? ui->charNumber : -1}});
-    co_await wait(waitFor(SEATED));
 }
 
 void GameManager::player_ante(const HandStep& step) {

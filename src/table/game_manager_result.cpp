@@ -171,6 +171,7 @@ Task GameManager::game_result(HandStep step) {
     potCopies_.clear();
     co_await wait(waitFor(AFTER_CLEAR));
 
+    if (replaying()) co_return;  // a replay holds at the end of the hand instead
     if (ui_Poker) ui_Poker->visibleNextBT(true);
     if (logging()) logEvent("next_shown", {});
     waitingForNext_ = true;
