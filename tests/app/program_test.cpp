@@ -252,7 +252,61 @@ TEST(Program, TheHandHistoryIsKeptAndReplaysToItsResultsWithoutTouchingTheSave) 
     EXPECT_EQ(runProgram({"--headless", "--replay", t.path("tampered.jsonl").string()}), 1);
     EXPECT_EQ(runProgram({"--headless", "--replay", t.path("missing.jsonl").string()}), 2);
     EXPECT_EQ(runProgram({"--headless", "--replay", history.string(), "--hand", "99"}), 2);
-    EXPECT_EQ(runProgram({"--replay", history.string()}), 2);  // a window replay is not there yet
+    EXPECT_EQ(runProgram({"--replay", t.path("missing.jsonl").string()}), 2);
+}
+
+// A script drives the history and the replay through the real input path: the panel from the lobby, a
+// row's replay and every control, leave back to the lobby; then at the table, where a row waits for
+// the hand to end, and the replay's leave comes back to the table. The saved game is the same after.
+TEST(Program, AScriptOpensTheHistoryFromTheLobbyAndTheTableAndDrivesEveryReplayControl) {
+    Scratch t;
+    const fs::path dir = t.dataDir();
+    ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--room", "0", "--hands", "4",
+                          "--autoplay", "ai", "--items", "random", "--seed", "5"}),
+              0);
+    const fs::path history = dir / "history" / "hands-000001.jsonl";
+    const std::string historyBefore = readFile(history);
+    const std::string controls =
+        "expect ReplayUI visible\n"
+        "touch bt_replay_pause\nwait 3\nexpect bt_replay_pause text Play\n"
+        "touch bt_replay_step\nwait 3\ntouch bt_replay_back\nwait 1\n"
+        "touch bt_speed_0_5\ntouch bt_speed_2\ntouch bt_speed_4\ntouch bt_speed_1\n"
+        "touch ShowAll\ntouch ShowAll\n"
+        "touch bt_replay_pause\nexpect bt_replay_pause text Pause\nwait 5\n";
+
+    // The replay of the command line, with its controls; leaving it ends the game.
+    const fs::path before = t.path("before.json"), after = t.path("after.json");
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, before), 0);
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--replay",
+                          history.string(), "--script",
+                          writeScript(t, "watch.txt", controls + "touch bt_replay_leave\n").string()}),
+              0);
+    ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, after), 0);
+    EXPECT_EQ(readFile(after), readFile(before));
+    EXPECT_EQ(readFile(history), historyBefore) << "a replay adds nothing to the history";
+
+    // From the lobby: the panel, a row's replay, and back to the lobby.
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--scene",
+                          "LobyScene", "--script",
+                          writeScript(t, "lobby.txt",
+                                      "wait 3\ntouch? DayGiftItem/bt_ok\nwait 1\ntouch HandHistory\n"
+                                      "expect PopupHandHistory visible\nexpect HistoryRow3 visible\n"
+                                      "touch HistoryRow0\n" + controls +
+                                      "touch bt_replay_leave\nexpect Loby/MyMoney visible\n")
+                              .string()}),
+              0);
+
+    // At the table: during a hand a row says to wait; once the hand is over it opens the replay, and
+    // leaving the replay comes back to the table.
+    std::string table = "wait 3\ntouch HandHistory\nexpect PopupHandHistory visible\ntouch HistoryRow0\n"
+                        "expect ReplayUI hidden\nexpect PopupHandHistory/note text A replay can start once this hand is over\n"
+                        "touch PopupHandHistory/bt_exit\n";
+    for (int i = 0; i < 40; ++i) table += "key? d\nwait 1\n";
+    table += "expect Next visible\ntouch HandHistory\ntouch HistoryRow0\n" + controls +
+             "touch bt_replay_leave\nwait 3\nexpect HandHistory visible\nexpect ReplayUI hidden\n";
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--room", "0",
+                          "--script", writeScript(t, "table.txt", table).string()}),
+              0);
 }
 
 }  // namespace
