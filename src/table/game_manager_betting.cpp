@@ -144,7 +144,8 @@ void GameManager::betting_ui_visible(int player, BETTING_TYPE betting, const std
 // knows what follows (the next turn, a deal, the opening, or the end of the hand).
 void GameManager::setRaceOrder() {
     showPot();
-    if (bettingUI) bettingUI->setCallMoney(pokerManager->getCallMoney(0).str());
+    // A replay has no call to make: its controls stand where the amount would be.
+    if (bettingUI && !replaying()) bettingUI->setCallMoney(pokerManager->getCallMoney(0).str());
 }
 
 Task GameManager::showDownBegin() {

@@ -330,7 +330,6 @@ Task GameManager::replayFlow() {
                 case HandStep::RACE_START:
                     poker_state = POKER_STATUS::BETTING;
                     if (!step.first) showHumanHandName();
-                    if (bettingUI) bettingUI->setCallMoney(pm.getCallMoney(0).str());
                     break;
                 case HandStep::ASK_ACTION:
                     for (const ExchangeRecord* e : rules.exchangesDue()) co_await replayExchange(*e);
