@@ -122,11 +122,6 @@ public:
         return evaluate(std::span<CardPicture* const>(cardList.data(), cardList.size()));
     }
 
-    // The evaluation as indexes into `cards`: writes the evaluated order to `order` (n entries) and,
-    // when `sorted` is not null, the order by sortNumber descending (n entries).
-    static JOKBO_TYPE evaluateOrder(const Card* cards, std::size_t n, std::uint8_t* order,
-                                    std::uint8_t* sorted = nullptr);
-
     // The comparison key of a hand, without building its card list. Same input rules as evaluate():
     // at most JOKBO_MAX_CARDS cards (more throws std::length_error), a card that is not a playing
     // card throws std::invalid_argument, card objects must not be null. Up to seven distinct cards
