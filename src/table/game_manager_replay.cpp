@@ -119,6 +119,10 @@ void GameManager::beginReplay(TableReplayRequest request) {
     // The table shows the logged room (its name, its stake) for as long as the replay runs.
     room_ = std::clamp(replay_->request.hand.room, 0, LobyInfo::ROOM_COUNT - 1);
     LobyInfo::enter_room_number = room_;
+    if (room_ == LobyInfo::VIP_ROOM)
+        for (int k = 0; k < LobyInfo::VIP_CHOICE_COUNT; ++k)
+            if (Money(LobyInfo::VIP_ROOM_GAME_MONEY[static_cast<std::size_t>(k)]) == replay_->request.hand.panMoney)
+                LobyInfo::vip_money_number = k;
 }
 
 void GameManager::startReplayScene() {
@@ -191,8 +195,8 @@ void GameManager::startReplayRun(int holdAtStep) {
 void GameManager::leaveReplay() {
     if (!replay_) return;
     const TableReplayRequest& q = replay_->request;
-    LobyInfo::enter_room_number = q.returnRoom;
-    LobyInfo::vip_money_number = q.returnVip;
+    // The room and stake the replay was opened from, not the replayed hand's.
+    TableRun::enterRoom(q.returnRoom, q.returnVip);
     node().stopAllTasks();
     SoundManager::Instance().allClear();
     if (q.returnScene.empty()) {

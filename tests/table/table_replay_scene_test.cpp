@@ -12,6 +12,7 @@
 #include "ads/ad_autowatch.hpp"
 #include "ads/ads.hpp"
 #include "core/card_text.hpp"
+#include "data/tables/loby_info.hpp"
 #include "history/hand_record.hpp"
 #include "history/hand_replay.hpp"
 #include "shop/hand_history_panel.hpp"
@@ -66,7 +67,7 @@ struct ReplayScene {
     std::uintmax_t historyBefore = 0;
     std::map<std::string, std::string, std::less<>> savedBefore;
 
-    explicit ReplayScene(const HandRecord& hand) {
+    explicit ReplayScene(const HandRecord& hand, std::string returnScene = "") {
         StoreUtility::setDeviceStore(store);
         GameData& gd = GameData::Instance();
         gd.init();
@@ -79,7 +80,7 @@ struct ReplayScene {
         writesBefore = store->writeCount();
         historyBefore = historyBytes();
         savedBefore = store->values();
-        TableReplayRequest::set({hand, "", 0, 0});
+        TableReplayRequest::set({hand, std::move(returnScene), 0, 0});
         visit.test().load("PlayScene");
         e().runFrames(1);
     }
@@ -221,6 +222,19 @@ TEST(TableReplayScene, TheSpeedScalesTheHandAndShowAllTurnsTheHiddenCards) {
     s.touch("ShowAll");
     faceUp = s.opponentsFaceUp();
     EXPECT_EQ(std::count(faceUp.begin(), faceUp.end(), true), 0);
+}
+
+TEST(TableReplayScene, LeavingAReplayOpenedAtTheTableStartsAVisitToThatTableAgain) {
+    // The logged hand is of room 1; the replay was opened at the table of room 0.
+    ReplayScene s(loggedHands().folded, "PlayScene");
+    EXPECT_EQ(LobyInfo::enter_room_number, 1) << "the replay shows the logged room";
+    s.touch("bt_replay_leave");
+    ASSERT_TRUE(s.e().runUntil(
+        [] { return GameManager::current() && !GameManager::current()->replaying() && Engine::current().sceneName() == "PlayScene"; },
+        30));
+    EXPECT_EQ(LobyInfo::enter_room_number, 0);
+    EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[0]) << "the visit plays at its own room's stake";
+    EXPECT_FALSE(GameUIManager::Instance().isShown(UI_GAME::REPLAY_UI));
 }
 
 }  // namespace
