@@ -37,6 +37,7 @@ function(velmora_test name dir)
   if(EMSCRIPTEN)
     velmora_web_test(${name})  # runs under node
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+  # Each test carries its binary's name as a label: `ctest -L test_core` runs one suite.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} ENVIRONMENT
     "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

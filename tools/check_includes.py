@@ -19,6 +19,8 @@ LAYERS = {
     "data/tables": [],
     "core": ["data/tables"],
     "history": ["core", "data/tables"],
+    # The wire protocol the game and its server share.
+    "protocol": ["core", "data/tables"],
     "engine": ["core", "data/tables"],
     "fx": ["engine", "core", "data/tables"],
     "data": ["fx", "engine", "core", "data/tables"],
@@ -28,11 +30,11 @@ LAYERS = {
     "table": ["shop", "ads", "data", "fx", "engine", "history", "core", "data/tables"],
     "lobby": ["shop", "ads", "data", "fx", "engine", "history", "core", "data/tables"],
     # The online services plug their panels into the lobby's hooks.
-    "services": ["lobby", "shop", "ads", "data", "fx", "engine", "history", "core", "data/tables"],
-    "app": ["services", "table", "lobby", "shop", "ads", "data", "fx", "engine", "history", "core",
+    "services": ["protocol", "lobby", "shop", "ads", "data", "fx", "engine", "history", "core", "data/tables"],
+    "app": ["protocol", "services", "table", "lobby", "shop", "ads", "data", "fx", "engine", "history", "core",
             "data/tables"],
     # The server knows no scene, no engine and no saved game: only the rules engine and its tables.
-    "server": ["core", "data/tables"],
+    "server": ["protocol", "core", "data/tables"],
     "velmora_tool": ["history", "core", "data/tables"],
 }
 # Where each checked program's sources live (besides the layers of src/).

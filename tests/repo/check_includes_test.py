@@ -51,10 +51,10 @@ class IncludeCheck(unittest.TestCase):
                 self.assertTrue(problems[0].startswith(problem), problems[0])
 
     def test_a_folder_without_a_place_in_the_layers_is_refused(self):
-        with tree({**CLEAN, "src/protocol/packets.hpp": "\n"}) as root:
+        with tree({**CLEAN, "src/widgets/button.hpp": "\n"}) as root:
             problems = check_includes.check(root)
             self.assertEqual(len(problems), 1, problems)
-            self.assertIn("src/protocol/", problems[0])
+            self.assertIn("src/widgets/", problems[0])
 
 
 if __name__ == "__main__":
