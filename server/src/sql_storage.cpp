@@ -422,6 +422,11 @@ private:
                 continue;
             }
             draining_ = true;
+            // Before its turn the first waiting input lets the other running requests reach the
+            // queue (one yield, no spinning), so that one commit serves as many of them as it can.
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
             std::vector<RankJob*> batch;
             batch.swap(queue_);
             lock.unlock();
