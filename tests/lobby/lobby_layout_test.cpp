@@ -1,84 +1,24 @@
 // The lobby and its pop-ups as a player sees them, in Korean and English at every text size the
 // options offer: each text on the surface the player works on (the pop-up in front, or the lobby
 // when none is open) is measured as drawn. No text leaves the picture and no two texts overlap. A
-// larger text also keeps a button's label on its button and clear of the button's icon wherever the
-// game's own size does (a caption under its button, or a room's words over its lock, are meant so).
-// VELMORA_LAYOUT_PNG=DIR writes each picture to DIR.
-#include <set>
+// larger text also keeps a button's label on its button, clear of the button's icon and off the
+// other buttons wherever the game's own size does (a caption under its button, or a room's words
+// over its lock, are meant so). VELMORA_LAYOUT_PNG=DIR writes each picture to DIR.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <set>
 
-#include "engine/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/ui.hpp"
 #include "lobby_fixture.hpp"
+#include "support/text_layout.hpp"
 
 namespace velmora::testing_lobby {
 namespace {
 
-struct Box {
-    float x0, y0, x1, y1;  // screen pixels, y down
-    bool overlaps(const Box& o, float margin) const {
-        return std::min(x1, o.x1) - std::max(x0, o.x0) > margin && std::min(y1, o.y1) - std::max(y0, o.y0) > margin;
-    }
-    bool inside(const Box& o, float margin) const {
-        return x0 >= o.x0 - margin && y0 >= o.y0 - margin && x1 <= o.x1 + margin && y1 <= o.y1 + margin;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << "(" << int(b.x0) << "," << int(b.y0) << ")-(" << int(b.x1) << "," << int(b.y1) << ")";
-}
-
-// What a text's letters cover inside its object, in local units (y up).
-Rect inkRect(const TextBase& t) {
-    const Node& n = t.node();
-    const Vec2 m = t.measured;
-    if (!n.hasSize()) return t.localRect();
-    const float bw = n.size().x, bh = n.size().y;
-    const float x = t.hAlign == HAlign::Left ? -bw / 2 : t.hAlign == HAlign::Right ? bw / 2 - m.x : -m.x / 2;
-    const float y = t.vAlign == VAlign::Top ? bh / 2 - m.y : t.vAlign == VAlign::Bottom ? -bh / 2 : -m.y / 2;
-    return {x, y, m.x, m.y};
-}
-
-Box onScreen(const Affine& m, const Rect& r) {
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
-        const Vec2 s = m.apply(c);
-        b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
-    }
-    return b;
-}
-
-std::string pathOf(const Node* n, const Node* root) {
-    std::string p;
-    for (; n && n != root; n = n->parent()) p = "/" + n->name() + p;
-    return p.empty() ? "/" : p;
-}
-
-bool below(const Node* n, const Node* ancestor) {
-    for (; n; n = n->parent())
-        if (n == ancestor) return true;
-    return false;
-}
-
-const Node* buttonOf(const Node* n, const Node* root) {
-    for (; n && n != root; n = n->parent())
-        if (n->getComponent<Button>()) return n;
-    return nullptr;
-}
-
-struct Measured {
-    std::string name;
-    Box box;
-    const Node* node;
-    const Node* button;  // the button the text or picture is on, if any
-};
+using namespace velmora::text_layout;
 
 // Every pop-up of the lobby with words in it, reached the way a player reaches it.
 struct Surface {
@@ -118,47 +58,6 @@ const Surface kSurfaces[] = {
     {"quit question", UI_LOBY::POPUP_EXIT, [](LobbyFixture& f) { f.t->pressBack(); }},
 };
 
-struct Picture {
-    std::vector<Measured> texts, buttons, icons;
-};
-
-Picture measure(Engine& e, Renderer& r, const Node* surface, std::uint64_t frame) {
-    const auto& items = e.drawList();
-    Camera* cam = e.mainCamera();
-    r.drawFrame(items, cam, frame);  // the texts learn their size
-    const Affine toScreen = cam->worldToScreen(r.width(), r.height());
-    Picture pic;
-    for (const DrawItem& item : items) {
-        Graphic* g = item.graphic;
-        if (!g || !below(item.node, surface) || (g->color() * item.tint).a < 0.05f) continue;
-        const Affine m = toScreen * item.world;
-        const Node* bt = buttonOf(item.node, surface);
-        if (auto* t = dynamic_cast<TextBase*>(g)) {
-            if (t->plainText().empty()) continue;
-            pic.texts.push_back({pathOf(item.node, surface), onScreen(m, inkRect(*t)), item.node, bt});
-        } else if (bt && dynamic_cast<Image*>(g)) {
-            Measured part{pathOf(item.node, surface), onScreen(m, g->localRect()), item.node, bt};
-            (item.node == bt ? pic.buttons : pic.icons).push_back(part);
-        }
-    }
-    return pic;
-}
-
-constexpr float kMargin = 3;  // pixels
-
-// The labels that leave their button, and the label and icon pairs that touch, as "label|icon".
-std::set<std::string> buttonFaults(const Picture& pic) {
-    std::set<std::string> faults;
-    for (const Measured& a : pic.texts) {
-        if (!a.button) continue;
-        for (const Measured& b : pic.buttons)
-            if (b.node == a.button && !a.box.inside(b.box, kMargin)) faults.insert(a.name);
-        for (const Measured& icon : pic.icons)
-            if (icon.button == a.button && a.box.overlaps(icon.box, kMargin)) faults.insert(a.name + "|" + icon.name);
-    }
-    return faults;
-}
-
 struct LayoutCase {
     const char* lang;
     int textScale;
@@ -167,11 +66,6 @@ struct LayoutCase {
 std::string caseName(const ::testing::TestParamInfo<LayoutCase>& info) {
     return std::string(info.param.lang) + "_text" + std::to_string(info.param.textScale);
 }
-
-struct TextScaleFor {
-    explicit TextScaleFor(int percent) { TextBase::setScale(static_cast<float>(percent) / 100.0f); }
-    ~TextScaleFor() { TextBase::setScale(1.0f); }
-};
 
 class LobbyOnScreen : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -203,9 +97,9 @@ TEST_P(LobbyOnScreen, TextsStayOnTheirButtonsApartAndInThePicture) {
         ASSERT_NE(r, nullptr);
         // The game's own size first, as the reference for the buttons.
         TextBase::setScale(1.0f);
-        const std::set<std::string> meant = buttonFaults(measure(e, *r, surface, 1));
+        const std::set<std::string> meant = buttonFaults(measureTexts(e, *r, surface, 1));
         TextBase::setScale(static_cast<float>(c.textScale) / 100.0f);
-        const Picture pic = measure(e, *r, surface, 2);
+        const Picture pic = measureTexts(e, *r, surface, 2);
         if (pngDir) r->savePng(std::string(pngDir) + "/lobby_" + caseName({c, 0}) + "_" + s.what + ".png");
         ASSERT_FALSE(pic.texts.empty());
         const Box screen{0, 0, 1920, 1080};

@@ -1,0 +1,88 @@
+// The table's pop-ups as a player sees them, in Korean and English at every text size the options
+// offer, on a 16:9 screen: the quit or leave question, the item panel and the hand history, each
+// opened from its button during a hand. No text of the pop-up leaves the picture or meets another,
+// and a larger label keeps to its button, off its icon and off the other buttons wherever the game's
+// own size does. VELMORA_LAYOUT_PNG=DIR writes each picture to DIR.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "support/text_layout.hpp"
+#include "table/game_ui_manager.hpp"
+#include "table_fixture.hpp"
+
+namespace velmora::testing_table {
+namespace {
+
+using namespace velmora::text_layout;
+
+struct PopupCase {
+    const char* what;
+    const char* button;  // touched on the table to open it
+    UI_GAME page, pageEn;
+};
+
+const PopupCase kPopups[] = {
+    {"leave question", "GameExit", UI_GAME::POPUP_EXIT, UI_GAME::POPUP_EXIT},
+    {"item panel", "MyItem", UI_GAME::STORE, UI_GAME::STORE_EN},
+    {"hand history", "HandHistory", UI_GAME::POPUP_HAND_HISTORY, UI_GAME::POPUP_HAND_HISTORY},
+};
+
+struct LayoutCase {
+    const char* lang;
+    int textScale;
+};
+
+std::string caseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    return std::string(info.param.lang) + "_text" + std::to_string(info.param.textScale);
+}
+
+class TablePopupsOnScreen : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TablePopupsOnScreen, TextsStayOnTheirButtonsApartAndInThePicture) {
+    const LayoutCase& c = GetParam();
+    const char* pngDir = std::getenv("VELMORA_LAYOUT_PNG");
+    for (const PopupCase& p : kPopups) {
+        SCOPED_TRACE(p.what);
+        Visit v;
+        v.room = 0;
+        v.lang = c.lang;
+        v.hands = 2;
+        TableVisit visit(v);
+        visit.test().load("PlayScene");
+        Engine& e = visit.engine();
+        visit.test()->runFor(4);  // the first hand is dealt
+        ASSERT_EQ(visit.test()->touch(p.button), TouchResult::Clicked) << p.button;
+        visit.test()->runFrames(30);  // the pop-up has grown to its size
+        const UI_GAME page = std::string_view(c.lang) == "en" ? p.pageEn : p.page;
+        ASSERT_TRUE(GameUIManager::Instance().isShown(page));
+        const Node* surface = GameUIManager::Instance().get_uipage(page);
+        auto r = Renderer::offscreen(1920, 1080, {e.options().fontPath, e.options().boldFontPath});
+        ASSERT_NE(r, nullptr);
+        TextScaleFor own(100);
+        const std::set<std::string> meant = buttonFaults(measureTexts(e, *r, surface, 1));
+        TextBase::setScale(static_cast<float>(c.textScale) / 100.0f);
+        const Picture pic = measureTexts(e, *r, surface, 2);
+        if (pngDir) r->savePng(std::string(pngDir) + "/table_" + caseName({c, 0}) + "_" + p.what + ".png");
+        ASSERT_FALSE(pic.texts.empty());
+        const Box screen{0, 0, 1920, 1080};
+        for (std::size_t i = 0; i < pic.texts.size(); ++i) {
+            const Measured& a = pic.texts[i];
+            EXPECT_TRUE(a.box.inside(screen, kMargin)) << a.name << " " << a.box << " leaves the picture";
+            for (std::size_t j = i + 1; j < pic.texts.size(); ++j)
+                EXPECT_FALSE(a.box.overlaps(pic.texts[j].box, kMargin))
+                    << a.name << " " << a.box << " overlaps " << pic.texts[j].name << " " << pic.texts[j].box;
+        }
+        for (const std::string& fault : buttonFaults(pic))
+            EXPECT_TRUE(meant.count(fault)) << fault << ": the label leaves its button or covers an icon only when larger";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TablePopupsOnScreen,
+                         ::testing::Values(LayoutCase{"ko", 100}, LayoutCase{"en", 100}, LayoutCase{"ko", 125},
+                                           LayoutCase{"en", 125}, LayoutCase{"ko", 150}, LayoutCase{"en", 150}),
+                         caseName);
+
+}  // namespace
+}  // namespace velmora::testing_table
