@@ -2,7 +2,7 @@
 // core/jokbo/paths.hpp). The processor is read once, when the program starts; each public
 // evaluation then takes the fastest path the processor has and is switched on, and the plain path
 // otherwise. In debug builds every path the processor has is first run against the plain one.
-#include "core/jokbo.hpp"
+#include "core/jokbo_ladder.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -91,7 +91,7 @@ template JOKBO_TYPE evaluateOther<CardValues, Card>(CardValues, std::size_t, Car
 
 using namespace jokbo_impl;
 
-JokboKey JokBo::jokBoKey(std::span<const Card> cards) { return keyOfAny(CardValues{cards.data()}, cards.size()); }
+JokboKey JokBoLadder::jokBoKey(std::span<const Card> cards) { return keyOfAny(CardValues{cards.data()}, cards.size()); }
 
 namespace {
 
@@ -110,7 +110,7 @@ bool keyAndTallyOf(const Card* cards, std::size_t count, JokboKey& key, HandTall
 
 }  // namespace
 
-bool JokBo::jokBoKeyAndTally(std::span<const Card> cards, JokboKey& key, HandTally& tally) {
+bool JokBoLadder::jokBoKeyAndTally(std::span<const Card> cards, JokboKey& key, HandTally& tally) {
     switch (cards.size()) {
         case 2: return keyAndTallyOf<2>(cards.data(), 2, key, tally);
         case 5: return keyAndTallyOf<5>(cards.data(), 5, key, tally);
@@ -120,11 +120,11 @@ bool JokBo::jokBoKeyAndTally(std::span<const Card> cards, JokboKey& key, HandTal
     }
 }
 
-JokboKey JokBo::jokBoKey(std::span<CardPicture* const> cardList) {
+JokboKey JokBoLadder::jokBoKey(std::span<CardPicture* const> cardList) {
     return keyOfAny(CardObjects{cardList.data()}, cardList.size());
 }
 
-void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
+void JokBoLadder::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
     if (cards.size() != 7 * keys.size()) throw std::invalid_argument("jokBoKeys: seven cards per key");
     const KeyTables& t = keyTables();
     std::size_t h = 0;
@@ -138,17 +138,17 @@ void JokBo::jokBoKeys(std::span<const Card> cards, std::span<JokboKey> keys) {
     for (; h < keys.size(); ++h) keys[h] = keyOfCards<7>(t, CardValues{cards.data() + 7 * h}, 7);
 }
 
-bool JokBo::useVectorKeys(bool on) {
+bool JokBoLadder::useVectorKeys(bool on) {
     vectorKeysOn = on && processorPaths().vectors;
     return vectorKeysOn;
 }
 
-bool JokBo::useBitInstructions(bool on) {
+bool JokBoLadder::useBitInstructions(bool on) {
     bitInstructionsOn = on && processorPaths().bitInstructions;
     return bitInstructionsOn;
 }
 
-JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {
+JokboKey JokBoLadder::evaluateWithKey(std::span<CardPicture* const> cardList, JokboCheckValue& out) {
     JokboKey key = 0;
     out.jokBo = evaluateAny(CardObjects{cardList.data()}, cardList.size(), out.jokBoCardList.data(),
                             static_cast<CardPicture**>(nullptr), &key);
@@ -156,7 +156,7 @@ JokboKey JokBo::evaluateWithKey(std::span<CardPicture* const> cardList, JokboChe
     return key;
 }
 
-bool JokBo::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& keyOut, CardPicture** five) {
+bool JokBoLadder::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& keyOut, CardPicture** five) {
     FiveScan f;
     if (!scanFive(cardList, f)) [[unlikely]] return false;
     const KeyParts parts = keyOfScan(keyTables(), f.counts, f.scan);
@@ -165,7 +165,7 @@ bool JokBo::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& key
     return true;
 }
 
-void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
+void JokBoLadder::keysAndBestFives(std::span<HandOfFive> hands) {
     constexpr std::size_t kAtOnce = 8;
     const KeyTables& t = keyTables();
     for (std::size_t first = 0; first < hands.size(); first += kAtOnce) {
@@ -190,7 +190,7 @@ void JokBo::keysAndBestFives(std::span<HandOfFive> hands) {
     }
 }
 
-bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
+bool JokBoLadder::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
                                      CardPicture** const* fiveOf) {
     SeatsOverBoard s;
     if (!s.scan(seats, 5)) return false;
@@ -227,7 +227,7 @@ bool JokBo::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, Jo
 
 namespace {
 
-// The evaluations of scanned seats of N cards each (see JokBo::evaluateOverBoard).
+// The evaluations of scanned seats of N cards each (see JokBoLadder::evaluateOverBoard).
 template <std::size_t N>
 void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
     const KeyTables& t = keyTables();
@@ -239,7 +239,7 @@ void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue
         parts[i] = keyOfScan(t, s.counts[i], scan);
     }
     for (std::size_t i = 0; i < seats; ++i) {
-        out[i].jokBo = JokBo::keyClass(parts[i].key);
+        out[i].jokBo = JokBoLadder::keyClass(parts[i].key);
         listFromKey<N>(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.byBit, out[i].jokBoCardList.data());
         out[i].jokBoCardList.setSizeUnchecked(N);
     }
@@ -256,7 +256,7 @@ void evaluateSeatsOfAny(const SeatsOverBoard& s, std::size_t seats, JokboCheckVa
 
 }  // namespace
 
-bool JokBo::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
+bool JokBoLadder::evaluateOverBoard(std::span<const CardList* const> seats, JokboCheckValue* out) {
     SeatsOverBoard s;
     if (!s.scan(seats, 2)) return false;
     switch (s.cards) {
@@ -296,19 +296,19 @@ template <class Value, class Source, class Elem>
 
 }  // namespace
 
-JokboCheckValue JokBo::jokBoCheck(std::span<CardPicture*> cardList) {
+JokboCheckValue JokBoLadder::jokBoCheck(std::span<CardPicture*> cardList) {
     return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), cardList.data());
 }
 
-JokboCheckValue JokBo::evaluate(std::span<CardPicture* const> cardList) {
+JokboCheckValue JokBoLadder::evaluate(std::span<CardPicture* const> cardList) {
     return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
 }
 
-JokboCardValue JokBo::jokBoCheck(std::span<Card> cardList) {
+JokboCardValue JokBoLadder::jokBoCheck(std::span<Card> cardList) {
     return evaluateWhole<JokboCardValue>(CardValues{cardList.data()}, cardList.size(), cardList.data());
 }
 
-JokboCardValue JokBo::evaluate(std::span<const Card> cards) {
+JokboCardValue JokBoLadder::evaluate(std::span<const Card> cards) {
     return evaluateWhole<JokboCardValue>(CardValues{cards.data()}, cards.size(), static_cast<Card*>(nullptr));
 }
 

@@ -2,23 +2,23 @@
 #include <string>
 #include <string_view>
 
-#include "core/jokbo.hpp"
+#include "core/jokbo_ladder.hpp"
 #include "core/language.hpp"
 
 namespace velmora {
 
-std::string_view JokBo::rankText(int number) {
+std::string_view JokBoLadder::rankText(int number) {
     static constexpr std::string_view names[] = {"A", "2", "3", "4", "5", "6", "7",
                                                  "8", "9", "10", "J", "Q", "K"};
     if (number < 1 || number > 13) return {};
     return names[number - 1];
 }
 
-std::string JokBo::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards) {
+std::string JokBoLadder::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards) {
     return jokBoText(jokBo, cards, textSource());
 }
 
-std::string JokBo::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards,
+std::string JokBoLadder::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards,
                              const TextSource& language) {
     auto rank = [&](std::size_t position) -> std::string {
         if (position >= cards.size() || cards[position] == nullptr) return {};

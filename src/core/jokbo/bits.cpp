@@ -38,7 +38,7 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
     return true;
 }
 
-// The evaluations of the seats of one table (see JokBo::evaluateOverBoard), each seat's class 
+// The evaluations of the seats of one table (see JokBoLadder::evaluateOverBoard), each seat's class 
 // from the ladder (no table look-up) and its list written by listByPlaces.
 template <std::size_t N>
 [[JOKBO_BITS]] void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {

@@ -49,20 +49,20 @@ struct KeyBands {
     std::uint64_t wheelAce;  // the ace of A-2-3-4-5 (also leading), which comes after the 5; else 0
 };
 inline KeyBands bandsOfKey(JokboKey key, unsigned flushSuit, std::uint64_t all) {
-    const JOKBO_TYPE type = JokBo::keyClass(key);
+    const JOKBO_TYPE type = JokBoLadder::keyClass(key);
     const std::uint32_t how = kLeadOf[static_cast<std::size_t>(type) & 15u];
     auto when = [how](std::uint32_t flag) { return std::uint64_t{0} - static_cast<std::uint64_t>((how & flag) != 0); };
-    const std::uint64_t n0 = nibbleOfSort(JokBo::keyRank(key, 0));
-    const std::uint64_t n2 = nibbleOfSort(JokBo::keyRank(key, 2));
-    const std::uint64_t n3 = nibbleOfSort(JokBo::keyRank(key, 3));
-    const std::uint64_t run = n0 | nibbleOfSort(JokBo::keyRank(key, 1)) | n2 | n3 | nibbleOfSort(JokBo::keyRank(key, 4));
+    const std::uint64_t n0 = nibbleOfSort(JokBoLadder::keyRank(key, 0));
+    const std::uint64_t n2 = nibbleOfSort(JokBoLadder::keyRank(key, 2));
+    const std::uint64_t n3 = nibbleOfSort(JokBoLadder::keyRank(key, 3));
+    const std::uint64_t run = n0 | nibbleOfSort(JokBoLadder::keyRank(key, 1)) | n2 | n3 | nibbleOfSort(JokBoLadder::keyRank(key, 4));
     std::uint64_t lead = all & ((n0 & when(kLeadFirst)) | (n2 & when(kLeadThird)) | (run & when(kLeadRun)) |
                                 when(kLeadAll));
     lead &= suitBits(flushSuit) | ~when(kLeadSuit);
     const std::uint64_t top = when(kLeadTop);
     lead = (topBitPerNibble(lead) & top) | (lead & ~top);
     const std::uint64_t second = all & n3 & when(kFollowFourth);
-    const bool wheel = (how & kLeadRun) != 0 && JokBo::keyRank(key, 0) == 5;
+    const bool wheel = (how & kLeadRun) != 0 && JokBoLadder::keyRank(key, 0) == 5;
     return KeyBands{lead, second, wheel ? lead & kAceNibble : 0};
 }
 
@@ -168,10 +168,10 @@ inline std::uint64_t cardsOfFive(const KeyScan& scan, unsigned flushSuit) {
 // A place's card is the n-th highest bit of its rank's nibble, n the places before it with the
 // same rank, so the five places are found independently of each other.
 inline void placeFive(CardPicture* const* byBit, std::uint64_t cards, JokboKey key, CardPicture** five) {
-    const JOKBO_TYPE type = JokBo::keyClass(key);
+    const JOKBO_TYPE type = JokBoLadder::keyClass(key);
     const unsigned repeats = kRepeatsOf[static_cast<std::size_t>(type) & 15u];
     for (int p = 0; p < 5; ++p) {
-        const unsigned shift = 4u * static_cast<unsigned>(JokBo::keyRank(key, p) - 2);
+        const unsigned shift = 4u * static_cast<unsigned>(JokBoLadder::keyRank(key, p) - 2);
         const auto nibble = static_cast<unsigned>((cards >> shift) & 0xF);
         const unsigned nth = (repeats >> (2 * p)) & 3u;
         five[p] = byBit[shift + kNthHighestBit[nibble * 4 + nth]];

@@ -67,7 +67,7 @@ KeyTables* buildKeyTables() {
             }
             Card ordered[7];
             const JOKBO_TYPE type = evaluateLadder<0>(CardValues{cards}, n, ordered, static_cast<Card*>(nullptr));
-            hands.emplace_back(counts, JokBo::keyOf(type, std::span<const Card>(ordered, n)));
+            hands.emplace_back(counts, JokBoLadder::keyOf(type, std::span<const Card>(ordered, n)));
             return;
         }
         for (int c = 0; c <= std::min(4, left); ++c) {

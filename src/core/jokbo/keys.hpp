@@ -96,7 +96,7 @@ template <class Source>
     for (std::size_t i = 0; i < n; ++i) cards[i] = source.card(i);
     Card ordered[JOKBO_MAX_CARDS];
     const JOKBO_TYPE type = evaluateLadder<0>(CardValues{cards}, n, ordered, static_cast<Card*>(nullptr));
-    return JokBo::keyOf(type, std::span<const Card>(ordered, n));
+    return JokBoLadder::keyOf(type, std::span<const Card>(ordered, n));
 }
 
 template <std::size_t FixedCount, class Source>

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "core/jokbo.hpp"
+#include "core/jokbo_ladder.hpp"
 
 namespace velmora::jokbo_impl {
 
