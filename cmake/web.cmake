@@ -63,8 +63,9 @@ function(velmora_web_test target)
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}")
 endfunction()
 
-# velmora_web_page(TARGET): the game as a page: TARGET.js + .wasm, its data file (layouts, strings,
-# generated pictures and sounds, fonts) and the page itself, all in <build>/site/.
+# velmora_web_page(TARGET): the game as a page: TARGET.js + .wasm, its data file (layouts, strings, the
+# intro's pictures and small fonts), the packages the page fetches while the intro shows (lobby.js +
+# .data, table, sounds: tools/web/browser_assets.sh) and the page itself, all in <build>/site/.
 function(velmora_web_page target)
   set(site ${PROJECT_BINARY_DIR}/site)
   set(web ${PROJECT_SOURCE_DIR}/src/app/web)
@@ -72,44 +73,74 @@ function(velmora_web_page target)
   if(NOT VELMORA_WEB_ASSETS OR NOT EXISTS ${VELMORA_WEB_ASSETS}/manifest.json)
     message(FATAL_ERROR "VELMORA_WEB_ASSETS must name a native build's generated assets (tools/web.sh sets it)")
   endif()
-  # The fonts, cut down to the characters the game shows (a tenth of their size); the engine finds
-  # them where the desktop has them.
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+  # The browser's copies of the pictures and sounds, sorted into packages.
+  set(packs ${PROJECT_BINARY_DIR}/browser_assets)
+  add_custom_command(OUTPUT ${packs}/sizes.txt
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/web/browser_assets.sh ${VELMORA_WEB_ASSETS} ${packs}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/browser_assets.sh ${VELMORA_WEB_ASSETS}/manifest.json VERBATIM)
+
+  # The fonts, cut down to the characters the game shows: the intro starts with its own texts only
+  # (a small download); the lobby's package brings the whole set (names a player may type) to
+  # <font folder>/whole/, and the game puts them in the small ones' place. The engine finds them
+  # where the desktop has them.
   set(font_dir /usr/share/fonts/truetype/nanum)
   set(fonts ${PROJECT_BINARY_DIR}/fonts)
   find_program(VELMORA_PYFTSUBSET pyftsubset REQUIRED)
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
   file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.hpp)
-  add_custom_command(OUTPUT ${fonts}/chars.txt
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+  add_custom_command(OUTPUT ${fonts}/chars.txt ${fonts}/own_chars.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}/whole
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/font_chars.py ${PROJECT_SOURCE_DIR} > ${fonts}/chars.txt
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/font_chars.py --own ${PROJECT_SOURCE_DIR} > ${fonts}/own_chars.txt
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/font_chars.py ${text_sources})
   set(font_outputs)
+  set(boot_fonts)
+  set(whole_fonts)
   foreach(font NanumBarunGothic NanumBarunGothicBold)
-    add_custom_command(OUTPUT ${fonts}/${font}.ttf
-      COMMAND ${VELMORA_PYFTSUBSET} ${font_dir}/${font}.ttf --text-file=${fonts}/chars.txt
+    add_custom_command(OUTPUT ${fonts}/${font}.ttf ${fonts}/whole/${font}.ttf
+      COMMAND ${VELMORA_PYFTSUBSET} ${font_dir}/${font}.ttf --text-file=${fonts}/own_chars.txt
         --output-file=${fonts}/${font}.ttf --layout-features=* 2>/dev/null
-      DEPENDS ${fonts}/chars.txt ${font_dir}/${font}.ttf)
-    list(APPEND font_outputs ${fonts}/${font}.ttf)
+      COMMAND ${VELMORA_PYFTSUBSET} ${font_dir}/${font}.ttf --text-file=${fonts}/chars.txt
+        --output-file=${fonts}/whole/${font}.ttf --layout-features=* 2>/dev/null
+      DEPENDS ${fonts}/chars.txt ${fonts}/own_chars.txt ${font_dir}/${font}.ttf)
+    list(APPEND font_outputs ${fonts}/${font}.ttf ${fonts}/whole/${font}.ttf)
+    list(APPEND boot_fonts "SHELL:--preload-file ${fonts}/${font}.ttf@${font_dir}/${font}.ttf")
+    list(APPEND whole_fonts --preload ${fonts}/whole/${font}.ttf@${font_dir}/whole/${font}.ttf)
   endforeach()
-  add_custom_target(${target}_fonts DEPENDS ${font_outputs})
+  add_custom_target(${target}_fonts DEPENDS ${font_outputs} ${packs}/sizes.txt)
   add_dependencies(${target} ${target}_fonts)
+
+  # The packages fetched later: each a loader script and its data, mounted into the running game.
+  set(packager /usr/share/emscripten/tools/file_packager.py)
+  set(package_outputs)
+  foreach(pack lobby table sounds)
+    set(extra)
+    if(pack STREQUAL "lobby")
+      set(extra ${whole_fonts})
+    endif()
+    add_custom_command(OUTPUT ${site}/${pack}.data ${site}/${pack}.js
+      COMMAND ${Python3_EXECUTABLE} ${packager} ${site}/${pack}.data --preload ${packs}/${pack}@/assets/generated ${extra}
+        --js-output=${site}/${pack}.js --no-node
+      DEPENDS ${packs}/sizes.txt ${font_outputs} VERBATIM)
+    list(APPEND package_outputs ${site}/${pack}.data ${site}/${pack}.js)
+  endforeach()
+  add_custom_target(${target}_packages ALL DEPENDS ${package_outputs})
+
   target_link_options(${target} PRIVATE
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s MIN_WEBGL_VERSION=2" "SHELL:-s MAX_WEBGL_VERSION=2"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VELMORA_WEB_RUNTIME_FUNCS}"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS_createPath','FS_createDataFile','addRunDependency','removeRunDependency']"
     "SHELL:-l idbfs.js"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"
-    "SHELL:--preload-file ${VELMORA_WEB_ASSETS}@/assets/generated"
-    # The atlases' plain pixel files are for the desktop's start; the page reads the PNGs.
-    "SHELL:--exclude-file *.rgba"
-    "SHELL:--preload-file ${fonts}/NanumBarunGothic.ttf@${font_dir}/NanumBarunGothic.ttf"
-    "SHELL:--preload-file ${fonts}/NanumBarunGothicBold.ttf@${font_dir}/NanumBarunGothicBold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${VELMORA_WEB_ASSETS}/manifest.json
-    ${font_outputs})
+    "SHELL:--exclude-file */assets/site/*"
+    "SHELL:--preload-file ${packs}/boot@/assets/generated"
+    ${boot_fonts})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${packs}/sizes.txt ${font_outputs})
   add_custom_command(OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${site}/index.html
     DEPENDS ${web}/index.html VERBATIM)

@@ -32,7 +32,7 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils sox libsox-fmt-all python3
   clang libfuzzer-14-dev wrk nginx-light curl openssl
-  emscripten dpkg-dev chromium fonttools
+  emscripten dpkg-dev chromium fonttools pngquant
   lintian desktop-file-utils appstream systemd
 )
 

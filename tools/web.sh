@@ -38,22 +38,49 @@ cmake --preset web >/dev/null
 cmake --build --preset web
 
 site=build/web/game/site
-# The installable page: its manifests (one a language), its icon, and the service worker that keeps this
-# build for later visits, named after a hash of the build's files so that a new build replaces it.
 cp src/app/web/manifest.*.webmanifest "$site/"
 cp build/release/server/promotion/icon_velmora.png "$site/icon-256.png"
-kept=(index.html velmora.js velmora.wasm velmora.data manifest.en.webmanifest manifest.ko.webmanifest icon-256.png)
+# The build's files under names that carry a hash of their contents: the server lets the browser keep
+# them for a year, and a new build's page names new files, so it never mixes with an older build's.
+# The page learns the names (and the sizes, for its progress bar) from the map written into it.
+plain=(velmora.js velmora.wasm velmora.data lobby.js lobby.data table.js table.data sounds.js sounds.data)
+hashed=()
+map=""
+for f in "${plain[@]}"; do
+  name="${f%.*}.$(sha256sum "$site/$f" | cut -c1-16).${f##*.}"
+  [ -f "$site/$name" ] || cp "$site/$f" "$site/$name"
+  hashed+=("$name")
+  map+="\"$f\": {\"file\": \"$name\", \"size\": $(stat -c %s "$site/$f")}, "
+done
+# What earlier builds left under their hashed names goes.
+for f in "$site"/*.*.*; do
+  base=$(basename "$f" .gz)
+  [[ "$base" =~ \.[0-9a-f]{16}\.(js|wasm|data)$ ]] || continue
+  printf '%s\n' "${hashed[@]}" | grep -qxF "$base" || rm -f "$f"
+done
+replace_if_changed() { if cmp -s "$1.new" "$1"; then rm "$1.new"; else mv "$1.new" "$1"; fi; }
+sed "s|/\*@BUILD_FILES@\*/{}|{${map%, }}|" src/app/web/index.html > "$site/index.html.new"
+replace_if_changed "$site/index.html"
+# The installable page: its manifests (one a language), its icon, and the service worker that keeps this
+# build for later visits, named after a hash of the build's files so that a new build replaces it.
+kept=(index.html "${hashed[@]}" manifest.en.webmanifest manifest.ko.webmanifest icon-256.png)
 build_id=$(cd "$site" && cat "${kept[@]}" | sha256sum | cut -c1-16)
 kept_list=$(printf "'%s', " "${kept[@]}")
 sed -e "s/@BUILD@/$build_id/" -e "s/@FILES@/${kept_list%, }/" src/app/web/sw.js > "$site/sw.js.new"
-if cmp -s "$site/sw.js.new" "$site/sw.js"; then rm "$site/sw.js.new"; else mv "$site/sw.js.new" "$site/sw.js"; fi
+replace_if_changed "$site/sw.js"
 
 # Precompressed copies for clients that accept gzip (the server sends FILE.gz in place of FILE).
-for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest; do
+for f in "$site"/index.html "$site"/sw.js "$site"/*.webmanifest "${hashed[@]/#/$site/}"; do
   if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
 done
-echo "web.sh: the page is in $site ($(du -ch "$site"/*.gz | tail -1 | cut -f1) compressed," \
-  "$(du -ch "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data | tail -1 | cut -f1) uncompressed)"
+first=(index.html velmora.js velmora.wasm velmora.data)
+first_gz=0
+for f in index.html "${hashed[@]:0:3}"; do first_gz=$((first_gz + $(stat -c %s "$site/$f.gz"))); done
+echo "web.sh: the page is in $site; before the intro it downloads $first_gz bytes compressed" \
+  "(${first[*]}), then lobby, table and sounds in the background"
+[ -f build/web/game/browser_assets/sizes.txt ] &&
+  awk '{ before[$1] += $3; after[$1] += $4 } END { for (p in before) printf "web.sh: pictures and sounds of %-6s %9d bytes as drawn, %9d as sent\n", p, before[p], after[p] }' \
+    build/web/game/browser_assets/sizes.txt | LC_ALL=C sort
 [ "$serve" = 1 ] || exit 0
 
 server=build/release/server/velmora-server

@@ -95,6 +95,10 @@ void SoundManager::allClear() {
     effectClips.clear();
 }
 
+void SoundManager::forgetMissing() {
+    std::erase_if(effectClips, [](const auto& entry) { return entry.second == nullptr; });
+}
+
 void SoundManager::setBackend(std::shared_ptr<Audio> backend) {
     if (!backend) backend = std::make_shared<NoAudio>();
     allClear();

@@ -54,6 +54,9 @@ public:
     void Play(const std::string& name, Sound type = Sound::Effect, float pitch = 1.0f);
     // Stops both players, drops their clips and forgets every effect looked up so far.
     void allClear();
+    // Forgets the effects that were missing, so they are looked up again (the browser build's sounds
+    // arrive while the game already runs).
+    void forgetMissing();
 
     // Swaps the backend (the app does this once at start); players stop and the cache is emptied.
     void setBackend(std::shared_ptr<Audio> backend);

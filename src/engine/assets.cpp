@@ -303,6 +303,8 @@ void Assets::indexAtlases() {
         }
     }
     for (const auto& [name, path] : found) {
+        if (std::find(indexedAtlasNames_.begin(), indexedAtlasNames_.end(), name) != indexedAtlasNames_.end()) continue;
+        indexedAtlasNames_.push_back(name);
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -350,6 +352,16 @@ void Assets::indexAtlases() {
         }
         atlases_.push_back(std::move(atlas));
     }
+}
+
+void Assets::rescan() {
+    if (!atlasesIndexed_) return;  // nothing searched yet: the first search finds everything
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        if (it->second->missing) it = byName_.erase(it);
+        else ++it;
+    }
+    atlasesIndexed_ = false;
+    indexAtlases();
 }
 
 Sprite Assets::findSprite(std::string_view nameView) {

@@ -101,6 +101,10 @@ public:
     // Null instead of a placeholder when the sprite does not exist.
     Sprite findSprite(std::string_view name);
     bool hasAtlas(std::string_view atlas);
+    // Takes in atlases and pictures that appeared in the folders since they were first searched (the
+    // browser build downloads a scene's files while the game runs). Sprites already handed out stay
+    // as they are; names that were missing are looked up again.
+    void rescan();
     std::vector<std::string> atlasNames();
     std::vector<std::string> spriteNames(std::string_view atlas);
 
@@ -120,6 +124,7 @@ private:
     std::map<std::string, std::unique_ptr<Json>> jsonCache_;
     std::vector<Atlas> atlases_;
     bool atlasesIndexed_ = false;
+    std::vector<std::string> indexedAtlasNames_;
     std::unordered_map<std::string, Sprite> byName_;  // includes loose pictures and placeholders
 };
 

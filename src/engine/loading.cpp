@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/platform/web.hpp"
 
 namespace velmora {
 
@@ -24,6 +25,8 @@ namespace {
 Task loadLater(double delay) {
     co_await wait(delay);
     const std::string target = SceneLoading::LOAD_SCENE_NAME;
+    // In the browser a scene's pictures may still be downloading: the spinner turns until they are in.
+    while (!target.empty() && !web::sceneFilesReady(target)) co_await wait(0.1);
     if (target.empty() || !Engine::current().loadScene(target))
         logError("the loading scene has no scene to load ('{}')", target);
 }

@@ -9,8 +9,8 @@
 
 namespace velmora {
 
-// The controller of "LoadingScene": loads LOAD_SCENE_NAME 0.3 s after the scene starts, turning the
-// spinner "loading" meanwhile.
+// The controller of "LoadingScene": loads LOAD_SCENE_NAME 0.3 s after the scene starts (in the browser,
+// not before the target's files have arrived), turning the spinner "loading" meanwhile.
 class SceneLoading : public Component {
 public:
     // The scene to load after the loading scene (set by the scene that leaves).

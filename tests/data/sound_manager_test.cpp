@@ -62,6 +62,18 @@ TEST_F(SoundManagerTest, AMissingEffectIsReportedEveryTimeButLookedUpOnce) {
     EXPECT_TRUE(plays().empty());
     ASSERT_EQ(sound.effectClips.count("Audio/nowhere"), 1u);
     EXPECT_EQ(sound.effectClips["Audio/nowhere"], nullptr);
+
+    // Once told that files arrived, the missing one is looked up again and plays; found ones stay.
+    sound.Play("card_push");
+    missing.clear();
+    sound.forgetMissing();
+    sound.Play("nowhere");
+    sound.Play("card_push");
+    EXPECT_EQ(audio->loadCount("Audio/nowhere"), 2);
+    EXPECT_EQ(audio->loadCount("Audio/card_push"), 1);
+    EXPECT_EQ(plays(), (std::vector<Event>{{Kind::Effect, "Audio/card_push", 1.0f},
+                                           {Kind::Effect, "Audio/nowhere", 1.0f},
+                                           {Kind::Effect, "Audio/card_push", 1.0f}}));
 }
 
 TEST_F(SoundManagerTest, MusicIsLookedUpEveryTimeLoopsAndRestartsWhenPlayedAgain) {

@@ -161,7 +161,8 @@ try {
   for (const other of await browser.pages()) if (other !== page) await other.close();  // the blank start tab
   const transfers = {};
   page.on('response', async (r) => {
-    const name = new URL(r.url()).pathname.split('/').pop() || 'index.html';
+    // The build's files carry a hash of their contents in their names: velmora.<hash>.wasm.
+    const name = (new URL(r.url()).pathname.split('/').pop() || 'index.html').replace(/\.[0-9a-f]{16}\./, '.');
     transfers[name] = { status: r.status(), encoding: r.headers()['content-encoding'] || 'identity' };
   });
   const cdp = await page.target().createCDPSession();

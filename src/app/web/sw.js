@@ -10,8 +10,9 @@ const CACHE = 'velmora-' + BUILD;
 self.addEventListener('install', (event) => {
   // Asked again of the server (answered "not modified" from the browser's own cache when it is the
   // same), so that nothing of an earlier build slips in.
+  // A file whose name carries its hash never changes: the copy the browser already holds will do.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
+    cache.addAll(FILES.map((f) => new Request(f, { cache: /\.[0-9a-f]{16}\./.test(f) ? 'default' : 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {

@@ -2,6 +2,7 @@
 // a text shows, which scene is open. The page's own test uses these to click through the game with real
 // pointer events and to read the money shown.
 #ifdef __EMSCRIPTEN__
+#include "data/sound_manager.hpp"
 #include "data/store_utility.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
@@ -11,6 +12,8 @@
 #include <emscripten.h>
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -62,6 +65,31 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_inviter() {
 EMSCRIPTEN_KEEPALIVE const char* velmora_back(const char*) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent()) e->pressBack();
+    return g_answer.c_str();
+}
+
+// A package of files (a scene's pictures, the sounds) has arrived in the page's file system: the
+// pictures and sounds that were missing are looked up again.
+EMSCRIPTEN_KEEPALIVE const char* velmora_files_arrived(const char*) {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent()) {
+        // The intro's fonts hold only the game's own texts; a later package brings the whole fonts
+        // (every syllable a player's name may use) beside them, and they take the small ones' place.
+        const velmora::EngineOptions& o = e->options();
+        bool swapped = false;
+        for (const std::filesystem::path& font : {o.fontPath, o.boldFontPath}) {
+            const std::filesystem::path whole = font.parent_path() / "whole" / font.filename();
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(whole, ec)) continue;
+            if (!swapped) e->fontsChanged();  // nothing keeps the small files open while they go
+            swapped = true;
+            std::filesystem::rename(whole, font, ec);
+            if (ec) std::fprintf(stderr, "the font %s could not be replaced: %s\n", font.c_str(), ec.message().c_str());
+        }
+        if (swapped) e->fontsChanged();
+        e->assets().rescan();
+    }
+    velmora::SoundManager::Instance().forgetMissing();
     return g_answer.c_str();
 }
 

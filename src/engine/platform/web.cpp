@@ -58,6 +58,12 @@ void gameEnded() {
     EM_ASM({ if (Module.velmoraEnded) Module.velmoraEnded(); });
 }
 
+bool sceneFilesReady(const std::string& scene) {
+    return EM_ASM_INT({
+               return Module.velmoraSceneFilesReady ? (Module.velmoraSceneFilesReady(UTF8ToString($0)) ? 1 : 0) : 1;
+           }, scene.c_str()) != 0;
+}
+
 #else
 
 bool inBrowser() { return false; }
@@ -68,6 +74,7 @@ bool openLink(const std::string&) { return false; }
 bool shareText(const std::string&, const std::string&) { return false; }
 void copyText(const std::string&) {}
 void gameEnded() {}
+bool sceneFilesReady(const std::string&) { return true; }
 
 #endif
 

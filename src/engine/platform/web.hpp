@@ -25,5 +25,9 @@ bool shareText(const std::string& subject, const std::string& text);
 void copyText(const std::string& text);
 // The game has ended (the quit button): the page says so.
 void gameEnded();
+// Whether the files a scene shows are there. The page downloads the lobby's and the table's pictures
+// in the background while the intro shows; a scene asked for before its files arrived waits in the
+// loading scene, and the page shows the download's progress meanwhile. Always true outside the browser.
+bool sceneFilesReady(const std::string& scene);
 
 }  // namespace velmora::web

@@ -377,11 +377,10 @@ void addWidgetSprites(Atlas& atlas) {
   }
 }
 
-// Three sheets, so a scene decodes only what it shows: the play table's background, the lobby's
-// pictures, and the pieces both use.
+// Sheets by scene, so a scene decodes (and the browser downloads) only what it shows: the intro's
+// pictures, the lobby's, the play table's background and pieces, and the widgets every scene uses.
 void makeUi(Output& out) {
   Atlas ui("ui");
-  addTableSprites(ui);
   addWidgetSprites(ui);
   addIconSprites(ui);
   out.atlas(ui);
@@ -391,6 +390,7 @@ void makeUi(Output& out) {
 void makeUiTable(Output& out) {
   Atlas table("ui_table");
   addTableBackground(table);
+  addTableSprites(table);
   out.atlas(table);
 }
 
