@@ -25,13 +25,13 @@ PLAY=(
 # The server is built from the same tree (its promotion pictures come from the game's art), so it
 # needs the game's build set, and a PostgreSQL server to run against.
 SERVER=("${PLAY[@]}" postgresql)
-# The tests: test libraries, a virtual display, audio measurement, fuzzing, load tests, the browser
+# The tests: test libraries, a virtual display, audio measurement, fuzzing, the format check, load tests, the browser
 # build and its page test, the server deployment check behind nginx, and the package checks.
 TEST=(
   "${SERVER[@]}" git
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils sox libsox-fmt-all python3
-  clang libfuzzer-14-dev wrk nginx-light curl openssl
+  clang libfuzzer-14-dev clang-format wrk nginx-light curl openssl
   emscripten dpkg-dev chromium fonttools pngquant
   lintian desktop-file-utils appstream systemd
 )
