@@ -64,20 +64,16 @@ void PopupCoffer::awake() {
     };
     if (bt_input) bt_input->onClick(side(0));
     if (bt_output) bt_output->onClick(side(1));
-    auto key = [this](PadKey k, int digit = 0) {
-        return [this, k, digit] {
-            SoundManager::Instance().Play(CLICK);
-            pressKey(k, digit);
-        };
-    };
+    auto key = [this](PadKey k, int digit = 0) { return [this, k, digit] { pressKey(k, digit); }; };
     if (bt_numbers) {
         for (std::size_t i = 0; i < bt_numbers->childCount() && i < 10; ++i)
-            if (auto* bt = bt_numbers->child(i)->getComponent<Button>()) bt->onClick(key(PadKey::DIGIT, static_cast<int>(i)));
+            if (auto* bt = bt_numbers->child(i)->getComponent<Button>())
+                onClickWithSound(*bt, CLICK, key(PadKey::DIGIT, static_cast<int>(i)));
     }
-    onClickWithSound(*this, "double_ten", nullptr, key(PadKey::DOUBLE_ZERO));
-    onClickWithSound(*this, "backspace", nullptr, key(PadKey::BACKSPACE));
-    onClickWithSound(*this, "bt_clear", nullptr, key(PadKey::CLEAR));
-    onClickWithSound(*this, "bt_max", nullptr, key(PadKey::MAX));
+    onClickWithSound(*this, "double_ten", CLICK, key(PadKey::DOUBLE_ZERO));
+    onClickWithSound(*this, "backspace", CLICK, key(PadKey::BACKSPACE));
+    onClickWithSound(*this, "bt_clear", CLICK, key(PadKey::CLEAR));
+    onClickWithSound(*this, "bt_max", CLICK, key(PadKey::MAX));
 }
 
 void PopupCoffer::setData(int k) {

@@ -42,14 +42,9 @@ void UI_Poker::awake() {
     };
     for (const Bt& b : {Bt{"MyItem", "store", 1}, Bt{"GameExit", "exit", 0}, Bt{"HidenChange", "hiden_change", 0},
                         Bt{"Next", "next", 0}, Bt{"Hurry", "hurry", 0}, Bt{"HandHistory", "history", 0}}) {
-        if (auto* bt = findComponent<Button>(b.name)) {
-            std::string kind = b.kind;
-            const int index = b.index;
-            bt->onClick([this, kind, index] {
-                SoundManager::Instance().Play("button_click");
-                send(kind, index);
-            });
-        }
+        std::string kind = b.kind;
+        const int index = b.index;
+        onClickWithSound(*this, b.name, "button_click", [this, kind, index] { send(kind, index); });
     }
     myItem = textOf(find("MyItem"));
     for (int i = 0; i < 7; ++i) {

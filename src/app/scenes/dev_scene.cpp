@@ -67,19 +67,16 @@ public:
     void start() override {
         if (money_) money_->setText(WhaTooUtility::getMoneyText("1234567890000", true));
         showCount();
-        if (auto* b = findComponent<Button>("bt_ok")) b->onClick([this] {
-            SoundManager::Instance().Play("button_click");
+        onClickWithSound(*this, "bt_ok", "button_click", [this] {
             ++touches_;
             showCount();
         });
-        if (auto* b = findComponent<Button>("bt_lang")) b->onClick([this] {
-            SoundManager::Instance().Play("button_click");
+        onClickWithSound(*this, "bt_lang", "button_click", [this] {
             auto& lang = engine().language();
             lang.setLocale(lang.locale() == "ko" ? "en" : "ko");
             showCount();
         });
-        if (auto* b = findComponent<Button>("bt_loading")) b->onClick([this] {
-            SoundManager::Instance().Play("button_click");
+        onClickWithSound(*this, "bt_loading", "button_click", [this] {
             if (!overlay_) return;
             overlay_->setActive(true);
             if (auto* loading = overlay_->getComponent<Loading>()) {
@@ -87,8 +84,7 @@ public:
                 loading->setData(1, 2.0);
             }
         });
-        if (auto* b = findComponent<Button>("bt_scene")) b->onClick([] {
-            SoundManager::Instance().Play("button_click");
+        onClickWithSound(*this, "bt_scene", "button_click", [] {
             SceneLoading::loadThrough("DevScene");
         });
         if (auto* b = findComponent<Button>("bt_disabled")) b->setInteractable(false);
