@@ -747,7 +747,7 @@ private:
     // Keys are digits only, so ':' (the character after '9') stands above every key.
     static constexpr const char* ABOVE_ALL_KEYS = ":";
 
-    // Only the readers' pool asks this of SQL; the writer sums its copy.
+    // Only the readers' pool asks this of SQL; the writer sums its copy (placeOf).
     static std::uint64_t countAbove(SqlConnection& c, const std::string& key) {
         auto rows = c.query(
             "SELECT b.lower_key, (SELECT MIN(x.lower_key) FROM rank_block x WHERE x.lower_key > b.lower_key) "
@@ -760,15 +760,6 @@ private:
             "(SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $3)",
             {key, lower, upper});
         return static_cast<std::uint64_t>(toInt(rows.at(0)[0]));
-    }
-
-    std::uint64_t writerCountAbove(SqlConnection& c, const std::string& key) const {
-        std::size_t i = blockIndexOf(key);
-        std::int64_t above = 0;
-        for (std::size_t j = i + 1; j < blocks_.n.size(); ++j) above += blocks_.n[j];
-        std::string upper = i + 1 < blocks_.lower.size() ? blocks_.lower[i + 1] : ABOVE_ALL_KEYS;
-        auto rows = c.query("SELECT COUNT(*) FROM ranking WHERE rank_key > $1 AND rank_key < $2", {key, upper});
-        return static_cast<std::uint64_t>(above + toInt(rows.at(0)[0]));
     }
 
     // Counts the new key into its block; a block grown past the split size is split at its middle key.
@@ -825,20 +816,31 @@ private:
         c.execute("INSERT INTO rank_block (lower_key, n) VALUES ($1, $2)", {lower, n});
     }
 
+    // The place of `key` on the SQLite writer: the blocks above are summed from its copy, and the
+    // count inside the key's block and both neighbours (one index step up, one down) are read in
+    // one statement.
     RankPlace placeOf(SqlConnection& c, const std::string& key, const std::optional<std::string>& name) {
-        RankPlace place;
-        std::uint64_t rank = (inMemory() && blocks_.loaded ? writerCountAbove(c, key) : countAbove(c, key)) + 1;
-        place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
-        // The neighbours: one index step up and one down.
+        std::size_t i = blockIndexOf(key);
+        std::int64_t above = 0;
+        for (std::size_t j = i + 1; j < blocks_.n.size(); ++j) above += blocks_.n[j];
+        std::string upper = i + 1 < blocks_.lower.size() ? blocks_.lower[i + 1] : ABOVE_ALL_KEYS;
         auto rows = c.query(
+            "SELECT 2, COUNT(*), '' FROM ranking WHERE rank_key > $1 AND rank_key < $2 "
+            "UNION ALL "
             "SELECT * FROM (SELECT 1, user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1) up "
             "UNION ALL "
             "SELECT * FROM (SELECT 0, user_name, rank_key FROM ranking WHERE rank_key < $1 ORDER BY rank_key DESC "
             "LIMIT 1) down",
-            {key});
-        for (const auto& r : rows) {
-            if (*r[0] == "1") place.above = RankEntry{rank - 1, *r[1], scoreOfRankKey(*r[2])};
-            else place.below = RankEntry{rank + 1, *r[1], scoreOfRankKey(*r[2])};
+            {key, upper});
+        std::uint64_t rank = static_cast<std::uint64_t>(above) + 1;
+        for (const SqlRow& row : rows) {
+            if (*row[0] == "2") rank += static_cast<std::uint64_t>(toInt(row[1]));
+        }
+        RankPlace place;
+        place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
+        for (const SqlRow& row : rows) {
+            if (*row[0] == "1") place.above = RankEntry{rank - 1, *row[1], scoreOfRankKey(*row[2])};
+            else if (*row[0] == "0") place.below = RankEntry{rank + 1, *row[1], scoreOfRankKey(*row[2])};
         }
         return place;
     }
