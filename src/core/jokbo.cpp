@@ -51,6 +51,8 @@ const ProcessorPaths& processorPaths() {
 bool bitInstructionsOn = startingPaths().bitInstructions;
 bool vectorKeysOn = processorPaths().vectors;
 
+namespace {
+
 // Five to seven cards: by places where the processor has the instructions, else (and for anything
 // but distinct playing cards) by the plain ladder.
 template <std::size_t N, class Source, class Elem>
@@ -77,6 +79,8 @@ JOKBO_TYPE evaluateAny(const Source& source, std::size_t n, Elem* out, Elem* sor
     if (keyOut != nullptr) *keyOut = keyOfList(type, source, out, n);
     return type;
 }
+
+}  // namespace
 
 #if VELMORA_VECTOR_KEYS
 template <class Source, class Elem>
