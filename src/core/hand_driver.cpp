@@ -118,7 +118,7 @@ Money HandDriver::seatMoney(int seat) {
     }
     // Opponents draw against the player's money as it stands (the saved money when seat 0 is
     // empty, which is how the table knows it).
-    const Money playerMoney = pm_.playerExist(0) ? pm_.getPlayerMoney(0)
+    const Money playerMoney = pm_.playerExist(0)   ? pm_.getPlayerMoney(0)
                               : config_.humanMoney ? config_.humanMoney()
                                                    : Money(LobyInfo::ROOM_ENTER_MONEY[static_cast<std::size_t>(room_)]);
     const RoomScope scope(room_);
@@ -440,7 +440,8 @@ std::optional<HandDriver::ActionResult> HandDriver::act(int seat, BETTING_TYPE k
 
 BETTING_TYPE HandDriver::aiPolicy(HandDriver& driver, int seat) { return driver.pokerManager().getBettingAI(seat); }
 
-HandDriver::HandSummary HandDriver::playHand(const Policy& policy, const std::function<void(const HandStep&)>& observer) {
+HandDriver::HandSummary HandDriver::playHand(const Policy& policy,
+                                             const std::function<void(const HandStep&)>& observer) {
     return playHandWith(policy, [&observer](const HandStep& step) {
         if (observer) observer(step);
     });
@@ -448,9 +449,7 @@ HandDriver::HandSummary HandDriver::playHand(const Policy& policy, const std::fu
 
 void HandDriver::summarize(const HandStep& step, HandSummary& out) const {
     switch (step.kind) {
-        case HandStep::OPEN_CARDS:
-            out.cardsOpened = true;
-            break;
+        case HandStep::OPEN_CARDS: out.cardsOpened = true; break;
         case HandStep::RESULT:
             out.pot = step.amount;
             out.humanBefore = beforePlayerMoney_;
@@ -459,11 +458,8 @@ void HandDriver::summarize(const HandStep& step, HandSummary& out) const {
             out.allDie = step.allDie;
             out.humanAfter = pm_.playerExist(0) ? pm_.getPlayerMoney(0) : Money();
             break;
-        case HandStep::HAND_END:
-            out.humanLeft = step.humanLeft;
-            break;
-        default:
-            break;
+        case HandStep::HAND_END: out.humanLeft = step.humanLeft; break;
+        default: break;
     }
 }
 

@@ -105,12 +105,12 @@ struct HandStep {
                                                 // RESULT: the pot before the payout
     std::array<CardPicture*, 3> cards{};        // DEAL_POCKET: cards[0]; DEAL_BOARD: cardCount cards
     int cardCount = 0;
-    bool first = false;                         // RACE_START: a race after a community deal
-    bool allDie = false;                        // RESULT: everyone but one folded
-    bool bankrupt = false;                      // LEAVE
-    bool humanLeft = false;                     // HAND_END
-    std::vector<int> winners;                   // OPEN_CARDS, RESULT
-    std::array<Money, 7> payout{};              // RESULT: what each seat received from the pot
+    bool first = false;             // RACE_START: a race after a community deal
+    bool allDie = false;            // RESULT: everyone but one folded
+    bool bankrupt = false;          // LEAVE
+    bool humanLeft = false;         // HAND_END
+    std::vector<int> winners;       // OPEN_CARDS, RESULT
+    std::array<Money, 7> payout{};  // RESULT: what each seat received from the pot
 };
 
 std::string_view toString(HandStep::Kind kind);
@@ -146,10 +146,10 @@ public:
         bool allDie = false;       // ended because all but one folded
         bool cardsOpened = false;  // ended with the cards opened (a showdown at the river)
         bool humanLeft = false;
-        Money humanBefore;         // seat 0's money at the start of the hand, before the ante
-        Money humanAfter;          // seat 0's money after the payout
+        Money humanBefore;  // seat 0's money at the start of the hand, before the ante
+        Money humanAfter;   // seat 0's money after the payout
         int actions = 0;
-        int refused = 0;           // actions the policy chose that were not legal (played as DIE)
+        int refused = 0;  // actions the policy chose that were not legal (played as DIE)
     };
 
     // Chooses the action of the seat asked; called by playHand for every ASK_ACTION.
@@ -202,8 +202,20 @@ public:
 
 private:
     enum class Phase : std::uint8_t {
-        IDLE, SEATING, ANTE, DEAL_POCKET, BLINDS, RACE_START, TURN, SHOWDOWN, DEAL_BOARD, OPEN, RESULT,
-        JUDGE_LEAVING, LEAVE, END
+        IDLE,
+        SEATING,
+        ANTE,
+        DEAL_POCKET,
+        BLINDS,
+        RACE_START,
+        TURN,
+        SHOWDOWN,
+        DEAL_BOARD,
+        OPEN,
+        RESULT,
+        JUDGE_LEAVING,
+        LEAVE,
+        END
     };
 
     HandStep& fresh(HandStep::Kind kind);
@@ -240,7 +252,7 @@ private:
     Phase phase_ = Phase::IDLE;
     bool pending_ = false;
     bool raceIsFirst_ = false;
-    int cursor_ = 0;   // seat cursor for seating, ante and leaving
+    int cursor_ = 0;  // seat cursor for seating, ante and leaving
     int smallBlind_ = -1;
     HandStep current_;
     bool payoutFilled_ = false;

@@ -22,8 +22,8 @@ ProcessorPaths readProcessor() {
     ProcessorPaths p;
 #if VELMORA_VECTOR_KEYS
     __builtin_cpu_init();
-    p.bitInstructions =
-        __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    p.bitInstructions = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+                        __builtin_cpu_supports("bmi2");
     p.vectors = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                 __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
                 __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl") &&
@@ -60,7 +60,7 @@ JOKBO_TYPE evaluateDealt(const Source& source, Elem* out, Elem* sortedOut) {
 #if VELMORA_VECTOR_KEYS
     JOKBO_TYPE type;
     if (bitInstructionsOn && (sortedOut != nullptr ? evaluateByPlaces<N, true>(source, out, sortedOut, type)
-                                                     : evaluateByPlaces<N, false>(source, out, sortedOut, type)))
+                                                   : evaluateByPlaces<N, false>(source, out, sortedOut, type)))
         return type;
 #endif
     return evaluateLadder<N>(source, N, out, sortedOut);
@@ -105,7 +105,8 @@ bool keyAndTallyOf(const Card* cards, std::size_t count, JokboKey& key, HandTall
     KeyScan scan;
     for (std::size_t i = 0; i < n; ++i) scan.add(cards[i]);
     const std::uint64_t counts = rankCounts(scan.all());
-    if (!distinctHand(counts, n)) [[unlikely]] return false;
+    if (!distinctHand(counts, n)) [[unlikely]]
+        return false;
     key = keyOfScan(keyTables(), counts, scan).key;
     tally.ranks = counts;
     tally.suits = scan.suitCountBytes();
@@ -162,7 +163,8 @@ JokboKey JokBoLadder::evaluateWithKey(std::span<CardPicture* const> cardList, Jo
 
 bool JokBoLadder::keyAndBestFive(std::span<CardPicture* const> cardList, JokboKey& keyOut, CardPicture** five) {
     FiveScan f;
-    if (!scanFive(cardList, f)) [[unlikely]] return false;
+    if (!scanFive(cardList, f)) [[unlikely]]
+        return false;
     const KeyParts parts = keyOfScan(keyTables(), f.counts, f.scan);
     placeFive(f.byBit, cardsOfFive(f.scan, parts.flushSuit), parts.key, five);
     keyOut = parts.key;
@@ -186,7 +188,8 @@ void JokBoLadder::keysAndBestFives(std::span<HandOfFive> hands) {
         KeyParts parts[kAtOnce];
         for (std::size_t i = 0; i < m; ++i) parts[i] = keyOfSlot(t, slot[i], f[i].scan);
         for (std::size_t i = 0; i < m; ++i) {
-            if (!f[i].taken) [[unlikely]] continue;
+            if (!f[i].taken) [[unlikely]]
+                continue;
             placeFive(f[i].byBit, cardsOfFive(f[i].scan, parts[i].flushSuit), parts[i].key, h[i].five.data());
             h[i].key = parts[i].key;
             h[i].taken = true;
@@ -195,7 +198,7 @@ void JokBoLadder::keysAndBestFives(std::span<HandOfFive> hands) {
 }
 
 bool JokBoLadder::keysAndBestFivesOverBoard(std::span<const CardList* const> seats, JokboKey* keys,
-                                     CardPicture** const* fiveOf) {
+                                            CardPicture** const* fiveOf) {
     SeatsOverBoard s;
     if (!s.scan(seats, 5)) return false;
     const KeyTables& t = keyTables();
@@ -244,11 +247,11 @@ void evaluateSeatsOf(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue
     }
     for (std::size_t i = 0; i < seats; ++i) {
         out[i].jokBo = JokBoLadder::keyClass(parts[i].key);
-        listFromKey<N>(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.byBit, out[i].jokBoCardList.data());
+        listFromKey<N>(parts[i].key, parts[i].flushSuit, s.sums[i] & kCardBitsMask, s.byBit,
+                       out[i].jokBoCardList.data());
         out[i].jokBoCardList.setSizeUnchecked(N);
     }
 }
-
 
 template <std::size_t N>
 void evaluateSeatsOfAny(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
@@ -305,7 +308,8 @@ JokboCheckValue JokBoLadder::jokBoCheck(std::span<CardPicture*> cardList) {
 }
 
 JokboCheckValue JokBoLadder::evaluate(std::span<CardPicture* const> cardList) {
-    return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(), static_cast<CardPicture**>(nullptr));
+    return evaluateWhole<JokboCheckValue>(CardObjects{cardList.data()}, cardList.size(),
+                                          static_cast<CardPicture**>(nullptr));
 }
 
 JokboCardValue JokBoLadder::jokBoCheck(std::span<Card> cardList) {

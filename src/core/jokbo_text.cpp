@@ -8,8 +8,7 @@
 namespace velmora {
 
 std::string_view JokBoLadder::rankText(int number) {
-    static constexpr std::string_view names[] = {"A", "2", "3", "4", "5", "6", "7",
-                                                 "8", "9", "10", "J", "Q", "K"};
+    static constexpr std::string_view names[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
     if (number < 1 || number > 13) return {};
     return names[number - 1];
 }
@@ -19,7 +18,7 @@ std::string JokBoLadder::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture
 }
 
 std::string JokBoLadder::jokBoText(JOKBO_TYPE jokBo, std::span<const CardPicture* const> cards,
-                             const TextSource& language) {
+                                   const TextSource& language) {
     auto rank = [&](std::size_t position) -> std::string {
         if (position >= cards.size() || cards[position] == nullptr) return {};
         return std::string(rankText(cards[position]->card.number));

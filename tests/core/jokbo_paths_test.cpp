@@ -47,7 +47,8 @@ std::vector<Card> dealtHands(std::size_t hands) {
     for (std::size_t h = 0; h < hands; ++h) {
         std::shuffle(deck.begin(), deck.end(), rng);
         if (h % 3 == 0)
-            std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == PAE_TYPE::SPADE; });
+            std::stable_partition(deck.begin(), deck.end(),
+                                  [](const Card& c) { return c.pae_type == PAE_TYPE::SPADE; });
         cards.insert(cards.end(), deck.begin(), deck.begin() + 7);
     }
     return cards;
@@ -57,7 +58,8 @@ TEST_P(JokBoPaths, AgreesWithThePlainPath) {
     const PathCase& path = GetParam();
     const SwitchesBackOn restore;
     const bool has = (!path.bits || JokBo::useBitInstructions(true)) && (!path.vector || JokBo::useVectorKeys(true));
-    if (!has) GTEST_SKIP() << "this processor has no " << path.needs << ": the " << path.name << " path is not run here";
+    if (!has)
+        GTEST_SKIP() << "this processor has no " << path.needs << ": the " << path.name << " path is not run here";
 
     const std::vector<Card> cards = dealtHands(4000);
     const std::size_t hands = cards.size() / 7;

@@ -71,7 +71,8 @@ constexpr std::array<std::array<std::uint8_t, 64>, 7> kCardOfLane = [] {
             const auto bit = static_cast<unsigned>(std::countr_zero(m));
             const std::size_t hand = 64 * block + bit;
             const std::uint64_t suited = flushCardsOf[(hand / 8) % kFlushRing][hand % 8];
-            keys[hand] = t.flush[ranksOfNibbleFlags((suited | (suited >> 1) | (suited >> 2) | (suited >> 3)) & kNibbleOnes)];
+            keys[hand] =
+                t.flush[ranksOfNibbleFlags((suited | (suited >> 1) | (suited >> 2) | (suited >> 3)) & kNibbleOnes)];
         }
         for (std::uint64_t m = otherBits; m != 0; m &= m - 1) {
             const std::size_t hand = 64 * block + static_cast<unsigned>(std::countr_zero(m));
@@ -87,16 +88,19 @@ constexpr std::array<std::array<std::uint8_t, 64>, 7> kCardOfLane = [] {
         // of cards at a time give sixteen codes in their place, which are then put together.
         const auto* r = reinterpret_cast<const __m512i*>(c);
         __m512i codes = _mm512_permutex2var_epi8(_mm512_loadu_si512(r), pack, _mm512_loadu_si512(r + 1));
-        codes = _mm512_mask_mov_epi8(codes, 0x00000000FFFF0000ull,
-                                     _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 2), pack, _mm512_loadu_si512(r + 3)));
-        codes = _mm512_mask_mov_epi8(codes, 0x0000FFFF00000000ull,
-                                     _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 4), pack, _mm512_loadu_si512(r + 5)));
+        codes = _mm512_mask_mov_epi8(
+            codes, 0x00000000FFFF0000ull,
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 2), pack, _mm512_loadu_si512(r + 3)));
+        codes = _mm512_mask_mov_epi8(
+            codes, 0x0000FFFF00000000ull,
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(r + 4), pack, _mm512_loadu_si512(r + 5)));
         codes = _mm512_maskz_mov_epi8(0x00FFFFFFFFFFFFFFull,
                                       _mm512_mask_mov_epi8(codes, 0x00FF000000000000ull,
                                                            _mm512_permutexvar_epi8(pack, _mm512_loadu_si512(r + 6))));
         __m512i all = _mm512_setzero_si512();
         for (int k = 0; k < 7; ++k) {
-            const __m512i code = _mm512_permutexvar_epi8(_mm512_loadu_si512(kCardOfLane[static_cast<std::size_t>(k)].data()), codes);
+            const __m512i code = _mm512_permutexvar_epi8(
+                _mm512_loadu_si512(kCardOfLane[static_cast<std::size_t>(k)].data()), codes);
             all = _mm512_or_si512(all, _mm512_sllv_epi64(one, code));
         }
         // Seven distinct playing cards leave seven bits, none above the cards' 52.
@@ -111,9 +115,11 @@ constexpr std::array<std::array<std::uint8_t, 64>, 7> kCardOfLane = [] {
             flushCards = _mm512_mask_mov_epi64(flushCards, five, suited);
             flushes |= five;
         }
-        const __m512i pairs = _mm512_sub_epi64(all, _mm512_and_si512(_mm512_srli_epi64(all, 1), _mm512_set1_epi64(0x5555555555555555ll)));
+        const __m512i pairs = _mm512_sub_epi64(
+            all, _mm512_and_si512(_mm512_srli_epi64(all, 1), _mm512_set1_epi64(0x5555555555555555ll)));
         const __m512i quads = _mm512_set1_epi64(0x3333333333333333ll);
-        const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads), _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
+        const __m512i counts = _mm512_add_epi64(_mm512_and_si512(pairs, quads),
+                                                _mm512_and_si512(_mm512_srli_epi64(pairs, 2), quads));
         const __m512i product = _mm512_mullo_epi64(counts, multiplier);
         // Bucket and slot of each hand in one 32-bit value: the product's top bits as they stand.
         _mm256_store_si256(reinterpret_cast<__m256i*>(bucketAndSlot[group % kRing]),

@@ -25,7 +25,8 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
         elements.set(static_cast<unsigned>(i), source.element(i));
     }
     DealtClass dealt;
-    if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
+    if (!classOfDealt(v, N, dealt)) [[unlikely]]
+        return false;
     const std::uint64_t all = dealt.all, bands = dealt.bands;
 #pragma GCC unroll 7
     for (unsigned i = 0; i < N; ++i) {
@@ -38,7 +39,7 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
     return true;
 }
 
-// The evaluations of the seats of one table (see JokBoLadder::evaluateOverBoard), each seat's class 
+// The evaluations of the seats of one table (see JokBoLadder::evaluateOverBoard), each seat's class
 // from the ladder (no table look-up) and its list written by listByPlaces.
 template <std::size_t N>
 [[JOKBO_BITS]] void evaluateSeatsByPlaces(const SeatsOverBoard& s, std::size_t seats, JokboCheckValue* out) {
@@ -54,17 +55,23 @@ template <std::size_t N>
 }
 
 template bool evaluateByPlaces<5, true, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<5, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<5, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                   JOKBO_TYPE&);
 template bool evaluateByPlaces<5, false, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<5, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<5, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                    JOKBO_TYPE&);
 template bool evaluateByPlaces<6, true, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<6, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<6, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                   JOKBO_TYPE&);
 template bool evaluateByPlaces<6, false, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<6, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<6, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                    JOKBO_TYPE&);
 template bool evaluateByPlaces<7, true, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<7, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<7, true, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                   JOKBO_TYPE&);
 template bool evaluateByPlaces<7, false, CardValues, Card>(const CardValues&, Card*, Card*, JOKBO_TYPE&);
-template bool evaluateByPlaces<7, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**, JOKBO_TYPE&);
+template bool evaluateByPlaces<7, false, CardObjects, CardPicture*>(const CardObjects&, CardPicture**, CardPicture**,
+                                                                    JOKBO_TYPE&);
 template void evaluateSeatsByPlaces<2>(const SeatsOverBoard&, std::size_t, JokboCheckValue*);
 template void evaluateSeatsByPlaces<3>(const SeatsOverBoard&, std::size_t, JokboCheckValue*);
 template void evaluateSeatsByPlaces<4>(const SeatsOverBoard&, std::size_t, JokboCheckValue*);

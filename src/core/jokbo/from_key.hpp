@@ -33,9 +33,7 @@ constexpr std::array<std::uint32_t, 16> kLeadOf = [] {
 
 // The rank nibbles of a key's sortNumber (2..14) in the ladder's word; none for 0 (a place a hand
 // of fewer than five cards leaves empty).
-constexpr std::uint64_t nibbleOfSort(int sortNumber) {
-    return (std::uint64_t{0xF} << (4 * sortNumber)) >> 8;
-}
+constexpr std::uint64_t nibbleOfSort(int sortNumber) { return (std::uint64_t{0xF} << (4 * sortNumber)) >> 8; }
 
 // The three bands of a hand's evaluated list, from its key, the suit of its flush (when the key is
 // one) and its bit word: the leading cards, the following ones (a full house's pair or lower set),
@@ -55,9 +53,10 @@ inline KeyBands bandsOfKey(JokboKey key, unsigned flushSuit, std::uint64_t all) 
     const std::uint64_t n0 = nibbleOfSort(JokBoLadder::keyRank(key, 0));
     const std::uint64_t n2 = nibbleOfSort(JokBoLadder::keyRank(key, 2));
     const std::uint64_t n3 = nibbleOfSort(JokBoLadder::keyRank(key, 3));
-    const std::uint64_t run = n0 | nibbleOfSort(JokBoLadder::keyRank(key, 1)) | n2 | n3 | nibbleOfSort(JokBoLadder::keyRank(key, 4));
-    std::uint64_t lead = all & ((n0 & when(kLeadFirst)) | (n2 & when(kLeadThird)) | (run & when(kLeadRun)) |
-                                when(kLeadAll));
+    const std::uint64_t run = n0 | nibbleOfSort(JokBoLadder::keyRank(key, 1)) | n2 | n3 |
+                              nibbleOfSort(JokBoLadder::keyRank(key, 4));
+    std::uint64_t lead = all &
+                         ((n0 & when(kLeadFirst)) | (n2 & when(kLeadThird)) | (run & when(kLeadRun)) | when(kLeadAll));
     lead &= suitBits(flushSuit) | ~when(kLeadSuit);
     const std::uint64_t top = when(kLeadTop);
     lead = (topBitPerNibble(lead) & top) | (lead & ~top);
@@ -188,7 +187,7 @@ struct SeatsOverBoard {
     CardPicture* byBit[64];  // only the slots of the seats' cards are ever read
     std::uint64_t sums[7];
     std::uint64_t counts[7];
-    std::size_t cards = 0;   // in every seat's hand
+    std::size_t cards = 0;  // in every seat's hand
 
     [[gnu::always_inline]] bool scan(std::span<const CardList* const> seats, std::size_t fewest) {
         constexpr std::size_t kOwn = 2;  // the pocket cards, first in every seat's list

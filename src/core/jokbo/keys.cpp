@@ -126,11 +126,11 @@ KeyTables* buildKeyTables() {
             }
         }
         if (!placedAll) continue;
-        for (const auto& [counts, key] : hands) t->noFlush[slotBaseOf(*t, counts) ^ t->displacement[bucketOf(*t, counts)]] = key;
+        for (const auto& [counts, key] : hands)
+            t->noFlush[slotBaseOf(*t, counts) ^ t->displacement[bucketOf(*t, counts)]] = key;
         return t;
     }
     throw std::logic_error("jokBoKey: no perfect hash found for the rank counts");
 }
-
 
 }  // namespace velmora::jokbo_impl

@@ -47,9 +47,9 @@ inline const KeyTables& keyTables() {
 
 // Flags at bit 0 of the rank nibbles as a 13-bit rank mask.
 constexpr std::uint32_t ranksOfNibbleFlags(std::uint64_t x) {
-    x = (x | (x >> 3)) & 0x0303030303030303ull;                     // two ranks per byte
-    x = (x | (x >> 6)) & 0x000F000F000F000Full;                     // four per 16 bits
-    x = (x | (x >> 12)) & 0x000000FF000000FFull;                    // eight per 32 bits
+    x = (x | (x >> 3)) & 0x0303030303030303ull;   // two ranks per byte
+    x = (x | (x >> 6)) & 0x000F000F000F000Full;   // four per 16 bits
+    x = (x | (x >> 12)) & 0x000000FF000000FFull;  // eight per 32 bits
     return static_cast<std::uint32_t>((x | (x >> 24)) & 0x1FFF);
 }
 // One suit's cards of a bit word as a 13-bit rank mask.
@@ -105,7 +105,8 @@ inline JokboKey keyOfCards(const KeyTables& t, const Source& source, std::size_t
     KeyScan scan;
     for (std::size_t i = 0; i < n; ++i) scan.add(source.card(i));
     const std::uint64_t counts = rankCounts(scan.all());
-    if (!distinctHand(counts, n)) [[unlikely]] return keyByLadder(source, n);
+    if (!distinctHand(counts, n)) [[unlikely]]
+        return keyByLadder(source, n);
     return keyOfScan(t, counts, scan).key;
 }
 

@@ -303,7 +303,7 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
         unsigned numbersSeen = 0;
         unsigned suitsSeen = 0;
         std::uint32_t suitCounts = 0;  // 8 bits per suit: cards of that suit
-        // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
+                                       // Kept as a loop: unrolled, the cards' table entries outgrow the registers.
 #pragma GCC unroll 1
         for (std::size_t i = 0; i < n; ++i) {
             const Card& card = source.card(i);
@@ -385,9 +385,13 @@ JOKBO_TYPE evaluateLadder(const Source& source, std::size_t count, Elem* out, El
 
 // The key of an evaluated list, read through whatever the evaluation wrote out.
 template <class Source>
-inline int sortOf(const Source&, const Card& e) { return e.sortNumber; }
+inline int sortOf(const Source&, const Card& e) {
+    return e.sortNumber;
+}
 template <class Source>
-inline int sortOf(const Source&, const CardPicture* e) { return e->card.sortNumber; }
+inline int sortOf(const Source&, const CardPicture* e) {
+    return e->card.sortNumber;
+}
 template <class Source, class Elem>
 inline JokboKey keyOfList(JOKBO_TYPE type, const Source& source, const Elem* list, std::size_t n) {
     JokboKey key = static_cast<JokboKey>(type) << 20;

@@ -33,7 +33,8 @@ inline constexpr std::array<std::uint8_t, 16> kBackwards = [] {
 // the two lists are then permutes of the lanes, with nothing stored per card. False, with nothing
 // written, for anything but distinct playing cards. `sortedOut` may be the source's own storage.
 template <std::size_t N, bool Sorted, class Source, class Elem>
-[[JOKBO_LANES, gnu::always_inline]] inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut, JOKBO_TYPE& type) {  // by value: in a register
+[[JOKBO_LANES, gnu::always_inline]] inline bool evaluateByLanes(Source source, Elem* out, Elem* sortedOut,
+                                                                JOKBO_TYPE& type) {  // by value: in a register
     // The cards' values, and their codes one byte each.
     std::uint64_t v[7] = {};
     std::uint64_t packed = 0;
@@ -43,7 +44,8 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
         packed |= std::uint64_t{code} << (8 * i);
     }
     DealtClass dealt;
-    if (!classOfDealt(v, N, dealt)) [[unlikely]] return false;
+    if (!classOfDealt(v, N, dealt)) [[unlikely]]
+        return false;
     const std::uint64_t all = dealt.all, bands = dealt.bands;
 
     constexpr __mmask8 lanes = (1u << N) - 1;
@@ -57,13 +59,14 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
     const __m512i one = _mm512_set1_epi64(1);
     const __m512i codes = _mm512_cvtepu8_epi64(_mm_cvtsi64_si128(static_cast<long long>(packed)));
     const __m512i below = _mm512_popcnt_epi64(_mm512_and_si512(_mm512_set1_epi64(static_cast<long long>(all)),
-                                                                _mm512_sub_epi64(_mm512_sllv_epi64(one, codes), one)));
+                                                               _mm512_sub_epi64(_mm512_sllv_epi64(one, codes), one)));
     // The order by rank first, as it needs no class: lane i writes its number to nibble
     // N - 1 - below_i of a word; the OR of all lanes' words, in every lane, shifted right by four
     // bits per lane, has in lane s's lowest three bits the lane of the card at place s (the
     // permute reads only those bits).
     const __m512i iota = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
-    __m512i word = _mm512_maskz_sllv_epi64(lanes, iota, _mm512_sub_epi64(_mm512_set1_epi64(4 * (N - 1)), _mm512_slli_epi64(below, 2)));
+    __m512i word = _mm512_maskz_sllv_epi64(
+        lanes, iota, _mm512_sub_epi64(_mm512_set1_epi64(4 * (N - 1)), _mm512_slli_epi64(below, 2)));
     const __m256i half = _mm256_or_si256(_mm512_castsi512_si256(word), _mm512_extracti64x4_epi64(word, 1));
     __m128i quarter = _mm_or_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
     quarter = _mm_or_si128(quarter, _mm_unpackhi_epi64(quarter, quarter));
@@ -78,8 +81,10 @@ template <std::size_t N, bool Sorted, class Source, class Elem>
     // The evaluated list from the order by rank: the bands word has a bit per card (see
     // bandsOfPlaces), and taking from a table that holds each bit's place by rank only the bytes of
     // the set bits gives the places of the cards from the last listed to the first.
-    const __m128i fromLast = _mm512_castsi512_si128(_mm512_maskz_compress_epi8(bands, _mm512_loadu_si512(kPlaceOfBandBit<N>.data())));
-    const __m128i places = _mm_shuffle_epi8(fromLast, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBackwards<N>.data())));
+    const __m128i fromLast = _mm512_castsi512_si128(
+        _mm512_maskz_compress_epi8(bands, _mm512_loadu_si512(kPlaceOfBandBit<N>.data())));
+    const __m128i places = _mm_shuffle_epi8(fromLast,
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBackwards<N>.data())));
     // The list has room for eight, so it takes all eight lanes.
     _mm512_storeu_si512(out, _mm512_permutexvar_epi64(_mm512_cvtepu8_epi64(places), sorted));
     type = dealt.found.type;
@@ -94,12 +99,18 @@ template <class Value, class Source, class Elem>
     JOKBO_TYPE type = JOKBO_TYPE::EMPTY;
     bool done = false;
     switch (n) {
-        case 5: done = sortedOut != nullptr ? evaluateByLanes<5, true>(source, out, sortedOut, type)
-                                            : evaluateByLanes<5, false>(source, out, sortedOut, type); break;
-        case 6: done = sortedOut != nullptr ? evaluateByLanes<6, true>(source, out, sortedOut, type)
-                                            : evaluateByLanes<6, false>(source, out, sortedOut, type); break;
-        case 7: done = sortedOut != nullptr ? evaluateByLanes<7, true>(source, out, sortedOut, type)
-                                            : evaluateByLanes<7, false>(source, out, sortedOut, type); break;
+        case 5:
+            done = sortedOut != nullptr ? evaluateByLanes<5, true>(source, out, sortedOut, type)
+                                        : evaluateByLanes<5, false>(source, out, sortedOut, type);
+            break;
+        case 6:
+            done = sortedOut != nullptr ? evaluateByLanes<6, true>(source, out, sortedOut, type)
+                                        : evaluateByLanes<6, false>(source, out, sortedOut, type);
+            break;
+        case 7:
+            done = sortedOut != nullptr ? evaluateByLanes<7, true>(source, out, sortedOut, type)
+                                        : evaluateByLanes<7, false>(source, out, sortedOut, type);
+            break;
         default: break;
     }
     result.jokBo = done ? type : evaluateOther(source, n, out, sortedOut);
@@ -119,11 +130,12 @@ constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
 // nibble of the seat's cards (`cards`, see cardsOfFive), the repeats before it which of the
 // nibble's bits; then the objects are read by the bit each place names.
 [[JOKBO_FIVES]] void placeFivesSideBySide(CardPicture* const* byBit, std::size_t seats, const JokboKey* keys,
-                          const std::uint64_t* cards, CardPicture** const* fiveOf) {
+                                          const std::uint64_t* cards, CardPicture** const* fiveOf) {
     const auto lanes = static_cast<__mmask8>((1u << seats) - 1u);
     const __m512i key = _mm512_cvtepu32_epi64(_mm256_maskz_loadu_epi32(lanes, keys));
     const __m512i held = _mm512_maskz_loadu_epi64(lanes, cards);
-    const __m512i repeats = _mm512_permutex2var_epi64(_mm512_loadu_si512(kRepeatsWide.data()), _mm512_srli_epi64(key, 20),
+    const __m512i repeats = _mm512_permutex2var_epi64(_mm512_loadu_si512(kRepeatsWide.data()),
+                                                      _mm512_srli_epi64(key, 20),
                                                       _mm512_loadu_si512(kRepeatsWide.data() + 8));
     const __m512i nthBit = _mm512_loadu_si512(kNthHighestBit.data());
     const __m512i nibbleMask = _mm512_set1_epi64(0xF);
@@ -134,8 +146,9 @@ constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
         const __m512i shift = _mm512_sub_epi64(_mm512_slli_epi64(rank, 2), _mm512_set1_epi64(8));
         const __m512i nibble = _mm512_and_si512(_mm512_srlv_epi64(held, shift), nibbleMask);
         const __m512i nth = _mm512_and_si512(_mm512_srli_epi64(repeats, 2 * p), _mm512_set1_epi64(3));
-        const __m512i bit = _mm512_and_si512(_mm512_permutexvar_epi8(_mm512_or_si512(_mm512_slli_epi64(nibble, 2), nth), nthBit),
-                                             _mm512_set1_epi64(0xFF));
+        const __m512i bit = _mm512_and_si512(
+            _mm512_permutexvar_epi8(_mm512_or_si512(_mm512_slli_epi64(nibble, 2), nth), nthBit),
+            _mm512_set1_epi64(0xFF));
         _mm_store_si128(reinterpret_cast<__m128i*>(bitOf[p]), _mm512_cvtepi64_epi8(_mm512_add_epi64(shift, bit)));
     }
     for (std::size_t i = 0; i < seats; ++i)
@@ -144,7 +157,7 @@ constexpr std::array<std::uint64_t, 16> kRepeatsWide = [] {
 #pragma GCC diagnostic pop
 
 template JokboCheckValue evaluateListByLanes<JokboCheckValue, CardObjects, CardPicture*>(CardObjects, std::size_t,
-                                                                                        CardPicture**);
+                                                                                         CardPicture**);
 template JokboCardValue evaluateListByLanes<JokboCardValue, CardValues, Card>(CardValues, std::size_t, Card*);
 
 }  // namespace velmora::jokbo_impl

@@ -28,15 +28,14 @@ inline std::uint64_t sumAsTree(const std::uint64_t (&v)[7]) {
 // leading ones in 14-20, so that the cards listed after a card are the bits below its own. The
 // wheel's ace is put in the band between the leading cards and the rest (empty for a run), so that
 // it follows 5-4-3-2.
-[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
-inline std::uint64_t bandsOfPlaces(std::uint64_t all, const LadderClass& found) {
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]] inline std::uint64_t bandsOfPlaces(std::uint64_t all,
+                                                                                          const LadderClass& found) {
     const std::uint64_t wheelAce = found.wheelAce();
     const std::uint64_t lead = found.lead & ~wheelAce, second = found.second | wheelAce;
     return _pext_u64(all & ~(lead | second), all) | (_pext_u64(second, all) << 7) | (_pext_u64(lead, all) << 14);
 }
 // The place in the evaluated list of the card with `below` cards under it.
-[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
-inline unsigned listPlace(std::uint64_t bands, unsigned below) {
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]] inline unsigned listPlace(std::uint64_t bands, unsigned below) {
     const std::uint64_t own = bands & (std::uint64_t{0x4081} << below);  // the card's bit in its band
     return static_cast<unsigned>(__builtin_popcountll(bands & (0 - own))) - 1;
 }
@@ -45,8 +44,10 @@ inline unsigned listPlace(std::uint64_t bands, unsigned below) {
 // lowest bit up, so the only step that waits on the one before is clearing a bit. `byBit` gives each
 // card's element by its bit; `sortedOut` is written when Sorted.
 template <std::size_t N, bool Sorted, class Elem, class Map>
-[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
-inline void listByPlaces(std::uint64_t all, const LadderClass& found, const Map& byBit, Elem* out, Elem* sortedOut) {
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]] inline void listByPlaces(std::uint64_t all,
+                                                                                const LadderClass& found,
+                                                                                const Map& byBit, Elem* out,
+                                                                                Elem* sortedOut) {
     const std::uint64_t bands = bandsOfPlaces(all, found);
     std::uint64_t left = all;
 #pragma GCC unroll 7
@@ -67,8 +68,8 @@ struct DealtClass {
     std::uint64_t all;
     std::uint64_t bands;
 };
-[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]]
-inline bool classOfDealt(const std::uint64_t (&v)[7], std::size_t n, DealtClass& out) {
+[[gnu::target("popcnt,bmi,bmi2"), gnu::always_inline]] inline bool classOfDealt(const std::uint64_t (&v)[7],
+                                                                                std::size_t n, DealtClass& out) {
     KeyScan scan;
     scan.sum = sumAsTree(v);
     const std::uint64_t all = scan.all();

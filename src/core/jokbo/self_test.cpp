@@ -20,17 +20,17 @@ Card c(int number, int suit) { return Card(number, static_cast<PAE_TYPE>(suit));
 // Hands that take every branch of the class search, then hands dealt from a fixed generator.
 std::vector<Hand> sampleHands() {
     std::vector<Hand> hands = {
-        {c(1, 3), c(13, 3), c(12, 3), c(11, 3), c(10, 3), c(2, 0), c(3, 2)},   // royal flush
-        {c(1, 1), c(2, 1), c(3, 1), c(4, 1), c(5, 1), c(13, 0), c(13, 2)},     // the wheel, suited
-        {c(9, 2), c(10, 2), c(11, 2), c(12, 2), c(13, 2), c(1, 0), c(8, 2)},   // straight flush, six suited
-        {c(7, 0), c(7, 1), c(7, 2), c(7, 3), c(1, 0), c(1, 1), c(2, 2)},       // four of a kind
-        {c(9, 0), c(9, 1), c(9, 2), c(4, 3), c(4, 0), c(4, 1), c(13, 3)},      // two sets
-        {c(2, 0), c(5, 0), c(7, 0), c(9, 0), c(11, 0), c(13, 0), c(1, 0)},     // seven of one suit
-        {c(1, 2), c(2, 0), c(3, 1), c(4, 3), c(5, 2), c(9, 0), c(9, 1)},       // the wheel
-        {c(10, 0), c(11, 1), c(12, 2), c(13, 3), c(1, 0), c(6, 1), c(6, 2)},   // the mountain
-        {c(13, 0), c(13, 1), c(9, 2), c(9, 3), c(4, 0), c(4, 1), c(1, 2)},     // three pairs
-        {c(8, 0), c(8, 1), c(8, 2), c(3, 3), c(11, 0), c(1, 1), c(6, 2)},      // three of a kind
-        {c(2, 0), c(4, 1), c(6, 2), c(8, 3), c(10, 0), c(12, 1), c(13, 2)},    // no pair
+        {c(1, 3), c(13, 3), c(12, 3), c(11, 3), c(10, 3), c(2, 0), c(3, 2)},  // royal flush
+        {c(1, 1), c(2, 1), c(3, 1), c(4, 1), c(5, 1), c(13, 0), c(13, 2)},    // the wheel, suited
+        {c(9, 2), c(10, 2), c(11, 2), c(12, 2), c(13, 2), c(1, 0), c(8, 2)},  // straight flush, six suited
+        {c(7, 0), c(7, 1), c(7, 2), c(7, 3), c(1, 0), c(1, 1), c(2, 2)},      // four of a kind
+        {c(9, 0), c(9, 1), c(9, 2), c(4, 3), c(4, 0), c(4, 1), c(13, 3)},     // two sets
+        {c(2, 0), c(5, 0), c(7, 0), c(9, 0), c(11, 0), c(13, 0), c(1, 0)},    // seven of one suit
+        {c(1, 2), c(2, 0), c(3, 1), c(4, 3), c(5, 2), c(9, 0), c(9, 1)},      // the wheel
+        {c(10, 0), c(11, 1), c(12, 2), c(13, 3), c(1, 0), c(6, 1), c(6, 2)},  // the mountain
+        {c(13, 0), c(13, 1), c(9, 2), c(9, 3), c(4, 0), c(4, 1), c(1, 2)},    // three pairs
+        {c(8, 0), c(8, 1), c(8, 2), c(3, 3), c(11, 0), c(1, 1), c(6, 2)},     // three of a kind
+        {c(2, 0), c(4, 1), c(6, 2), c(8, 3), c(10, 0), c(12, 1), c(13, 2)},   // no pair
     };
     std::uint32_t state = 12345;
     auto next = [&state] {
@@ -53,7 +53,8 @@ std::vector<Hand> sampleHands() {
 
 [[noreturn]] void disagree(const char* path, const Card* cards, std::size_t n) {
     std::fprintf(stderr, "hand ladder self-test: the %s path disagrees with the plain one on", path);
-    for (std::size_t i = 0; i < n; ++i) std::fprintf(stderr, " %d/%d", cards[i].number, static_cast<int>(cards[i].pae_type));
+    for (std::size_t i = 0; i < n; ++i)
+        std::fprintf(stderr, " %d/%d", cards[i].number, static_cast<int>(cards[i].pae_type));
     std::fprintf(stderr, "\n");
     std::abort();
 }
@@ -80,8 +81,8 @@ void checkLanes(const Hand& hand) {
     Card plain[N], plainSorted[N], laneSorted[N];
     const JOKBO_TYPE expected = evaluateLadder<N>(CardValues{hand.data()}, N, plain, plainSorted);
     const JokboCardValue lanes = evaluateListByLanes<JokboCardValue>(CardValues{hand.data()}, N, laneSorted);
-    if (lanes.jokBo != expected || lanes.jokBoCardList.size() != N || !sameCards(plain, lanes.jokBoCardList.data(), N) ||
-        !sameCards(plainSorted, laneSorted, N))
+    if (lanes.jokBo != expected || lanes.jokBoCardList.size() != N ||
+        !sameCards(plain, lanes.jokBoCardList.data(), N) || !sameCards(plainSorted, laneSorted, N))
         disagree("vector-lane", hand.data(), N);
 }
 #endif
@@ -120,7 +121,8 @@ void checkKeyPaths() {
     std::array<CardPicture, 52> pictures;
     CardPicture* byBit[64] = {};
     for (unsigned code = 0; code < 52; ++code) {
-        pictures[code].update_card(c(static_cast<int>(code / 4 == 12 ? 1 : code / 4 + 2), static_cast<int>(3 - code % 4)));
+        pictures[code].update_card(
+            c(static_cast<int>(code / 4 == 12 ? 1 : code / 4 + 2), static_cast<int>(3 - code % 4)));
         byBit[code] = &pictures[code];
     }
     for (std::size_t first = 0; first + 7 <= hands.size(); first += 7) {
