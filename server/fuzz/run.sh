@@ -15,9 +15,15 @@ if [ -z "$cxx" ]; then
 fi
 
 src="$repo/server/src"
-sources=("$here/fuzz_requests.cpp" "$src/packets.cpp" "$src/money_text.cpp" "$src/game_rules.cpp"
-         "$src/config.cpp" "$src/sql_storage.cpp" "$src/sqlite_connection.cpp" "$src/postgres_connection.cpp"
-         "$src/request_reader.cpp" "$src/sha256.cpp" "$repo/src/core/money.cpp")
+# Every server source but the ones that speak HTTP or start the process: a new storage or packet file is
+# taken up without a list to keep.
+sources=("$here/fuzz_requests.cpp" "$repo/src/core/money.cpp")
+for f in "$src"/*.cpp; do
+  case "$(basename "$f")" in
+    main.cpp | http_server.cpp | request_front.cpp | site_pages.cpp | static_files.cpp | embedded_server.cpp) ;;
+    *) sources+=("$f") ;;
+  esac
+done
 binary="$out/fuzz_requests"
 rebuild=0
 [ -x "$binary" ] || rebuild=1
