@@ -22,7 +22,6 @@
 namespace velmora::testing_table {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 
 Money M(const Line& j) { return Money::parse(j.get<std::string>()).value(); }
 
