@@ -22,7 +22,6 @@
 namespace velmora::testing_table {
 namespace {
 
-
 Money M(const Line& j) { return Money::parse(j.get<std::string>()).value(); }
 
 // The lines of each hand, from its hand_start to its hand_end.
