@@ -38,7 +38,7 @@ HandHistoryRow handHistoryRow(const HandRecord& hand, bool korean);
 
 class PopupHandHistory : public Component {
 public:
-    static constexpr float ROW_STRIDE = 112;  // a row and the gap below it, in canvas pixels
+    static constexpr float ROW_STRIDE = 112;         // a row and the gap below it, in canvas pixels
     static constexpr std::size_t MOST_HANDS = 1000;  // the newest file or two of a full history
     static constexpr Color WON{0.49f, 0.95f, 0.54f, 1.0f};
     static constexpr Color LOST{1.0f, 0.48f, 0.43f, 1.0f};

@@ -65,8 +65,8 @@ void UI_Replay::awake() {
     static constexpr struct {
         const char* button;
         const char* kind;
-    } kButtons[] = {{"bt_replay_back", "back"},   {"bt_replay_step", "step"},     {"bt_speed_0_5", "speed_0.5"},
-                    {"bt_speed_1", "speed_1"},    {"bt_speed_2", "speed_2"},      {"bt_speed_4", "speed_4"},
+    } kButtons[] = {{"bt_replay_back", "back"},  {"bt_replay_step", "step"}, {"bt_speed_0_5", "speed_0.5"},
+                    {"bt_speed_1", "speed_1"},   {"bt_speed_2", "speed_2"},  {"bt_speed_4", "speed_4"},
                     {"bt_replay_leave", "leave"}};
     for (const auto& b : kButtons) {
         std::string kind = b.kind;
@@ -101,7 +101,8 @@ void UI_Replay::setState(const TableReplayState& state, const std::string& statu
         if (Node* bt = find(name)) {
             // The chosen speed is green and marked by its status line too, not by colour alone.
             const bool chosen = state.speed == speed;
-            if (auto* image = bt->getComponent<Image>()) image->setSprite(chosen ? "btn_green_normal" : "btn_gray_normal");
+            if (auto* image = bt->getComponent<Image>())
+                image->setSprite(chosen ? "btn_green_normal" : "btn_gray_normal");
         }
     }
     setting_ = true;
@@ -300,9 +301,7 @@ Task GameManager::replayFlow() {
             replayQuietly(step);
         } else {
             switch (step.kind) {
-                case HandStep::HAND_START:
-                    replayHandStart();
-                    break;
+                case HandStep::HAND_START: replayHandStart(); break;
                 case HandStep::ANTE:
                     if (!anteShown) {
                         anteShown = true;
@@ -356,9 +355,7 @@ Task GameManager::replayFlow() {
                     r.opened = true;
                     co_await open_card(step);
                     break;
-                case HandStep::RESULT:
-                    co_await game_result(step);
-                    break;
+                case HandStep::RESULT: co_await game_result(step); break;
                 default: break;
             }
         }

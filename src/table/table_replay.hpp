@@ -34,8 +34,8 @@ struct TableReplayState {
     int stepsAllowed = 0;  // steps to show while paused (a step forward)
     double speed = 1;
     bool showAll = false;
-    int step = 0;       // the steps of the hand reached in this run
-    int fastUntil = 0;  // steps before this one run without showing (after a step back)
+    int step = 0;          // the steps of the hand reached in this run
+    int fastUntil = 0;     // steps before this one run without showing (after a step back)
     bool holding = false;  // held before a step
     bool ended = false;
     std::vector<CardPicture*> board;     // the community cards dealt in this run

@@ -6,7 +6,8 @@ namespace velmora::testing_history {
 
 // One whole hand as the table logged it (room 0, three seats): the player changes a pocket card,
 // takes a sixth card and makes a hidden change, and the hand goes to a showdown of all three.
-inline const std::string kHand = R"({"t":1.456667,"ev":"hand_start","hand":1,"at":"2027-01-04 10:00:00","room":0,"boss":0,"pan_money":"10000","speed":1,"seats":[{"seat":0,"money":"1000000000","first_money":"1000000000","char":9},{"seat":2,"money":"1000000000","first_money":"1000000000","char":1},{"seat":4,"money":"1000000000","first_money":"1000000000","char":3}]}
+inline const std::string kHand =
+    R"({"t":1.456667,"ev":"hand_start","hand":1,"at":"2027-01-04 10:00:00","room":0,"boss":0,"pan_money":"10000","speed":1,"seats":[{"seat":0,"money":"1000000000","first_money":"1000000000","char":9},{"seat":2,"money":"1000000000","first_money":"1000000000","char":1},{"seat":4,"money":"1000000000","first_money":"1000000000","char":3}]}
 {"t":1.456667,"ev":"ante","seat":0,"amount":"10000"}
 {"t":1.456667,"ev":"ante","seat":2,"amount":"10000"}
 {"t":1.456667,"ev":"ante","seat":4,"amount":"10000"}

@@ -230,7 +230,10 @@ TEST(TableReplayScene, LeavingAReplayOpenedAtTheTableStartsAVisitToThatTableAgai
     EXPECT_EQ(LobyInfo::enter_room_number, 1) << "the replay shows the logged room";
     s.touch("bt_replay_leave");
     ASSERT_TRUE(s.e().runUntil(
-        [] { return GameManager::current() && !GameManager::current()->replaying() && Engine::current().sceneName() == "PlayScene"; },
+        [] {
+            return GameManager::current() && !GameManager::current()->replaying() &&
+                   Engine::current().sceneName() == "PlayScene";
+        },
         30));
     EXPECT_EQ(LobyInfo::enter_room_number, 0);
     EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[0]) << "the visit plays at its own room's stake";
