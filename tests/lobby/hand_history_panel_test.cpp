@@ -163,6 +163,8 @@ TEST(HandHistoryPanel, HundredsOfHandsScrollThroughAFewRowObjects) {
     f.t->runFrames(2);
     EXPECT_GT(p.firstShown(), first);
     EXPECT_LE(p.rowObjectCount(), 10u);
+    EXPECT_TRUE(f.shown(UI_LOBY::POPUP_HAND_HISTORY)) << "a drag over a row scrolls, it opens no replay";
+    EXPECT_FALSE(TableReplayRequest::pending());
 }
 
 TEST(HandHistoryPanel, CopyPutsTheHandAsTextOnTheClipboardAndSaysSo) {
@@ -178,6 +180,18 @@ TEST(HandHistoryPanel, CopyPutsTheHandAsTextOnTheClipboardAndSaysSo) {
     f.t->runFor(3);
     EXPECT_FALSE(note->activeSelf());
     EXPECT_TRUE(f.shown(UI_LOBY::POPUP_HAND_HISTORY)) << "copying keeps the panel open";
+}
+
+TEST(HandHistoryPanel, ATouchOnARowAsksForItsReplayToComeBackToTheLobby) {
+    PanelFixture f;
+    f.history.write("hands-000001.jsonl", handNumber(3) + handNumber(4));
+    f.openHistory();
+    f.touch("HistoryRow1");
+    auto request = TableReplayRequest::take();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->hand.hand, 3);
+    EXPECT_EQ(request->returnScene, "LobyScene");
+    EXPECT_FALSE(f.shown(UI_LOBY::POPUP_HAND_HISTORY));
 }
 
 }  // namespace
