@@ -17,7 +17,7 @@ fi
 src="$repo/server/src"
 # Every server source but the ones that speak HTTP or start the process: a new storage or packet file is
 # taken up without a list to keep.
-sources=("$here/fuzz_requests.cpp" "$repo/src/core/money.cpp")
+sources=("$here/fuzz_requests.cpp" "$repo/src/core/money.cpp" "$repo"/src/protocol/*.cpp)
 for f in "$src"/*.cpp; do
   case "$(basename "$f")" in
     main.cpp | http_server.cpp | request_front.cpp | site_pages.cpp | static_files.cpp | embedded_server.cpp) ;;
@@ -27,7 +27,7 @@ done
 binary="$out/fuzz_requests"
 rebuild=0
 [ -x "$binary" ] || rebuild=1
-for f in "${sources[@]}" "$src"/*.hpp; do
+for f in "${sources[@]}" "$src"/*.hpp "$repo"/src/protocol/*.hpp; do
   [ "$f" -nt "$binary" ] && rebuild=1
 done
 if [ "$rebuild" -eq 1 ]; then

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <boost/multiprecision/cpp_int.hpp>
+#include "core/money.hpp"
+#include "protocol/score.hpp"
 
 namespace velmora::server {
 namespace {
-
-using Big = boost::multiprecision::cpp_int;
 
 std::string stripZeros(std::string_view digits) {
     std::size_t first = digits.find_first_not_of('0');
@@ -29,20 +28,21 @@ bool isDecimalDigits(std::string_view text) {
 }
 
 std::string scoreFromParts(std::uint64_t score0, std::uint64_t score1) {
-    Big v = Big(score0) * Big("10000000000000000000") + Big(score1);
-    return v.str();
+    return scoreMoney(Money(Money::Int(score0)), Money(Money::Int(score1))).str();
 }
 
 std::pair<std::string, std::string> scoreParts(std::string_view digits) {
-    std::string s = stripZeros(digits);
-    if (s.size() <= 19) return {"0", s};
-    return {s.substr(0, s.size() - 19), stripZeros(std::string_view(s).substr(s.size() - 19))};
+    const auto money = isDecimalDigits(digits) ? Money::parse(stripZeros(digits)) : std::nullopt;
+    if (!money) return {"0", "0"};
+    const auto [score0, score1] = velmora::scoreParts(*money);
+    return {score0.str(), score1.str()};
 }
 
 std::string addDecimal(std::string_view a, std::string_view b) {
-    if (!isDecimalDigits(a) || !isDecimalDigits(b)) throw std::invalid_argument("not a decimal money text");
-    Big v = Big(std::string(a)) + Big(std::string(b));
-    return v.str();
+    const auto x = isDecimalDigits(a) ? Money::parse(stripZeros(a)) : std::nullopt;
+    const auto y = isDecimalDigits(b) ? Money::parse(stripZeros(b)) : std::nullopt;
+    if (!x || !y) throw std::invalid_argument("not a decimal money text");
+    return (*x + *y).str();
 }
 
 std::string rankKey(std::string_view scoreDigits, std::uint64_t seq) {

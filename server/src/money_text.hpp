@@ -16,7 +16,7 @@ bool isDecimalDigits(std::string_view text);
 std::string scoreFromParts(std::uint64_t score0, std::uint64_t score1);
 
 // Splits a decimal money text into score0 (all but the last 19 digits, "0" when shorter) and score1
-// (the last 19 digits), both without leading zeros.
+// (the last 19 digits), both without leading zeros; "0" and "0" for a text that is not digits.
 std::pair<std::string, std::string> scoreParts(std::string_view digits);
 
 // Sum of two decimal texts.

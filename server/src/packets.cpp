@@ -10,48 +10,6 @@
 namespace velmora::server {
 namespace {
 
-enum class Kind { Text, Unsigned };
-struct Field {
-    std::string_view name;
-    Kind kind;
-    std::size_t maxBytes;
-    bool optional = false;  // may be left out (a field older games do not send); read as empty
-};
-
-const std::vector<Field>& fieldsOf(Endpoint e) {
-    static const Field userId{"user_id", Kind::Text, MAX_ID_BYTES};
-    static const Field store{"store", Kind::Text, MAX_TEXT_BYTES};
-    static const Field package{"package_name", Kind::Text, MAX_TEXT_BYTES};
-    static const std::vector<Field> versionCheck{package, store};
-    static const std::vector<Field> gameList{package, {"adult_check", Kind::Text, MAX_TEXT_BYTES},
-                                             {"global_check", Kind::Text, MAX_TEXT_BYTES}, store};
-    static const std::vector<Field> member{userId,
-                                           {"user_name", Kind::Text, MAX_TEXT_BYTES},
-                                           {"phone_model", Kind::Text, MAX_TEXT_BYTES},
-                                           {"sdk_version", Kind::Text, MAX_TEXT_BYTES},
-                                           {"game_version", Kind::Text, MAX_TEXT_BYTES},
-                                           store};
-    static const std::vector<Field> rankInput{userId, {"score0", Kind::Unsigned, 0}, {"score1", Kind::Unsigned, 0}};
-    static const std::vector<Field> onlyUser{userId};
-    static const std::vector<Field> reward{store, package, userId};
-    static const std::vector<Field> input{store, package, userId, {"recommend_id", Kind::Text, MAX_ID_BYTES}};
-    static const std::vector<Field> save{userId, {"save_data", Kind::Text, MAX_SAVE_DATA_BYTES}};
-    static const std::vector<Field> load{userId, {"restore_token", Kind::Text, MAX_TOKEN_BYTES, true}};
-    switch (e) {
-        case Endpoint::GameList: return gameList;
-        case Endpoint::VersionCheck: return versionCheck;
-        case Endpoint::RecommendReward: return reward;
-        case Endpoint::RecommendInput: return input;
-        case Endpoint::Member: return member;
-        case Endpoint::RankInput: return rankInput;
-        case Endpoint::RankingView: return onlyUser;
-        case Endpoint::SaveCheck: return save;
-        case Endpoint::Save: return save;
-        case Endpoint::Load: return load;
-    }
-    return onlyUser;
-}
-
 std::optional<std::uint64_t> asUnsigned(const nlohmann::json& v) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>();
     if (v.is_number_integer()) {
@@ -61,84 +19,53 @@ std::optional<std::uint64_t> asUnsigned(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+// The packet each endpoint reads; the backup and its check read the same packet.
+const std::vector<protocol::FieldSpec>& fieldsOf(Endpoint e) {
+    using protocol::fieldsOf;
+    static const auto versionCheck = fieldsOf<VersionCheckPacket>();
+    static const auto gameList = fieldsOf<GameListPacket>();
+    static const auto member = fieldsOf<MemberInfoPacket>();
+    static const auto rankInput = fieldsOf<RankInputPacket>();
+    static const auto rankingView = fieldsOf<RankingViewPacket>();
+    static const auto reward = fieldsOf<RecommendRewardPacket>();
+    static const auto input = fieldsOf<RecommendIdInputPacket>();
+    static const auto save = fieldsOf<GameDataSavePacket>();
+    static const auto load = fieldsOf<GameDataLoadPacket>();
+    switch (e) {
+        case Endpoint::GameList: return gameList;
+        case Endpoint::VersionCheck: return versionCheck;
+        case Endpoint::RecommendReward: return reward;
+        case Endpoint::RecommendInput: return input;
+        case Endpoint::Member: return member;
+        case Endpoint::RankInput: return rankInput;
+        case Endpoint::RankingView: return rankingView;
+        case Endpoint::SaveCheck: return save;
+        case Endpoint::Save: return save;
+        case Endpoint::Load: return load;
+    }
+    return rankingView;
+}
+
 }  // namespace
 
 const std::vector<EndpointInfo>& endpoints() {
+    namespace path = protocol::path;
     static const std::vector<EndpointInfo> all{
-        {Endpoint::GameList, "game_list.php", "game_list"},
-        {Endpoint::VersionCheck, "version_check.php", "version_check"},
-        {Endpoint::RecommendReward, "recommend_reward.php", "recommend_reward"},
-        {Endpoint::RecommendInput, "recommend_input.php", "recommend_input"},
-        {Endpoint::Member, "velmora/member.php", "member"},
-        {Endpoint::RankInput, "velmora/ranking_input.php", "ranking_input"},
-        {Endpoint::RankingView, "velmora/ranking_view.php", "ranking_view"},
-        {Endpoint::SaveCheck, "velmora/game_data_save_check.php", "save_check"},
-        {Endpoint::Save, "velmora/game_data_save.php", "save"},
-        {Endpoint::Load, "velmora/game_data_load.php", "load"},
+        {Endpoint::GameList, path::GAME_LIST, "game_list"},
+        {Endpoint::VersionCheck, path::VERSION_CHECK, "version_check"},
+        {Endpoint::RecommendReward, path::RECOMMEND_REWARD, "recommend_reward"},
+        {Endpoint::RecommendInput, path::RECOMMEND_INPUT, "recommend_input"},
+        {Endpoint::Member, path::MEMBER, "member"},
+        {Endpoint::RankInput, path::RANK_INPUT, "ranking_input"},
+        {Endpoint::RankingView, path::RANKING_VIEW, "ranking_view"},
+        {Endpoint::SaveCheck, path::GAME_DATA_SAVE_CHECK, "save_check"},
+        {Endpoint::Save, path::GAME_DATA_SAVE, "save"},
+        {Endpoint::Load, path::GAME_DATA_LOAD, "load"},
     };
     return all;
 }
 
-const std::string& Packet::get(std::string_view field) const {
-    static const std::string empty;
-    auto it = text.find(field);
-    return it == text.end() ? empty : it->second;
-}
-
-ParseResult parsePacket(Endpoint endpoint, std::string_view body) {
-    ParseResult out;
-    // The parser also refuses text that is not valid UTF-8 inside strings.
-    // Nesting is limited before anything is built: a body a few hundred thousand levels deep would
-    // otherwise overflow the stack of the thread that reads it.
-    velmora::JsonRead<nlohmann::json> read = velmora::readJsonChecked(body);
-    if (read.tooDeep) {
-        out.error = "the body is nested deeper than " + std::to_string(velmora::MAX_JSON_DEPTH) + " levels";
-        return out;
-    }
-    nlohmann::json doc = std::move(read.value);
-    if (doc.is_discarded()) {
-        out.error = "the body is not JSON";
-        return out;
-    }
-    if (!doc.is_object()) {
-        out.error = "the body is not a JSON object";
-        return out;
-    }
-    Packet packet;
-    for (const Field& f : fieldsOf(endpoint)) {
-        auto it = doc.find(std::string(f.name));
-        if (it == doc.end()) {
-            if (f.optional) continue;
-            out.error = "missing field " + std::string(f.name);
-            return out;
-        }
-        if (f.kind == Kind::Text) {
-            if (!it->is_string()) {
-                out.error = "field " + std::string(f.name) + " must be a string";
-                return out;
-            }
-            const auto& s = it->get_ref<const std::string&>();
-            if (s.size() > f.maxBytes) {
-                out.error = "field " + std::string(f.name) + " is too long";
-                return out;
-            }
-            if (s.find('\0') != std::string::npos) {
-                out.error = "field " + std::string(f.name) + " holds a NUL character";
-                return out;
-            }
-            packet.text.emplace(std::string(f.name), s);
-        } else {
-            auto v = asUnsigned(*it);
-            if (!v) {
-                out.error = "field " + std::string(f.name) + " must be a non-negative 64-bit integer";
-                return out;
-            }
-            (f.name == "score0" ? packet.score0 : packet.score1) = *v;
-        }
-    }
-    out.packet = std::move(packet);
-    return out;
-}
+ParseResult parsePacket(Endpoint endpoint, std::string_view body) { return protocol::parsePacket(fieldsOf(endpoint), body); }
 
 BackupResult parseBackup(std::string_view saveData) {
     BackupResult out;

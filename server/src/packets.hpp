@@ -1,14 +1,16 @@
 #pragma once
-// The request packets the game posts, read strictly: the body must be one JSON object holding every
-// field of its packet with the right JSON type (texts as strings, the two scores as non-negative
-// integers). Keys the packet does not name are ignored. Anything else is refused before any rule
-// runs, so a bad request changes nothing.
+// The server's endpoints and the request packets they read. The packets, their fields and the strict
+// reading are the protocol the server shares with the game (protocol/packets.hpp): the body must be
+// one JSON object holding every field of its packet with the right JSON type (texts as strings, the
+// two scores as non-negative integers). Keys the packet does not name are ignored. Anything else is
+// refused before any rule runs, so a bad request changes nothing.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "protocol/packets.hpp"
 
 namespace velmora::server {
 
@@ -33,17 +35,8 @@ struct EndpointInfo {
 // Every endpoint, in a fixed order.
 const std::vector<EndpointInfo>& endpoints();
 
-struct Packet {
-    std::map<std::string, std::string, std::less<>> text;
-    std::uint64_t score0 = 0;
-    std::uint64_t score1 = 0;
-    const std::string& get(std::string_view field) const;  // empty when the packet has no such field
-};
-
-struct ParseResult {
-    std::optional<Packet> packet;
-    std::string error;  // set when packet is empty: what was wrong, for the reply's message
-};
+using Packet = protocol::Packet;
+using ParseResult = protocol::ParseResult;
 
 // Reads `body` as the packet of `endpoint`.
 ParseResult parsePacket(Endpoint endpoint, std::string_view body);
@@ -57,9 +50,9 @@ struct BackupResult {
 BackupResult parseBackup(std::string_view saveData);
 
 // Longest texts accepted, in bytes.
-inline constexpr std::size_t MAX_ID_BYTES = 128;
-inline constexpr std::size_t MAX_TEXT_BYTES = 256;
-inline constexpr std::size_t MAX_SAVE_DATA_BYTES = 16 * 1024;
-inline constexpr std::size_t MAX_TOKEN_BYTES = 128;
+using protocol::MAX_ID_BYTES;
+using protocol::MAX_SAVE_DATA_BYTES;
+using protocol::MAX_TEXT_BYTES;
+using protocol::MAX_TOKEN_BYTES;
 
 }  // namespace velmora::server

@@ -33,8 +33,8 @@ inline constexpr const char* SET_ASIDE_KEY_MARK = ".set_aside ";
 
 // What the defaults and the ranges of a record may depend on: the local clock at load time.
 struct RepairClock {
-    std::string today;           // "yyMMdd"
-    std::string now;             // "yyyy-MM-dd HH:mm:ss"
+    std::string today;            // "yyMMdd"
+    std::string now;              // "yyyy-MM-dd HH:mm:ss"
     std::optional<LocalTime> at;  // `now` read as a time; none when the clock's text cannot be read
 
     static RepairClock of(std::string today, std::string now);
@@ -115,8 +115,8 @@ constexpr FieldRule<R> moneyRule(const char* field, MoneyField kind) {
                                  const RepairClock&, RepairReasons& reasons) {
         saved_record_detail::checkMoney(record.*Member, rule.field, defaults.*Member, true, reasons);
     };
-    return {field, &saved_record_detail::moneyNumberAsDigits,
-            kind == MoneyField::Required ? +required : +optional, nullptr};
+    return {field, &saved_record_detail::moneyNumberAsDigits, kind == MoneyField::Required ? +required : +optional,
+            nullptr};
 }
 
 // A count that reads as 0 when negative.
@@ -148,7 +148,8 @@ RepairReasons repairRecord(const RecordSchema<R>& schema, ordered_json stored, R
                  if (it == stored.end()) {
                      out.*(f.member) = defaults.*(f.member);
                  } else if (toJson(out.*(f.member)) != *it) {
-                     reasons.push_back(std::string(f.name) + " " + saved_record_detail::quoted(*it) + " cannot be read");
+                     reasons.push_back(std::string(f.name) + " " + saved_record_detail::quoted(*it) +
+                                       " cannot be read");
                      out.*(f.member) = defaults.*(f.member);
                  }
              }()),

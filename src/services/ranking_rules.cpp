@@ -9,15 +9,6 @@
 namespace velmora {
 namespace {
 
-const Money::Int& tenToThe19() {
-    static const Money::Int v = [] {
-        Money::Int t = 1;
-        for (int i = 0; i < 19; ++i) t *= 10;
-        return t;
-    }();
-    return v;
-}
-
 // A text of decimal digits as money; anything else as 0.
 Money digits(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return Money(0);
@@ -49,20 +40,8 @@ RankLine lineOf(const nlohmann::json& data, const char* key, bool korean) {
 
 }  // namespace
 
-Score splitScore(const std::string& moneyText) {
-    auto parsed = Money::parse(moneyText);
-    if (!parsed || parsed->sign() < 0) return {};
-    const Money::Int& m = parsed->value();
-    const Money::Int hi = m / tenToThe19();
-    const Money::Int lo = m % tenToThe19();
-    constexpr auto MAX = std::numeric_limits<std::uint64_t>::max();
-    if (hi > Money::Int(MAX)) return {MAX, 9999999999999999999ull};
-    return {static_cast<std::uint64_t>(hi), static_cast<std::uint64_t>(lo)};
-}
-
 std::string rankedMoneyText(const nlohmann::json& entry) {
-    Money m = digits(reply_field::text(entry, "score0")) * Money(Money::Int(tenToThe19())) +
-              digits(reply_field::text(entry, "score1"));
+    const Money m = scoreMoney(digits(reply_field::text(entry, "score0")), digits(reply_field::text(entry, "score1")));
     return WhaTooUtility::getMoneyTextBase(m);
 }
 

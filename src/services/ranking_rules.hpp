@@ -1,7 +1,7 @@
 #pragma once
-// The ranking's arithmetic and reading, apart from the panels: the player's money as the two 64-bit
-// scores the server ranks by (money = score0 × 10^19 + score1), a ranked entry's money back from its
-// two digit texts, and the rank strip from a ranking input reply.
+// The ranking's reading, apart from the panels: a ranked entry's money back from its two digit texts
+// (the split itself, money = score0 × 10^19 + score1, is the protocol's: protocol/score.hpp), and the
+// rank strip from a ranking input reply.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,20 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/score.hpp"
+
 namespace velmora {
 
 struct ServerReply;
-
-struct Score {
-    std::uint64_t score0 = 0, score1 = 0;
-    bool operator==(const Score&) const = default;
-};
-
-// The split of a money text: 20 or more digits give score0 = all but the last 19 and score1 = the
-// last 19; fewer give score0 = 0 and score1 = the whole money. Money beyond what the two numbers hold
-// (score0 past 18446744073709551615) is sent as the largest score; a negative or unreadable money
-// text as 0.
-Score splitScore(const std::string& moneyText);
 
 // The money of a ranked entry ("score0" × 10^19 + "score1", texts of digits) as the money text shown;
 // an unreadable part counts as 0.

@@ -14,6 +14,7 @@
 // it took). The installation's secret goes out as "Authorization: Bearer SECRET" and is never logged.
 
 #include "engine/task.hpp"
+#include "protocol/packets.hpp"
 
 #include <functional>
 #include <optional>
@@ -22,19 +23,20 @@
 
 namespace velmora {
 
-// The endpoints, as paths under the API base. Product endpoints sit in the "velmora/" folder.
+// The endpoints, as paths under the API base (the protocol's, shared with the server). Product
+// endpoints sit in the "velmora/" folder.
 struct ServerEndpoint {
-    static constexpr std::string_view GAME_LIST_REQUEST_URL = "game_list.php";
-    static constexpr std::string_view VERSION_CHECK_REQUEST_URL = "version_check.php";
+    static constexpr std::string_view GAME_LIST_REQUEST_URL = protocol::path::GAME_LIST;
+    static constexpr std::string_view VERSION_CHECK_REQUEST_URL = protocol::path::VERSION_CHECK;
     static constexpr std::string_view RECOMMEND_REQUEST_URL = "recommend.php";
-    static constexpr std::string_view RECOMMEND_REWARD_REQUEST_URL = "recommend_reward.php";
-    static constexpr std::string_view RECOMMEND_INPUT_REQUEST_URL = "recommend_input.php";
-    static constexpr std::string_view MEMBER_REQUEST_URL = "velmora/member.php";
-    static constexpr std::string_view RANK_INPUT_REQUEST_URL = "velmora/ranking_input.php";
-    static constexpr std::string_view RANKING_VIEW_REQUEST_URL = "velmora/ranking_view.php";
-    static constexpr std::string_view GAME_DATA_SAVE_CHECK_REQUEST_URL = "velmora/game_data_save_check.php";
-    static constexpr std::string_view GAME_DATA_SAVE_REQUEST_URL = "velmora/game_data_save.php";
-    static constexpr std::string_view GAME_DATA_LOAD_REQUEST_URL = "velmora/game_data_load.php";
+    static constexpr std::string_view RECOMMEND_REWARD_REQUEST_URL = protocol::path::RECOMMEND_REWARD;
+    static constexpr std::string_view RECOMMEND_INPUT_REQUEST_URL = protocol::path::RECOMMEND_INPUT;
+    static constexpr std::string_view MEMBER_REQUEST_URL = protocol::path::MEMBER;
+    static constexpr std::string_view RANK_INPUT_REQUEST_URL = protocol::path::RANK_INPUT;
+    static constexpr std::string_view RANKING_VIEW_REQUEST_URL = protocol::path::RANKING_VIEW;
+    static constexpr std::string_view GAME_DATA_SAVE_CHECK_REQUEST_URL = protocol::path::GAME_DATA_SAVE_CHECK;
+    static constexpr std::string_view GAME_DATA_SAVE_REQUEST_URL = protocol::path::GAME_DATA_SAVE;
+    static constexpr std::string_view GAME_DATA_LOAD_REQUEST_URL = protocol::path::GAME_DATA_LOAD;
 };
 
 using ResponseCallback = std::function<void(const std::string& result, const std::string& responseData)>;
