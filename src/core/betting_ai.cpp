@@ -11,6 +11,12 @@
 #include "data/tables/debug_log.hpp"
 #include "data/tables/utility.hpp"
 
+// The facts of a hand below join comparisons with | and & on purpose, so that each is taken without a
+// branch; clang would ask for || and && instead.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
+#endif
+
 namespace velmora {
 
 namespace ai {
@@ -27,7 +33,7 @@ std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount) {
     facts &= ~(Q | P_OR_Q | P_OR_RC0 | RC_GE3 | ALLIN_OR_HARD);
     facts |= raceCount < 2 ? Q : 0u;
     facts |= (facts & (P | Q)) != 0 ? P_OR_Q : 0u;
-    facts |= ((facts & P) != 0) | (raceCount == 0) ? P_OR_RC0 : 0u;
+    facts |= (((facts & P) != 0) | (raceCount == 0)) ? P_OR_RC0 : 0u;
     facts |= raceCount >= 3 ? RC_GE3 : 0u;
     facts |= (facts & (ALLIN | HARD)) != 0 ? ALLIN_OR_HARD : 0u;
     return facts;

@@ -104,8 +104,11 @@ void LayoutBuilder::applyFields(Node& n, const Json& j, const std::string& origi
             const Json fields = value.is_object() ? value : Json::object();
             // On a template copy the same component type configures the template's one.
             Component* existing = nullptr;
-            for (const auto& have : n.components())
-                if (typeid(*have) == typeid(*c)) existing = have.get();
+            const Component& wanted = *c;
+            for (const auto& have : n.components()) {
+                const Component& present = *have;
+                if (typeid(present) == typeid(wanted)) existing = have.get();
+            }
             if (existing) {
                 existing->configure(fields);
                 continue;
