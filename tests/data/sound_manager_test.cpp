@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 
+#include "engine/testing.hpp"
+#include "engine/ui.hpp"
 #include "temp_folder.hpp"
 
 namespace velmora {
@@ -123,6 +125,42 @@ TEST(SoundManagerInstance, IsOneManagerForTheRunWhoseBackendTheAppSets) {
     EXPECT_EQ(audio->loadCount("Audio/button_click"), 1);
     a.setBackend(nullptr);
     a.setSoundOn({});
+}
+
+TEST(PanelButtons, PlayTheirSoundBeforeTheyReportAndAMissingButtonIsSaidSo) {
+    TestEngine t;
+    Scene& s = t.loadLayout(R"({"nodes": [{"name": "Main Camera", "Camera": {}},
+        {"name": "Canvas", "layer": "UI", "Canvas": {}, "children": [{"name": "Panel", "children": [
+          {"name": "bt_ok", "pos": [-300, 0], "size": [240, 100], "Image": {}, "Button": {}},
+          {"name": "bt_quiet", "pos": [300, 0], "size": [240, 100], "Image": {}, "Button": {}}]}]}]})");
+    auto audio = std::make_shared<RecordingAudio>();
+    SoundManager& sound = SoundManager::Instance();
+    sound.setBackend(audio);
+    sound.setSoundOn([] { return true; });
+    struct Reset {
+        ~Reset() {
+            SoundManager::Instance().setBackend(nullptr);
+            SoundManager::Instance().setSoundOn({});
+        }
+    } reset;
+    Component& panel = s.find("Panel")->addComponent<Component>();
+    std::vector<std::string> heard;  // the sounds already played when each report arrived
+    auto report = [&](std::string kind) {
+        return [&, kind] {
+            std::string at = kind;
+            for (const auto& e : audio->events())
+                if (e.kind == Kind::Effect) at += " " + e.path;
+            heard.push_back(at);
+        };
+    };
+    EXPECT_TRUE(onClickWithSound(panel, "bt_ok", "button_click", report("ok")));
+    EXPECT_TRUE(onClickWithSound(panel, "bt_quiet", nullptr, report("quiet")));
+    EXPECT_FALSE(onClickWithSound(panel, "bt_missing", "button_click", report("missing")));
+    EXPECT_EQ(t->touch("bt_ok"), TouchResult::Clicked);
+    t->runFrames(1);
+    EXPECT_EQ(t->touch("bt_quiet"), TouchResult::Clicked);
+    t->runFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ok Audio/button_click", "quiet Audio/button_click"}));
 }
 
 TEST(RecordingAudio, FindsClipsUnderItsAssetRoots) {
