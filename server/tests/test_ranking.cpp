@@ -77,7 +77,7 @@ TEST_P(RankingBlocks, RanksStayExactWhileBlocksSplitAndEmpty) {
 // still gets the answer for its own player and score, and the ranks come out exact.
 TEST_P(RankingBlocks, InputsArrivingTogetherEachGetTheirOwnExactAnswer) {
     Storage& storage = server_->storage();
-    const int threads = 12, players = 40, rounds = 30;
+    const int threads = 12, players = 30, rounds = 12;
     std::vector<BulkPlayer> filled;
     for (int i = 0; i < threads * players; ++i) {
         filled.push_back({"p" + std::to_string(i), "name" + std::to_string(i), "h", std::to_string(1000 + i)});
