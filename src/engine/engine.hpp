@@ -252,6 +252,8 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The window draws with the software renderer (asked for, or picked because OpenGL runs on the CPU).
     bool softwareDrawing() const { return softwareDrawing_; }
+    // The game's window (null when headless), for a host that sizes it from outside (the browser page).
+    SDL_Window* window() const { return window_; }
 };
 
 template <class T>

@@ -14,6 +14,7 @@
 #include "data/sound_manager.hpp"
 #include "data/tables/game_info.hpp"
 #include "engine/engine.hpp"
+#include "engine/platform/web.hpp"
 #include "engine/language_table.hpp"
 #include "table/card_pictures.hpp"
 #include "table/game_manager.hpp"
@@ -113,8 +114,6 @@ Task GameManager::game_result(HandStep step) {
     const auto badges = table_style::resultBadges(winners, step.payout, bets, anteOf_);
     const bool humanPaid = std::any_of(badges.begin(), badges.end(), [](const auto& b) { return b.seat == 0; });
 
-    play(humanPaid ? "win" : "lost");
-    if (!allDie && !badges.empty() && pm.getPlayerJokBo(badges.front().seat) > JOKBO_TYPE::FLUSH) play("cheers");
     if (bettingUI) bettingUI->allClearUI();
 
     nlohmann::ordered_json payout = nlohmann::ordered_json::array(), money = nlohmann::ordered_json::array(),
@@ -132,6 +131,11 @@ Task GameManager::game_result(HandStep step) {
     // The driver has paid every seat its amount: the player's win is on record before anything
     // moves, so quitting during the count-up keeps it.
     saveHumanMoney();
+    // In the browser the save reaches the browser's storage a moment later: the win is shown once it
+    // is there, so a page closed while the player sees it keeps it (a few frames; never for ever).
+    for (int frames = 0; !web::savesStored() && frames < 180; ++frames) co_await nextFrame();
+    play(humanPaid ? "win" : "lost");
+    if (!allDie && !badges.empty() && pm.getPlayerJokBo(badges.front().seat) > JOKBO_TYPE::FLUSH) play("cheers");
     coachAfterHand();
     // A hand the player lost shows what it cost with a minus, as a won hand shows its gain with a plus.
     if (!humanPaid) showMyLoss();

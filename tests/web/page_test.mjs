@@ -8,9 +8,11 @@
 //
 //   node page_test.mjs URL OUT_DIR
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {
+  check, click, enterRoom, launchBrowser, openPage as openPageIn, pageErrors, pointOf, saved, scene, sleep, summary,
+  throughIntro, waitForScene,
+} from './page_helpers.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -19,100 +21,10 @@ if (!url || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
-let passed = 0, failed = 0;
-function check(what, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const browser = await launchBrowser();
+const profile = browser.profileDir;
+const openPage = (viewport) => openPageIn(browser, viewport);
 
-// Software WebGL 2 in a headless browser; the sandbox cannot start as root.
-const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--enable-webgl', '--ignore-gpu-blocklist',
-  '--autoplay-policy=no-user-gesture-required', '--lang=en-US', '--window-size=1280,720'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-page-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true, args, userDataDir: profile, protocolTimeout: 120000,
-});
-
-const pageErrors = [];
-async function openPage(viewport) {
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  page.on('pageerror', (e) => pageErrors.push(e.message));
-  page.on('console', (m) => {
-    // Missing pictures (a 404) are the game's to handle: it shows none; only other errors are printed.
-    if ((m.type() === 'error' && !/^Failed to load resource/.test(m.text())) || /velmora: /.test(m.text()))
-      console.log('  page:', m.text().slice(0, 400));
-  });
-  return page;
-}
-
-async function scene(page) { return page.evaluate(() => window.velmora.scene()); }
-async function waitForScene(page, name, ms = 60000) {
-  await page.waitForFunction((n) => window.velmora && window.velmora.scene() === n &&
-    window.velmora.metrics.scenes.length && window.velmora.metrics.scenes.at(-1).name === n &&
-    window.velmora.metrics.scenes.at(-1).drawnAt !== null, { timeout: ms, polling: 100 }, name);
-}
-async function pointOf(page, name) { return page.evaluate((n) => window.velmora.pointOf(n), name); }
-async function click(page, name) {
-  const p = await pointOf(page, name);
-  if (!p) throw new Error(`'${name}' is not on screen`);
-  await page.mouse.click(p.x, p.y);
-  return p;
-}
-// From the intro to the lobby: what the intro shows first (a notice, the house advertisement, the
-// promotion, an update offer) is closed, then the start button is touched.
-async function throughIntro(page, tap = false) {
-  const closers = ['Caution/bt_ok', 'PopupPlayLimitView/bt_ok', 'HouseAD/bt_exit', 'PopupVersionUpdate/bt_no',
-    'PopupGoogleLogin/bt_cancel', 'GCross/down_bt'];
-  const until = Date.now() + 60000;
-  while ((await scene(page)) !== 'LobyScene' && Date.now() < until) {
-    let target = null;
-    for (const name of closers) {
-      const p = await pointOf(page, name);
-      if (p && p.enabled) { target = p; break; }
-    }
-    if (!target) {
-      const start = await pointOf(page, 'StartButton');
-      if (start && start.enabled) target = start;
-    }
-    if (target) {
-      if (tap) await page.touchscreen.tap(target.x, target.y);
-      else await page.mouse.click(target.x, target.y);
-    }
-    await sleep(300);
-  }
-  await waitForScene(page, 'LobyScene');
-}
-// From the lobby to the table of a room: what the lobby shows on arrival (the daily gift, the card
-// design choice, a review request) is answered first, then the room is touched.
-async function enterRoom(page, room, tap = false) {
-  const closers = ['DayGiftItem/bt_ok', 'PopupCardChoice/classic', 'PopupReview/bt_no', 'PopupGoogleLogin/bt_cancel',
-    'PopupCofferResult/bt_ok', 'PopupExit/bt_cancel'];
-  const until = Date.now() + 60000;
-  while ((await scene(page)) === 'LobyScene' && Date.now() < until) {
-    let target = null;
-    for (const name of closers) {
-      const p = await pointOf(page, name);
-      if (p && p.enabled) { target = p; break; }
-    }
-    if (!target) {
-      const p = await pointOf(page, room);
-      if (p && p.enabled) target = p;
-    }
-    if (target) {
-      if (tap) await page.touchscreen.tap(target.x, target.y);
-      else await page.mouse.click(target.x, target.y);
-    }
-    await sleep(400);
-  }
-  await waitForScene(page, 'PlayScene');
-}
-async function saved(page, key) { return page.evaluate((k) => window.velmora.saved(k), key); }
 async function persistedCount(page) { return page.evaluate(() => window.velmora.metrics.persisted); }
 async function waitPersisted(page, after) {
   await page.waitForFunction((n) => window.velmora.metrics.persisted > n, { timeout: 20000, polling: 100 }, after);
@@ -376,5 +288,4 @@ try {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log('measurements: ' + JSON.stringify(measurements));
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(summary());

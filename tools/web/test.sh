@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds and serves the page with tools/web.sh on a free port, runs the
 # rules engine's and the table's test suites compiled for the browser under node, then plays a visit in
-# headless Chromium against the served page (tests/web/page_test.mjs). Screenshots and the page's
-# measurements are left in build/web/test/.
+# headless Chromium against the served page (tests/web/page_test.mjs, then the app checks of
+# tests/web/app_test.mjs). Screenshots and the page's measurements are left in build/web/test/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -32,4 +32,8 @@ ctest --preset web
   if [ "$(cat node_modules/.lock-sha256 2>/dev/null)" != "$lock" ]; then
     npm ci --no-audit --no-fund --loglevel=error && echo "$lock" > node_modules/.lock-sha256
   fi)
-node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" | tee "$out/page_test.log"
+status=0
+node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" | tee "$out/page_test.log" || status=1
+# The page as an app: turning and resizing, two tabs, a browser killed at a save, controls' sizes.
+node tests/web/app_test.mjs "http://127.0.0.1:$port/" "$out/app" | tee "$out/app_test.log" || status=1
+exit "$status"

@@ -22,6 +22,10 @@ void persistSaves() {
     EM_ASM({ if (Module.velmoraPersist) Module.velmoraPersist(); });
 }
 
+bool savesStored() {
+    return EM_ASM_INT({ return !Module.velmoraSavesStored || Module.velmoraSavesStored() ? 1 : 0; }) != 0;
+}
+
 bool openLink(const std::string& url) {
     // The opened page gets no handle on the game's page.
     return EM_ASM_INT({
@@ -70,6 +74,7 @@ bool inBrowser() { return false; }
 void sceneLoaded(const std::string&) {}
 void frameDrawn(double) {}
 void persistSaves() {}
+bool savesStored() { return true; }
 bool openLink(const std::string&) { return false; }
 bool shareText(const std::string&, const std::string&) { return false; }
 void copyText(const std::string&) {}

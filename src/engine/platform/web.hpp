@@ -16,6 +16,9 @@ void frameDrawn(double cpuMs);
 // Copies the saved files to the browser's storage (IndexedDB), so that a closed tab loses nothing.
 // Several calls while a copy is running are folded into one more copy after it.
 void persistSaves();
+// True once every save so far is in the browser's storage (or its copy failed, which the page logs);
+// a win is shown only then, so a page closed while it is shown keeps it. Always true outside the browser.
+bool savesStored();
 // Opens a link in a new tab; false when the browser refused (a pop-up blocker).
 bool openLink(const std::string& url);
 // Hands a text to the browser's share sheet (the Web Share API) where there is one: true when it was

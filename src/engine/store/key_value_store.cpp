@@ -144,13 +144,22 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::filesystem::pat
         }
     }
 
-    auto mode = queryText(db, "PRAGMA journal_mode=WAL", rc);
+    // In the browser the file is in the page's memory, and what lasts is the copy the page makes of it
+    // in the browser's storage between two frames, never in the middle of a transaction. A journal
+    // on disk would protect nothing there and would only be copied beside the file after every save
+    // (a write-ahead log grows to a megabyte), so the browser keeps the journal in memory: a save
+    // copies the file alone. An older page's write-ahead log is folded into the file by the switch.
+    const bool inBrowser = web::inBrowser();
+    auto mode = queryText(db, inBrowser ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=WAL", rc);
     if (!mode && (rc & 0xff) == SQLITE_BUSY) return refuse(inUse);
     if (!mode) return refuse(sqliteMessage(db, rc));
     // Where the write-ahead log is not available SQLite keeps its rollback journal, which with full
     // syncs is just as safe; only modes without a journal on disk are refused.
-    if (*mode == "off" || *mode == "memory") return refuse("it cannot keep a journal (" + *mode + ")");
-    if (auto st = store->exec("PRAGMA synchronous=FULL"); !st) return refuse(st.error);
+    if (!inBrowser && (*mode == "off" || *mode == "memory"))
+        return refuse("it cannot keep a journal (" + *mode + ")");
+    if (inBrowser && *mode != "memory") return refuse("it cannot leave its write-ahead log (" + *mode + ")");
+    if (auto st = store->exec(inBrowser ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL"); !st)
+        return refuse(st.error);
     if (auto st = store->exec("CREATE TABLE IF NOT EXISTS key_value ("
                               "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
         !st)
