@@ -38,7 +38,7 @@ export const pageErrors = [];
 export async function openPage(browser, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('pageerror', (e) => { pageErrors.push(e.message); if (process.env.DEBUG_PAGE) console.log('  pageerror:', e.stack); });
   page.on('console', (m) => {
     // Missing pictures (a 404) are the game's to handle: it shows none; only other errors are printed.
     if ((m.type() === 'error' && !/^Failed to load resource/.test(m.text())) || /velmora: /.test(m.text()))
