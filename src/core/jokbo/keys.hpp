@@ -38,9 +38,9 @@ inline std::uint32_t slotBaseOf(const KeyTables& t, std::uint64_t counts) {
            ((std::uint32_t{1} << kSlotBits) - 1);
 }
 
-// The tables, built on first use (a few milliseconds) and kept for the program's life.
+// The tables, built on first use (about twenty milliseconds) and kept for the program's life.
 KeyTables* buildKeyTables();
-inline const KeyTables& keyTables() {
+[[gnu::always_inline]] inline const KeyTables& keyTables() {
     static const KeyTables* const tables = buildKeyTables();
     return *tables;
 }
@@ -111,7 +111,7 @@ inline JokboKey keyOfCards(const KeyTables& t, const Source& source, std::size_t
 }
 
 template <class Source>
-inline JokboKey keyOfAny(const Source& source, std::size_t n) {
+[[gnu::always_inline]] inline JokboKey keyOfAny(const Source& source, std::size_t n) {
     const KeyTables& t = keyTables();
     switch (n) {
         case 2: return keyOfCards<2>(t, source, n);
