@@ -91,8 +91,11 @@ Task GameManager::open_card(HandStep step) {
         for (CardPicture* c : pm.getPlayerCardList(w)) {
             c->set_shadow_card(true);
             if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n), c) !=
-                list.begin() + static_cast<std::ptrdiff_t>(n))
+                list.begin() + static_cast<std::ptrdiff_t>(n)) {
                 c->set_shadow_card(false);
+                if (Node* card = cardNode(c))
+                    if (auto* tc = card->getComponent<TableCard>()) tc->setBest(true);
+            }
         }
     }
     co_await nextFrame();

@@ -106,6 +106,7 @@ void TableCard::awake() {
     if (!sprite_) sprite_ = node().getComponent<SpriteRenderer>();
     cancel_ = node().findDeep("cancel");
     change_ = node().findDeep("change");
+    best_ = node().findDeep("best");
     collider_ = node().getComponent<BoxCollider2D>();
 }
 
@@ -119,11 +120,16 @@ std::unique_ptr<Component> TableCard::clone() const { return std::make_unique<Ta
 void TableCard::bind(CardPicture* picture) {
     if (picture_ && picture_->view() == this) picture_->setView(nullptr);
     picture_ = picture;
+    setBest(false);
     if (!picture_) return;
     picture_->setView(this);
     refreshImage();
     for (auto what : {Change::COLLIDER, Change::CANCEL_MARK, Change::CHANGE_MARK, Change::SHADOW})
         onCardPictureChanged(*picture_, what);
+}
+
+void TableCard::setBest(bool on) {
+    if (best_) best_->setActive(on);
 }
 
 void TableCard::refreshImage() {
@@ -142,7 +148,11 @@ void TableCard::refreshImage() {
 void TableCard::onCardPictureChanged(CardPicture& picture, Change what) {
     if (&picture != picture_) return;
     switch (what) {
-        case Change::IMAGE: refreshImage(); break;
+        case Change::IMAGE:
+            // A new face or the back: a card of a new hand.
+            setBest(false);
+            refreshImage();
+            break;
         case Change::COLLIDER:
             if (collider_) collider_->setEnabled(picture.colliderEnabled());
             break;
@@ -153,6 +163,7 @@ void TableCard::onCardPictureChanged(CardPicture& picture, Change what) {
             if (change_) change_->setActive(picture.changeShown());
             break;
         case Change::SHADOW:
+            if (picture.shadowShown()) setBest(false);
             if (sprite_) {
                 const CardTint t = picture.tint();
                 sprite_->setColor({t.r, t.g, t.b, t.a});

@@ -61,6 +61,10 @@ public:
     void bind(CardPicture* picture);
     CardPicture* picture() const { return picture_; }
     void onCardPictureChanged(CardPicture& picture, Change what) override;
+    // The frame around a card of a winner's best five at the result: the winning cards are told by a
+    // shape as well as by staying bright. Shading the card, or binding it anew, takes the frame away.
+    void setBest(bool on);
+    bool bestShown() const { return best_ && best_->activeSelf(); }
 
     // The move of this card now running, replaced by every new move.
     TweenHandle move;
@@ -72,6 +76,7 @@ private:
     SpriteRenderer* sprite_ = nullptr;
     Node* cancel_ = nullptr;
     Node* change_ = nullptr;
+    Node* best_ = nullptr;
     BoxCollider2D* collider_ = nullptr;
 };
 

@@ -422,7 +422,8 @@ TEST(TableMoney, ConservedFromHandStartToResult) {
 // result is shown, where a blind of the player's or a bet before the last turn would be missing if
 // the box followed another seat or left the ante out.
 // Signs that do not rest on colour: the seat whose turn it is glows (one seat at most, the player's
-// own while the buttons wait), and a betting button that cannot be pressed has its label struck through.
+// own while the buttons wait), a betting button that cannot be pressed has its label struck through,
+// and at a shown-down result the winner's five bright cards are framed (no shaded card is).
 TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough) {
     Visit v;
     v.room = 2;
@@ -434,8 +435,8 @@ TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough)
     Engine& e = visit.engine();
     GameManager* gm = GameManager::current();
     ASSERT_NE(gm, nullptr);
-    int humanTurns = 0, computerTurns = 0;
-    bool reported = false;
+    int humanTurns = 0, computerTurns = 0, framedResults = 0;
+    bool reported = false, wasNext = false;
     while (!e.quitting() && e.time() < 5000 && !reported) {
         e.step();
         std::vector<int> glowing;
@@ -448,6 +449,17 @@ TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough)
             ++computerTurns;
             EXPECT_EQ(glowing.size(), 1u) << "hand " << gm->handNumber();
         }
+        if (gm->waitingForNext() && !wasNext) {
+            int framed = 0;
+            for (const TableCard* tc : gm->totalCardObj) {
+                if (!tc || !tc->bestShown()) continue;
+                ++framed;
+                EXPECT_FALSE(tc->picture() && tc->picture()->shadowShown()) << "hand " << gm->handNumber();
+            }
+            EXPECT_LE(framed, 5 * PokerInfo::PLAYER_COUNT);
+            framedResults += framed >= 5;
+        }
+        wasNext = gm->waitingForNext();
         if (!gm->ui_BettingButton) continue;
         const UI_BettingButton& bb = *gm->ui_BettingButton;
         for (int b = 0; b < BET_BUTTON_COUNT; ++b) {
@@ -463,6 +475,7 @@ TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough)
     }
     EXPECT_GT(humanTurns, 0);
     EXPECT_GT(computerTurns, 0);
+    EXPECT_GT(framedResults, 0) << "a hand should end with a winner's five cards framed";
 }
 
 // At the result a hand the player lost shows its cost with a minus; a won hand keeps the plain total
