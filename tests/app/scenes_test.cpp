@@ -71,6 +71,25 @@ TEST(Scenes, EveryRegisteredSceneLoadsRunsAndFindsEveryObjectItLooksFor) {
     }
 }
 
+// A library that registers its scenes and components with static objects keeps them only when it is
+// linked whole; the program then knows every name registered anywhere in the sources.
+TEST(Scenes, EveryRegisteredSceneAndComponentNameResolvesInTheProgram) {
+    const std::regex registration(R"re(Register(Component|Scene)<[^>]+>\s+\w+\s*\{\s*"([^"]+)")re");
+    int found = 0;
+    for (const auto& file : files(kSource / "src", {".cpp"})) {
+        const std::string text = readAll(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), registration), end; it != end; ++it) {
+            const std::string kind = (*it)[1], name = (*it)[2];
+            ++found;
+            if (kind == "Component")
+                EXPECT_TRUE(ComponentRegistry::instance().has(name)) << name << " of " << file.filename();
+            else
+                EXPECT_NE(SceneRegistry::instance().find(name), nullptr) << name << " of " << file.filename();
+        }
+    }
+    EXPECT_GT(found, 0) << "no registration was found in the sources";
+}
+
 TEST(Scenes, EveryLiteralNameTheCodeLooksUpIsAnObjectOfSomeLayout) {
     std::set<std::string> names, keys;
     for (const auto& f : files(kSource / "assets/layouts", {".json"})) collectLayout(nlohmann::json::parse(readAll(f)), names, keys);
