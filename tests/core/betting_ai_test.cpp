@@ -68,6 +68,7 @@ TEST(PocketLevel, NamedCellsAndEitherOrder) {
         Card a, b;
         int level;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {{1, S}, {13, S}, 9},   // A-K of one suit
         {{1, S}, {13, H}, 8},   // A-K of two suits
@@ -91,6 +92,7 @@ TEST(PocketLevel, NamedCellsAndEitherOrder) {
         {{11, C}, {10, C}, 7},
         {{11, C}, {10, H}, 5},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(ai::pocketLevel(c.a, c.b), c.level) << int(c.a.number) << "-" << int(c.b.number);
         EXPECT_EQ(ai::pocketLevel(c.b, c.a), c.level) << "reversed " << int(c.a.number) << "-" << int(c.b.number);
@@ -236,6 +238,8 @@ constexpr std::uint32_t PLAYS = ai::PLAYS, INVOLVED = ai::INVOLVED, FP = ai::FLU
 constexpr TopCard TA = TopCard::ACE, TQK = TopCard::QUEEN_KING, TTJ = TopCard::TEN_JACK, T9 = TopCard::NINE_OR_LOWER;
 
 const std::vector<Cell>& cells() {
+    // One row a cell, as the decision tables read.
+    // clang-format off
     static const std::vector<Cell> all{
         // First bet, three community cards
         {"first5 four", Table::FIRST, 5, J::FOURCARD, 3, T9, 0, 0, {{B::ALL_IN, 1. / 4}, {B::HALF, 3. / 4}}},
@@ -408,6 +412,7 @@ const std::vector<Cell>& cells() {
         {"answer7 straight jack Q", Table::ANSWER, 7, J::MOUNTAIN, 1, TTJ, 0, 1, {{B::CALL, 2. / 3}, {B::DDADANG, 1. / 3}}},
         {"answer7 straight nine P", Table::ANSWER, 7, J::STRAIGHT, 1, T9, P, 0, {{B::CALL, 1}}},
     };
+    // clang-format on
     return all;
 }
 
