@@ -30,13 +30,21 @@ std::string moneyFor(int room) {
     return entry.str();
 }
 
+// The optimised build plays 300 hands a room; under the sanitizers, which make a hand many times
+// slower, a fifth of that, with the same seeds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kHandsPerRoom = 60;
+#else
+constexpr int kHandsPerRoom = 300;
+#endif
+
 TEST(TableReplay, EveryLoggedHandOfEveryRoomReplaysToTheLoggedResult) {
     testing_ads::ScopedDesktopAds ads(*parseAdsMode("fill"));
     std::size_t replayed = 0, exchanges = 0, showdowns = 0;
     for (int room = 0; room < LobyInfo::ROOM_COUNT; ++room) {
         Visit v;
         v.room = room;
-        v.hands = 300;
+        v.hands = kHandsPerRoom;
         v.policy = AutoplayPolicy::AI;
         v.items = ItemPolicy::RANDOM;
         v.money = moneyFor(room);
@@ -56,9 +64,10 @@ TEST(TableReplay, EveryLoggedHandOfEveryRoomReplaysToTheLoggedResult) {
         }
     }
     // The visits must have exercised what the replay has to reproduce.
-    EXPECT_GT(replayed, 1000u);
-    EXPECT_GT(exchanges, 50u);
-    EXPECT_GT(showdowns, 100u);
+    constexpr auto hands = static_cast<std::size_t>(kHandsPerRoom);
+    EXPECT_GT(replayed, hands * 10 / 3);
+    EXPECT_GT(exchanges, hands / 6);
+    EXPECT_GT(showdowns, hands / 3);
 }
 
 }  // namespace
