@@ -34,12 +34,36 @@ using lobby_panel::CLICK;
 
 void play(const char* name) { SoundManager::Instance().Play(name); }
 
-// A choice button: its picture and its label's colour.
+// The check mark at the left of a chosen button, so the choice shows by a shape and not only by the
+// button's colour; made on the first painting, with the label moved right of it.
+Node* chosenMark(Button& bt) {
+    Node& n = bt.node();
+    if (Node* mark = n.find("chosen_mark")) return mark;
+    constexpr float kMark = 34, kInset = 20;
+    Node& mark = n.createChild("chosen_mark");
+    auto& img = mark.addComponent<Image>();
+    img.setSprite("toggle_on");
+    img.setRaycastTarget(false);
+    mark.setSize({kMark, kMark});
+    mark.setLocalPosition({-n.size().x / 2 + kInset, 0, 0});
+    if (Node* label = n.find("label"); label && label->hasSize()) {
+        const float left = -n.size().x / 2 + kInset + kMark / 2 + 2;
+        const float right = label->localPosition().x + label->size().x / 2;
+        if (right > left) {
+            label->setLocalPosition({(left + right) / 2, label->localPosition().y, 0});
+            label->setSize({right - left, label->size().y});
+        }
+    }
+    return &mark;
+}
+
+// A choice button: its picture, its label's colour and the check mark of the chosen one.
 void paintChoice(Button* bt, const std::string& sprite, bool chosen) {
     if (!bt) return;
     if (auto* img = bt->node().getComponent<Image>()) img->setSprite(sprite);
     if (auto* label = bt->node().getComponentInChildren<TextBase>(true))
         label->setColor(chosen ? lobby_panel::WHITE : lobby_panel::OPTION_GREY);
+    chosenMark(*bt)->setActive(chosen);
 }
 
 void saveSetting(const char* name, const nlohmann::ordered_json& value) {

@@ -437,6 +437,37 @@ TEST(Options, TheCardDesignTogglesShowTheSavedDesign) {
     }
 }
 
+// The chosen button of each row carries a check mark, not only the chosen colour.
+TEST(Options, TheChosenButtonOfEachRowCarriesACheckMark) {
+    struct Case {
+        const char* touched;
+        std::vector<const char*> row;  // the row's buttons; only the touched one is marked after
+    };
+    const Case cases[] = {
+        {"bt_sound_off", {"bt_sound_on", "bt_sound_off"}},
+        {"bt_voice_3", {"bt_voice_1", "bt_voice_2", "bt_voice_3"}},
+        {"bt_speed_1", {"bt_speed_1", "bt_speed_2", "bt_speed_3"}},
+        {"bt_lang_en", {"bt_lang_system", "bt_lang_ko", "bt_lang_en"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touched);
+        LobbyFixture f;
+        f.save.setUp.language = "en";  // choosing it again does not bring the lobby back
+        openQuiet(f);
+        f.touch("Option");
+        f.touch(c.touched);
+        Node* panel = f.t->scene()->root().findDeep("PopupOption");
+        ASSERT_NE(panel, nullptr);
+        for (const char* name : c.row) {
+            Node* bt = panel->findDeep(name);
+            ASSERT_NE(bt, nullptr) << name;
+            Node* mark = bt->find("chosen_mark");
+            ASSERT_NE(mark, nullptr) << name;
+            EXPECT_EQ(mark->activeSelf(), std::string_view(name) == c.touched) << name;
+        }
+    }
+}
+
 TEST(Options, SoundOffStopsAndClearsAllSoundAndOnRestartsTheLobbyMusic) {
     LobbyFixture f;
     auto audio = std::make_shared<RecordingAudio>([](const std::string&) { return true; });
