@@ -3,8 +3,10 @@
 #include "app/online/deep_link_inbox.hpp"
 
 #include "data/tables/game_info.hpp"
+#include "data/temp_folder.hpp"
 #include "engine/testing.hpp"
 #include "services/deep_link_manager.hpp"
+#include "support/on_scope_exit.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,10 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DeepLinkInbox, ARunningGameTakesEachLinkOnceAndTheLastInviterWins) {
-    const fs::path dir = fs::temp_directory_path() / ("velmora_inbox_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing::TempFolder folder;
+    const fs::path& dir = folder.path();
     GameInfo::resetRunState();
+    const testing::OnScopeExit resetRunState([] { GameInfo::resetRunState(); });
     EXPECT_TRUE(handOverDeepLink(dir, "velmora://invite?AAA"));
     EXPECT_TRUE(handOverDeepLink(dir, "velmora://invite?BBB?x"));
     EXPECT_FALSE(handOverDeepLink(dir, "velmora://invite?C\nD"));  // one link a line, nothing smuggled in
@@ -35,8 +37,6 @@ TEST(DeepLinkInbox, ARunningGameTakesEachLinkOnceAndTheLastInviterWins) {
         EXPECT_EQ(GameInfo::recommend_id, "BBB");
     }
     EXPECT_TRUE(takeDeepLinks(dir).empty());
-    GameInfo::resetRunState();
-    fs::remove_all(dir);
 }
 
 }  // namespace

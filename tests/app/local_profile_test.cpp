@@ -3,6 +3,7 @@
 #include "app/online/local_profile.hpp"
 
 #include "data/tables/game_info.hpp"
+#include "data/temp_folder.hpp"
 #include "engine/testing.hpp"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A data folder that does not exist yet, inside a fresh folder removed at the end of the test.
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("velmora_profile_" + std::to_string(::getpid()));
-    TempDir() { fs::remove_all(path); }
-    ~TempDir() { fs::remove_all(path); }
+    testing::TempFolder folder;
+    fs::path path = folder / "data";
 };
 
 TEST(LocalProfile, IsMadeOnceReadableOnlyByItsOwnerAndKeptAcrossRuns) {

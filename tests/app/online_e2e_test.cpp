@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/run_program.hpp"
 
 namespace {
 
@@ -35,26 +34,8 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-// Starts a program; its stdout goes to `out` when given, its stderr to `err` (or nowhere).
-pid_t spawn(std::vector<std::string> args, const fs::path& out = {}, const fs::path& err = {}) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, err.empty() ? "/dev/null" : err.c_str(), 0x1 | 0x40 | 0x200, 0644);
-    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), 0x1 | 0x40 | 0x200, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using velmora::testing::startProgram;
+using velmora::testing::waitForProgram;
 
 int freePort() {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -87,7 +68,7 @@ protected:
         fs::create_directories(dir);
         const int port = freePort();
         api = "http://127.0.0.1:" + std::to_string(port) + "/api/";
-        server = spawn({std::string(VELMORA_BINARY_DIR) + "/server/velmora-server", "--listen",
+        server = startProgram({velmora::testing::builtProgram("server/velmora-server"), "--listen",
                         "127.0.0.1:" + std::to_string(port), "--db", (dir / "server.sqlite").string(), "--threads", "4"});
         ASSERT_GT(server, 0);
         for (int i = 0; i < 1500 && !accepts(port); ++i)  // up to 30 s for a slow start on a loaded machine
@@ -97,7 +78,7 @@ protected:
     void TearDown() override {
         if (server > 0) {
             ::kill(server, SIGTERM);
-            waitFor(server);
+            waitForProgram(server);
         }
         if (!::getenv("VELMORA_KEEP_E2E")) fs::remove_all(dir);
     }
@@ -106,18 +87,17 @@ protected:
     int play(const std::string& player, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path file = dir / (player + "_" + std::to_string(++runs) + ".txt");
         std::ofstream(file) << script;
-        std::vector<std::string> args = {std::string(VELMORA_BINARY_DIR) + "/src/app/velmora", "--headless", "--lang", "ko",
+        std::vector<std::string> args = {velmora::testing::gameProgram(), "--headless", "--lang", "ko",
                                          "--window", "1280x720", "--data-dir", (dir / player).string(), "--server", api,
                                          "--log", (dir / (player + std::to_string(runs) + ".log")).string(), "--script",
                                          file.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return waitFor(spawn(args, {}, dir / (player + std::to_string(runs) + ".err")));
+        return waitForProgram(startProgram(args, {}, dir / (player + std::to_string(runs) + ".err")));
     }
     json saved(const std::string& player) {
         const fs::path out = dir / "print.json";
-        waitFor(spawn({std::string(VELMORA_BINARY_DIR) + "/src/app/velmora", "--print-save", "--data-dir",
-                       (dir / player).string()},
-                      out));
+        waitForProgram(startProgram({velmora::testing::gameProgram(), "--print-save", "--data-dir", (dir / player).string()},
+                                    out));
         return json::parse(readFile(out));
     }
     // The net events of the player's last run.

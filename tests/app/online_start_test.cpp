@@ -8,6 +8,7 @@
 
 #include "data/run_log.hpp"
 #include "data/tables/game_info.hpp"
+#include "data/temp_folder.hpp"
 #include "engine/engine.hpp"
 #include "services/server_client.hpp"
 
@@ -32,8 +33,8 @@ struct NetLines {
 };
 
 TEST(OnlineStart, WithoutAServerNamedTheGameTalksToItsOwnOnLoopbackAndKeepsItsDatabaseInTheDataFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("velmora_online_start_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testing::TempFolder folder;
+    const fs::path dir = folder / "data";
     {
         NetLines net;
         AppOptions o;
@@ -51,7 +52,6 @@ TEST(OnlineStart, WithoutAServerNamedTheGameTalksToItsOwnOnLoopbackAndKeepsItsDa
         for (const auto& l : net.lines) EXPECT_FALSE(l.contains("error")) << l.dump();
     }
     EXPECT_TRUE(fs::exists(dir / "server.db"));
-    fs::remove_all(dir);
 }
 
 TEST(OnlineStart, OfflineEveryRequestFailsAtOnceAndTheIntroGoesOn) {

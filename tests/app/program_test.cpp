@@ -1,12 +1,10 @@
 // The velmora program itself: a headless run that writes a screenshot, and a bad option.
-#include "../data/temp_folder.hpp"
+#include "data/temp_folder.hpp"
+#include "support/run_program.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -34,22 +30,7 @@ struct Scratch {
 
 // Runs velmora with `args`; its stdout goes to `out` when given.
 int runProgram(std::vector<std::string> args, const fs::path& out = {}) {
-    std::string prog = std::string(VELMORA_BINARY_DIR) + "/src/app/velmora";
-    args.insert(args.begin(), prog);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), 0x1 | 0x40 | 0x200 /* O_WRONLY|O_CREAT|O_TRUNC */, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return velmora::testing::runGame(std::move(args), out);
 }
 
 TEST(Program, AHeadlessRunWritesAScreenshotOfTheStartAndEnds) {

@@ -2,6 +2,8 @@
 // pictures in the background): a rescan finds them, and what was found before stays the same object.
 #include "engine/assets.hpp"
 
+#include "data/temp_folder.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -33,8 +35,8 @@ void writeAtlas(const fs::path& dir, const std::string& name, const std::string&
 }
 
 TEST(LateFiles, ARescanFindsNewAtlasesAndPicturesAndKeepsWhatWasFound) {
-    fs::path dir = fs::temp_directory_path() / ("velmora_late_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testing::TempFolder folder;
+    const fs::path& dir = folder.path();
     writeAtlas(dir, "boot", "button");
     Assets assets({dir});
 
@@ -64,7 +66,6 @@ TEST(LateFiles, ARescanFindsNewAtlasesAndPicturesAndKeepsWhatWasFound) {
     assets.rescan();
     EXPECT_EQ(assets.sprite("table_felt"), felt);
     EXPECT_TRUE(assets.sprite("nowhere")->missing);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // atlas's PNG instead of drawing garbage or nothing.
 #include "engine/assets.hpp"
 
+#include "data/temp_folder.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -68,8 +70,8 @@ TEST(PixelFiles, ASoundFileIsReadAndAnythingElseFallsBackToThePng) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path dir = fs::temp_directory_path() / ("velmora_pixels_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        const testing::TempFolder folder;
+        const fs::path& dir = folder.path();
         fs::create_directories(dir / "atlases");
         SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
         std::copy(kPngPixels.begin(), kPngPixels.end(), static_cast<std::uint8_t*>(png->pixels));
@@ -116,7 +118,6 @@ TEST(PixelFiles, ASoundFileIsReadAndAnythingElseFallsBackToThePng) {
         dot->image->dropPixels();
         ASSERT_NE(dot->image->surface(), nullptr);
         EXPECT_EQ(readPixels(dot->image->surface()), c.expected);
-        fs::remove_all(dir);
     }
 }
 

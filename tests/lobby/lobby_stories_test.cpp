@@ -1,9 +1,6 @@
 // Whole stories of the lobby played by the velmora program headless, driven by scripts through the
 // real input path, with the stand-in ad networks, and checked through --print-save and the run's log.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,9 +12,9 @@
 
 #include "core/money.hpp"
 #include "data/game_data.hpp"
+#include "data/temp_folder.hpp"
 #include "engine/store/key_value_store.hpp"
-
-extern char** environ;
+#include "support/run_program.hpp"
 
 namespace velmora {
 namespace {
@@ -34,20 +31,13 @@ std::string readFile(const fs::path& p) {
 
 // A player's data folder and the program run on it.
 struct Story {
-    fs::path dir;
+    // A folder of its own: other builds may run the same stories on this machine at the same time.
+    testing::TempFolder folder;
+    fs::path dir = folder.path();
     std::string now = "2025-03-10 12:00:00";
     std::string lastError;
 
-    // A folder of its own: other builds may run the same stories on this machine at the same time.
-    explicit Story(const std::string& name) {
-        std::string pattern = (fs::temp_directory_path() / ("velmora_story_" + name + "_XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-        dir = pattern;
-    }
-    ~Story() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    explicit Story(const std::string&) {}
 
     // Writes the records of a player before the story starts (a fresh install's, changed by `edit`).
     template <class Edit>
@@ -62,24 +52,10 @@ struct Story {
 
     // Runs velmora with `args`; the exit status. Standard output goes to `out` when given.
     int run(std::vector<std::string> args, const fs::path& out = {}) {
-        std::string prog = std::string(VELMORA_BINARY_DIR) + "/src/app/velmora";
-        args.insert(args.begin(), prog);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         const fs::path err = dir / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), 0x1 | 0x40 | 0x200, 0644);
-        if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), 0x1 | 0x40 | 0x200, 0644);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int status = testing::runGame(std::move(args), out, err);
         lastError = readFile(err);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     // Plays `script` in the lobby (or from the intro) on this player's data; the exit status.

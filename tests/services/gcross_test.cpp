@@ -2,6 +2,7 @@
 // become files, the stored list, and the tracking links.
 #include "services/gcross.hpp"
 
+#include "data/temp_folder.hpp"
 #include "online_fixture.hpp"
 #include "services/server_reply.hpp"
 
@@ -152,17 +153,15 @@ TEST_F(GCrossTest, TrackingLinksGoThroughTheTrackingPageWhenThisRunHasOne) {
 }
 
 TEST_F(GCrossTest, PictureFilesStayInsideTheirFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / ("velmora_gcross_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testing::TempFolder dir;
     g.setPictureFolder(dir / "pictures");
+    // The fixture's world puts the folder back to none as it ends, whatever stops the test.
     EXPECT_TRUE(g.writePicture("icon_com.a", "bytes"));
     EXPECT_EQ(g.readPicture("icon_com.a"), std::optional<std::string>("bytes"));
     EXPECT_FALSE(g.writePicture("../outside", "bytes"));
     EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
     EXPECT_TRUE(g.writePicture("icon_com.empty", ""));
     EXPECT_FALSE(g.readPicture("icon_com.empty"));  // an empty file gives no picture
-    g.setPictureFolder({});
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
