@@ -12,6 +12,7 @@
 #include "ads/ads.hpp"
 #include "engine/testing.hpp"
 #include "support/fake_ads.hpp"
+#include "support/on_scope_exit.hpp"
 
 namespace velmora {
 namespace {
@@ -220,6 +221,8 @@ TEST(AdsPrimaryRetry, SpacedTwoToSixtyFourSecondsAndResetByASuccess) {
     auto owned = std::make_unique<TimedNetwork>();
     TimedNetwork* net = owned.get();
     AdNetworks::install(std::move(owned), nullptr);
+    // The networks go back to the never-filling ones however the test ends.
+    const testing::OnScopeExit uninstall([] { AdNetworks::install(nullptr, nullptr); });
     {
         TestEngine t;
         t.loadLayout(kEmptyScene);
@@ -240,7 +243,6 @@ TEST(AdsPrimaryRetry, SpacedTwoToSixtyFourSecondsAndResetByASuccess) {
         ASSERT_GE(net->rewardedLoads.size(), before + 2);
         EXPECT_NEAR(net->rewardedLoads[before + 1] - net->rewardedLoads[before], 2.0, 1.0 / 30);
     }
-    AdNetworks::install(nullptr, nullptr);
 }
 
 TEST_F(AdsFixture, OneInstanceOfEachSurvivesSceneChangesAndALaterOneDestroysItself) {

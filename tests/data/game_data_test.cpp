@@ -8,6 +8,7 @@
 #include "core/money.hpp"
 #include "data/store_utility.hpp"
 #include "engine/log.hpp"
+#include "support/on_scope_exit.hpp"
 #include "temp_folder.hpp"
 
 namespace velmora {
@@ -135,6 +136,7 @@ TEST_F(GameDataTest, ValuesThatAreNotObjectsAreSetAsideThenReplacedByDefaults) {
             kv->write(key, value);
         GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
         Log::startCapture();
+        const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
         ASSERT_TRUE(d.init());
         EXPECT_EQ(setAsideLogLines(), 4);
         Log::stopCapture();
@@ -204,6 +206,7 @@ TEST(GameDataDamagedGame, EveryDamagedFormIsSetAsideBeforeItIsRepaired) {
         kv->write(GameData::GAME, c.stored);
         GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
         Log::startCapture();
+        const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
         ASSERT_TRUE(d.init());
         EXPECT_EQ(setAsideLogLines(), c.setAside ? 1 : 0);
         Log::stopCapture();
@@ -242,6 +245,7 @@ TEST(GameDataDamagedGame, ALostGameRecordBesideTheOthersIsReportedAsDamage) {
         for (const char* key : c.present) kv->write(key, key == std::string_view(GameData::GAME) ? kDefaultGame : "{}");
         GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
         Log::startCapture();
+        const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
         ASSERT_TRUE(d.init());
         Log::stopCapture();
         EXPECT_EQ(d.takeSetAsideNotice(), c.reported);
@@ -361,6 +365,7 @@ TEST(GameDataMissingFields, AFieldTheStoredRecordLacksTakesItsDefault) {
             for (std::size_t k = 0; k < keys.size(); ++k) kv->write(keys[k], (k == r ? record : stored[k]).dump());
             GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
             Log::startCapture();
+            const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
             ASSERT_TRUE(d.init());
             Log::stopCapture();
             const ordered_json read[] = {toJson(d.setUp), toJson(d.game), toJson(d.adTime), toJson(d.eventLog)};
@@ -437,6 +442,7 @@ TEST(GameDataRanges, SavedFieldsOutsideTheirRangeTakeTheirDefault) {
         kv->write(GameData::GAME, kDefaultGame);
         GameData d{kv, [] { return std::string("240315"); }, [] { return std::string(kNow); }};
         Log::startCapture();
+        const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
         ASSERT_TRUE(d.init());
         Log::stopCapture();
         EXPECT_EQ(d.takeSetAsideNotice(), c.setAside);

@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "data/tables/loby_info.hpp"
 #include "support/fake_ads.hpp"
+#include "support/on_scope_exit.hpp"
 #include "table/betting_rules.hpp"
 #include "table/table_objects.hpp"
 #include "table/ui_betting.hpp"
@@ -349,6 +350,7 @@ TEST(TableSaves, ASaveTheStoreRefusesIsLoggedAsRefused) {
         ~Restore() { StoreUtility::setDeviceStore(std::make_shared<MemoryKeyValueStore>()); }
     } restore;
     Log::startCapture();
+    const testing::OnScopeExit stopCapture([] { Log::stopCapture(); });  // also after a failed ASSERT
     ASSERT_TRUE(visit.play());
     Log::stopCapture();
     const auto lines = visit.lines();
