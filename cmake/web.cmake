@@ -136,11 +136,12 @@ function(velmora_web_page target)
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS_createPath','FS_createDataFile','addRunDependency','removeRunDependency']"
     "SHELL:-l idbfs.js"
     "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--js-library ${web}/gl_fixes.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets/source"
     "SHELL:--exclude-file */assets/site/*"
     "SHELL:--preload-file ${packs}/boot@/assets/generated"
     ${boot_fonts})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${packs}/sizes.txt ${font_outputs})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/gl_fixes.js ${packs}/sizes.txt ${font_outputs})
   add_custom_command(OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${site}/index.html
     DEPENDS ${web}/index.html VERBATIM)

@@ -35,6 +35,7 @@ export async function launchBrowser(profile) {
 }
 
 export const pageErrors = [];
+export const consoleErrors = [];  // errors in the console, and WebGL's complaints (logged as warnings)
 export async function openPage(browser, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -43,6 +44,8 @@ export async function openPage(browser, viewport) {
     // Missing pictures (a 404) are the game's to handle: it shows none; only other errors are printed.
     if ((m.type() === 'error' && !/^Failed to load resource/.test(m.text())) || /velmora: /.test(m.text()))
       console.log('  page:', m.text().slice(0, 400));
+    if ((m.type() === 'error' && !/^Failed to load resource/.test(m.text())) || /WebGL|GL_INVALID/.test(m.text()))
+      consoleErrors.push(m.text().slice(0, 200));
   });
   return page;
 }

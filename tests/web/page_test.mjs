@@ -10,9 +10,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  check, click, enterRoom, launchBrowser, openPage as openPageIn, pageErrors, pointOf, saved, scene, sleep, summary,
+  check, click, consoleErrors, enterRoom, launchBrowser, openPage as openPageIn, pageErrors, pointOf, saved, scene, sleep, summary,
   throughIntro, waitForScene,
 } from './page_helpers.mjs';
+import { gameProcessMemory, measurePhone } from './phone_timing.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -126,6 +127,7 @@ try {
     await sleep(150);
   }
   check('a hand is played to its result by clicks', handDone && clicks > 0, `${clicks} betting clicks`);
+  measurements.memoryAtTable = gameProcessMemory(browser.process().pid);
   const frames = await page.evaluate((t) => window.velmora.metrics.frames.filter((f) => f[0] >= t), tableAt);
   const deal = frames.filter((f) => f[0] < tableAt + 6000);
   measurements.dealFrameCpuMs = stats(deal.map((f) => f[1]));
@@ -156,6 +158,7 @@ try {
   measurements.wasmHeapBytes = await page.evaluate(() => Module.HEAPU8.length);
   measurements.jsHeapUsedBytes = memory.JSHeapUsedSize;
   measurements.tabRssBytes = rendererRss(browser.process().pid);
+  measurements.memoryInLobby = gameProcessMemory(browser.process().pid);
   // Let the last save reach IndexedDB: the copy after each save runs in the background.
   const n = await persistedCount(page);
   await page.evaluate(() => Module.velmoraPersist());
@@ -281,6 +284,15 @@ try {
   await sideways.close();
 
   check('no script errors on the page', pageErrors.length === 0, pageErrors.join(' | '));
+  check('no errors in the console (WebGL\'s included)', consoleErrors.length === 0, consoleErrors.join(' | '));
+
+  // --- a mid-range phone: cold and warm visits and a deal's frames, measured only ----------------
+  measurements.phone = await measurePhone(browser, url, { throughIntro, enterRoom });
+  console.log(`phone: first answered touch ${measurements.phone.cold.firstTouchMs} ms cold ` +
+    `(${measurements.phone.cold.bytesBeforeFirstTouch} bytes downloaded before it), ` +
+    `${measurements.phone.warm.firstTouchMs} ms warm (${measurements.phone.warm.bytesBeforeFirstTouch} bytes); ` +
+    `p95 gap between frames during a deal ${measurements.phone.dealFrameGapP95Ms} ms ` +
+    '(CPU 4x slower, 9 Mbit/s, 150 ms round trip; targets 4 s, 1.5 s, 33 ms)');
 } catch (e) {
   check('the visit runs to its end', false, e.stack || String(e));
 } finally {
