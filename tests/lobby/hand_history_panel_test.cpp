@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/temp_folder.hpp"
 #include "history/hand_text.hpp"
 #include "lobby_fixture.hpp"
 #include "shop/hand_history_panel.hpp"
@@ -44,16 +45,10 @@ std::string wonHand() {
 }
 
 struct HistoryFolder {
-    fs::path dir = fs::temp_directory_path() / ("velmora_history_panel_" + std::to_string(::getpid()));
-    HistoryFolder() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        PopupHandHistory::setFolder(dir);
-    }
-    ~HistoryFolder() {
-        PopupHandHistory::setFolder({});
-        fs::remove_all(dir);
-    }
+    testing::TempFolder folder;
+    const fs::path& dir = folder.path();
+    HistoryFolder() { PopupHandHistory::setFolder(dir); }
+    ~HistoryFolder() { PopupHandHistory::setFolder({}); }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
     }

@@ -13,6 +13,7 @@
 #include "ads/ads.hpp"
 #include "core/card_text.hpp"
 #include "data/tables/loby_info.hpp"
+#include "data/temp_folder.hpp"
 #include "history/hand_record.hpp"
 #include "history/hand_replay.hpp"
 #include "shop/hand_history_panel.hpp"
@@ -62,7 +63,8 @@ const LoggedHands& loggedHands() {
 struct ReplayScene {
     TableVisit visit{Visit{}};
     std::shared_ptr<MemoryKeyValueStore> store = std::make_shared<MemoryKeyValueStore>();
-    fs::path history = fs::temp_directory_path() / ("velmora_replay_scene_" + std::to_string(::getpid()));
+    testing::TempFolder folder;
+    fs::path history = folder.path() / "history";
     int writesBefore = 0;
     std::uintmax_t historyBefore = 0;
     std::map<std::string, std::string, std::less<>> savedBefore;
