@@ -49,8 +49,10 @@ void PopupRecommend::onEnable() {
 
 void PopupRecommend::share() {
     const std::string link = shareLink(ServerClient::publicBase(), GameInfo::userId);
-    engine().platform().shareText(tr("recommend_link_text"), link);
+    const bool sheet = engine().platform().shareText(tr("recommend_link_text"), link);
     if (Node* box = find("SharePanel")) {
+        // The box says that the link was copied only where it was; after the share sheet it names it.
+        services_panel::setText(*box, "share_title", tr(sheet ? "ui_share_link" : "ui_share_copied"));
         services_panel::setText(*box, "link", link);
         box->setActive(true);
     }

@@ -610,12 +610,28 @@ TEST_F(LobbyTest, TheShareButtonCopiesTheInvitationLinkAndShowsIt) {
     ASSERT_EQ(w.platform().shared.size(), 1u);
     EXPECT_EQ(w.platform().shared[0], tr("recommend_link_text") + "\n" + link);
     EXPECT_EQ(text(UI_LOBY::POPUP_RECOMMEND, "link")->text(), link);
+    EXPECT_EQ(text(UI_LOBY::POPUP_RECOMMEND, "share_title")->text(), tr("ui_share_copied"));
+    EXPECT_EQ(w.platform().clipboardText, link);
     ASSERT_EQ(w->touch("bt_share_close"), TouchResult::Clicked);
     w->runFrames(1);
     EXPECT_FALSE(shown(w.engine(), "copy_note"));
     ASSERT_EQ(w->touch("bt_copy"), TouchResult::Clicked);
     EXPECT_EQ(w.platform().clipboardText, "0123456789abcdef");
     EXPECT_TRUE(shown(w.engine(), "copy_note"));  // the sign that it copied
+}
+
+// Where a share sheet took the link, nothing was copied and the box must not say it was.
+TEST_F(LobbyTest, AfterTheShareSheetTheBoxNamesTheLinkWithoutSayingItCopied) {
+    signedIn();
+    w.platform().shareSheet = true;
+    w.http().script("recommend_reward.php", FakeHttp::json(envelope("201")));
+    enterLobby();
+    ASSERT_EQ(w->touch("Loby/Recommend"), TouchResult::Clicked);
+    w->runFrames(3);
+    ASSERT_EQ(w->touch("bt_share"), TouchResult::Clicked);
+    w->runFrames(1);
+    ASSERT_EQ(w.platform().shared.size(), 1u);
+    EXPECT_EQ(text(UI_LOBY::POPUP_RECOMMEND, "share_title")->text(), tr("ui_share_link"));
 }
 
 TEST(ReferralPanel, NamesItsServerAndItsOwnIdInThePlayersLanguage) {

@@ -91,15 +91,16 @@ bool DesktopPlatform::openUrl(const std::string& url) {
     return true;
 }
 
-void DesktopPlatform::shareText(const std::string& subject, const std::string& text) {
+bool DesktopPlatform::shareText(const std::string& subject, const std::string& text) {
     memoryClipboard_ = text;
     // In a browser with a share sheet (a phone's), the sheet; elsewhere the clipboard.
     if (launch_ && web::shareText(subject, text)) {
         logInfo("share '{}': handed to the browser's share sheet: {}", subject, text);
-        return;
+        return true;
     }
     setClipboard(text);
     logInfo("share '{}': copied to the clipboard: {}", subject, text);
+    return false;
 }
 
 void DesktopPlatform::setClipboard(const std::string& text) {
@@ -174,8 +175,10 @@ bool FakePlatform::openUrl(const std::string& url) {
     opened.push_back(url);
     return true;
 }
-void FakePlatform::shareText(const std::string& subject, const std::string& text) {
+bool FakePlatform::shareText(const std::string& subject, const std::string& text) {
     shared.push_back(subject + "\n" + text);
+    if (!shareSheet) clipboardText = text;
+    return shareSheet;
 }
 void FakePlatform::quit() {
     ++quitCalls;

@@ -16,8 +16,9 @@ public:
     virtual ~Platform() = default;
     // Opens a web page or store page outside the game. Only http and https links are opened.
     virtual bool openUrl(const std::string& url) = 0;
-    // Offers a text to other apps (the desktop copies it to the clipboard).
-    virtual void shareText(const std::string& subject, const std::string& text) = 0;
+    // Offers a text to other apps: true when the system's share sheet took it, false when it was
+    // copied to the clipboard instead (the desktop, a browser without a share sheet).
+    virtual bool shareText(const std::string& subject, const std::string& text) = 0;
     virtual void setClipboard(const std::string& text) = 0;
     virtual std::string clipboard() = 0;
     virtual std::string deviceModel() = 0;
@@ -46,7 +47,7 @@ public:
     // With launchLinks false (headless) links are logged, not opened.
     DesktopPlatform(bool launchLinks, std::string deepLink, std::string languageOverride);
     bool openUrl(const std::string& url) override;
-    void shareText(const std::string& subject, const std::string& text) override;
+    bool shareText(const std::string& subject, const std::string& text) override;
     void setClipboard(const std::string& text) override;
     std::string clipboard() override;
     std::string deviceModel() override;
@@ -68,7 +69,7 @@ private:
 class FakePlatform : public Platform {
 public:
     bool openUrl(const std::string& url) override;
-    void shareText(const std::string& subject, const std::string& text) override;
+    bool shareText(const std::string& subject, const std::string& text) override;
     void setClipboard(const std::string& text) override { clipboardText = text; }
     std::string clipboard() override { return clipboardText; }
     std::string deviceModel() override { return model; }
@@ -79,6 +80,7 @@ public:
     void quit() override;
 
     std::vector<std::string> opened, shared;
+    bool shareSheet = false;  // a share sheet takes what is shared (else it goes to the clipboard)
     std::string clipboardText, model = "Test Device", language = "ko", adId = "00000000-0000-0000-0000-000000000000",
                                link;
     bool screenKeptOn = false;
