@@ -479,6 +479,7 @@ void Engine::setTextInput(bool on) {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+    web::textInput(on);  // a phone's keyboard comes with an editable element of the page
 }
 
 // --- events ---------------------------------------------------------------------------------------------

@@ -180,6 +180,8 @@ public:
     // The window's close button.
     void pressClose() { input_.closeKey(); }
     void typeText(std::string_view utf8) { input_.textTyped(utf8); }
+    // The backspace key (the text field being edited loses its last character).
+    void pressBackspace() { input_.backspaceKey(); }
     // A key by name, as from the keyboard (Input::keyPress).
     bool pressKey(std::string_view name) { return input_.keyPress(name); }
     Vec2 screenToWorld(Vec2 screen);

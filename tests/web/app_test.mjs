@@ -3,7 +3,7 @@
 // at the moment a save is reported stored keeps that save, and every control the player touches at
 // phone size is large enough for a finger. Screenshots go to OUT_DIR.
 //
-//   node app_test.mjs URL OUT_DIR [SECTION...]     sections: turn tabs kill touch (all when none given)
+//   node app_test.mjs URL OUT_DIR [SECTION...]     sections: turn tabs typing quit kill (all when none given)
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -146,6 +146,61 @@ try {
     const back = await saved(first, 'GAME');
     check('taking the game back brings the other tab\'s money', back && mine && back.gameMoney === mine.gameMoney,
       `${mine && mine.gameMoney} / ${back && back.gameMoney}`);
+    await browser.close();
+  }
+
+  // --- a phone's keyboard: the referral's identifier field gives an editable element the focus ------------
+  if (wanted('typing')) {
+    const browser = await launchBrowser();
+    const page = await openPage(browser, phone);
+    await page.goto(url, { waitUntil: 'load' });
+    await throughIntro(page, true);
+    await sleep(500);
+    for (let i = 0; i < 4 && await touchFirst(page, lobbyArrivals, true); i++) await sleep(400);
+    await touch(page, 'Loby/Recommend', true);
+    await page.waitForFunction(() => { const p = window.velmora.pointOf('bt_id_enter'); return p && p.enabled && p.reachable; },
+      { timeout: 15000, polling: 100 });
+    await touch(page, 'bt_id_enter', true);
+    await page.waitForFunction(() => { const p = window.velmora.pointOf('RecommendIdInput/InputField');
+      return p && p.reachable; }, { timeout: 10000, polling: 100 });
+    check('before the field is touched no editable element has the focus',
+      (await page.evaluate(() => document.activeElement && document.activeElement.id)) !== 'typing');
+    await touch(page, 'RecommendIdInput/InputField', true);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing',
+      { timeout: 5000, polling: 50 }).catch(() => {});
+    const focused = await page.evaluate(() => ({ id: document.activeElement && document.activeElement.id,
+      editable: document.activeElement && document.activeElement.matches('input, textarea, [contenteditable]') }));
+    check('touching the identifier field gives an editable element the focus (the phone\'s keyboard opens)',
+      focused.id === 'typing' && focused.editable, JSON.stringify(focused));
+    await page.keyboard.type('feed42');
+    await page.keyboard.press('Backspace');
+    await sleep(300);
+    const typed = await page.evaluate(() => window.velmora.textOf('RecommendIdInput/InputField'));
+    check('what is typed there reaches the field once, and backspace takes one character', typed === 'feed4', typed);
+    await shot(page, 'referral_typing');
+    await browser.close();
+  }
+
+  // --- where the game quits, the page offers to start again --------------------------------------------
+  if (wanted('quit')) {
+    const browser = await launchBrowser();
+    const page = await openPage(browser, phone);
+    await page.goto(url, { waitUntil: 'load' });
+    await throughIntro(page, true);
+    await sleep(500);
+    for (let i = 0; i < 4 && await touchFirst(page, lobbyArrivals, true); i++) await sleep(400);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.velmora.pointOf('PopupExit/bt_ok'), { timeout: 10000, polling: 100 });
+    await touch(page, 'PopupExit/bt_ok', true);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('message')).display === 'flex',
+      { timeout: 10000, polling: 100 }).catch(() => {});
+    const ended = await page.evaluate(() => ({ text: document.getElementById('messageText').textContent,
+      button: document.getElementById('messageButton').textContent }));
+    check('after the exit question the page offers to start again', ended.button === 'Play again', JSON.stringify(ended));
+    await shot(page, 'quit_start_again');
+    await page.tap('#messageButton');
+    await waitForScene(page, 'IntroScene');
+    check('its button starts the game again', true);
     await browser.close();
   }
 

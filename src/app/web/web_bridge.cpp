@@ -68,12 +68,14 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_saved(const char* key) {
     return g_answer.c_str();
 }
 
-// The text shown by the first shown object of that name with a text, or "".
+// The text shown by the first shown object of that name with a text (a text field's typed text), or "".
 EMSCRIPTEN_KEEPALIVE const char* velmora_text_of(const char* name) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent())
         if (velmora::Node* n = e->find(name); n && n->activeInHierarchy()) {
-            if (auto* t = n->getComponentInChildren<velmora::UIText>(false))
+            if (auto* f = n->getComponent<velmora::InputField>())
+                g_answer = f->text();  // what is typed, not its placeholder
+            else if (auto* t = n->getComponentInChildren<velmora::UIText>(false))
                 g_answer = t->text();
             else if (auto* m = n->getComponentInChildren<velmora::TextMesh>(false))
                 g_answer = m->text();
@@ -203,6 +205,20 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_touch_areas(const char*) {
         first = false;
     }
     g_answer += "]";
+    return g_answer.c_str();
+}
+
+// Text typed into the page's editable element (a phone's keyboard): "\b" is the backspace key, anything
+// else the typed text.
+EMSCRIPTEN_KEEPALIVE const char* velmora_typed(const char* text) {
+    g_answer.clear();
+    if (auto* e = velmora::Engine::tryCurrent()) {
+        if (std::string_view(text) == "\b")
+            e->pressBackspace();
+        else
+            e->typeText(text);
+        e->requestFrame();
+    }
     return g_answer.c_str();
 }
 

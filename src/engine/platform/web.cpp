@@ -22,6 +22,10 @@ void persistSaves() {
     EM_ASM({ if (Module.velmoraPersist) Module.velmoraPersist(); });
 }
 
+void textInput(bool on) {
+    EM_ASM({ if (Module.velmoraTextInput) Module.velmoraTextInput($0 != 0); }, on ? 1 : 0);
+}
+
 bool savesStored() {
     return EM_ASM_INT({ return !Module.velmoraSavesStored || Module.velmoraSavesStored() ? 1 : 0; }) != 0;
 }
@@ -75,6 +79,7 @@ void sceneLoaded(const std::string&) {}
 void frameDrawn(double) {}
 void persistSaves() {}
 bool savesStored() { return true; }
+void textInput(bool) {}
 bool openLink(const std::string&) { return false; }
 bool shareText(const std::string&, const std::string&) { return false; }
 void copyText(const std::string&) {}

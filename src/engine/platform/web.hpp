@@ -19,6 +19,9 @@ void persistSaves();
 // True once every save so far is in the browser's storage (or its copy failed, which the page logs);
 // a win is shown only then, so a page closed while it is shown keeps it. Always true outside the browser.
 bool savesStored();
+// A text field starts or stops taking typed text: the page focuses an editable element of its own, so
+// a phone shows its keyboard, and hands what is typed there to the game.
+void textInput(bool on);
 // Opens a link in a new tab; false when the browser refused (a pop-up blocker).
 bool openLink(const std::string& url);
 // Hands a text to the browser's share sheet (the Web Share API) where there is one: true when it was
