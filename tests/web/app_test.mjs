@@ -1,9 +1,10 @@
 // The browser game as an app on a phone: it follows the window when it is resized or the phone
-// turned, one tab at a time owns the saved game (a second one takes it over cleanly), a browser killed
-// at the moment a save is reported stored keeps that save, and every control the player touches at
-// phone size is large enough for a finger. Screenshots go to OUT_DIR.
+// turned, one tab at a time owns the saved game (a second one takes it over cleanly), a text field
+// opens a phone's keyboard, a game that quits can be started again, a browser killed at the moment a
+// save is reported stored keeps that save; the sizes of the controls the player touches at phone size
+// are measured. Screenshots go to OUT_DIR.
 //
-//   node app_test.mjs URL OUT_DIR [SECTION...]     sections: turn tabs typing quit kill (all when none given)
+//   node app_test.mjs URL OUT_DIR [SECTION...]     sections: turn tabs typing quit touch kill (all when none given)
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -175,8 +176,8 @@ try {
     await page.keyboard.type('feed42');
     await page.keyboard.press('Backspace');
     await sleep(300);
-    const typed = await page.evaluate(() => window.velmora.textOf('RecommendIdInput/InputField'));
-    check('what is typed there reaches the field once, and backspace takes one character', typed === 'feed4', typed);
+    const typed = await page.evaluate(() => window.velmora.textOf('RecommendIdInput'));
+    check('what is typed there reaches the field once, and backspace takes one character', typed === 'feed4', `'${typed}'`);
     await shot(page, 'referral_typing');
     await browser.close();
   }
@@ -201,6 +202,52 @@ try {
     await page.tap('#messageButton');
     await waitForScene(page, 'IntroScene');
     check('its button starts the game again', true);
+    await browser.close();
+  }
+
+  // --- the size of what the player touches at phone size -------------------------------------------------
+  // Every control reachable on the intro, the lobby, its panels and the table, measured from the game's
+  // own objects: the area that takes a control's touches, in CSS pixels. Printed as a measurement: the
+  // controls under 44 x 44 are listed.
+  if (wanted('touch')) {
+    const browser = await launchBrowser();
+    const page = await openPage(browser, phone);
+    const sizes = new Map();
+    const measure = async (where) => {
+      for (const a of await touchAreas(page)) {
+        const key = `${where}: ${a.name}`;
+        const had = sizes.get(key);
+        sizes.set(key, { w: Math.min(a.w, had ? had.w : 1e9), h: Math.min(a.h, had ? had.h : 1e9) });
+      }
+    };
+    await page.goto(url, { waitUntil: 'load' });
+    await waitForScene(page, 'IntroScene');
+    await sleep(800);
+    await measure('intro');
+    await throughIntro(page, true);
+    await sleep(500);
+    for (let i = 0; i < 4; i++) { await measure('lobby'); if (!await touchFirst(page, lobbyArrivals, true)) break; await sleep(400); }
+    await measure('lobby');
+    for (const panel of ['Loby/Recommend', 'Loby/Option', 'Loby/MyCoffer', 'Loby/Store', 'Loby/FreeCharge']) {
+      if (!await touchFirst(page, [panel], true)) continue;
+      await sleep(1200);
+      await measure(panel.replace('Loby/', ''));
+      // Back to the lobby by the panel's close button (or the back key; a quit question is cancelled).
+      for (let i = 0; i < 4 && await touchFirst(page, ['PopupExit/bt_cancel', 'exit_bt', 'bt_exit', 'bt_cancel'], true); i++)
+        await sleep(600);
+    }
+    await enterRoom(page, 'Room0', true).catch(async (e) => { await shot(page, 'touch_stuck'); throw e; });
+    const until = Date.now() + 60000;
+    while (Date.now() < until && !(await pointOf(page, 'Next'))) {
+      await measure('table');
+      await touchFirst(page, ['bt_call', 'bt_check', 'bt_die'], true);
+      await sleep(300);
+    }
+    const small = [...sizes].filter(([, v]) => v.w < 44 || v.h < 44)
+      .map(([k, v]) => `${k} ${v.w.toFixed(0)}x${v.h.toFixed(0)}`);
+    console.log(`touch areas at 844x390: ${sizes.size} measured, ${small.length} under 44x44 CSS px`);
+    for (const line of small) console.log('  ' + line);
+    check('the touch areas were measured', sizes.size > 0, `${sizes.size} controls`);
     await browser.close();
   }
 
@@ -232,7 +279,8 @@ try {
       const kill = async () => {
         if (killedAt !== null) return;
         killedAt = (await saved(page, 'GAME')).gameMoney;
-        browser.process().kill('SIGKILL');
+        // The whole browser at once: its own process and its helpers (a process group of their own).
+        try { process.kill(-browser.process().pid, 'SIGKILL'); } catch { browser.process().kill('SIGKILL'); }
       };
       if (kind === 'bet') {
         // The first bet of the player's: armed just before the touch, killed when its save is stored.

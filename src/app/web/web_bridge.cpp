@@ -49,13 +49,14 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_point_of(const char* name) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent())
         if (auto p = e->screenPointOf(name)) {
-            bool enabled = true, reachable = true;
-            if (velmora::Node* n = e->find(name)) {
+            bool enabled = true;
+            if (velmora::Node* n = e->find(name))
                 if (auto* b = n->getComponent<velmora::Button>()) enabled = b->interactable();
-                // What a touch there reaches: this object's control, or something on top of it.
-                if (velmora::Selectable* own = controlOf(n))
-                    reachable = controlOf(e->hitTest(e->screenToWorld(*p)).node) == own;
-            }
+            // What a touch there reaches: an object of that name (or inside one), or something on top.
+            const std::string_view last = std::string_view(name).substr(std::string_view(name).rfind('/') + 1);
+            bool reachable = false;
+            for (velmora::Node* at = e->hitTest(e->screenToWorld(*p)).node; at && !reachable; at = at->parent())
+                reachable = at->name() == last;
             g_answer = fmt::format(R"({{"x":{:.1f},"y":{:.1f},"enabled":{},"reachable":{}}})", p->x, p->y, enabled,
                                    reachable);
         }
@@ -68,12 +69,13 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_saved(const char* key) {
     return g_answer.c_str();
 }
 
-// The text shown by the first shown object of that name with a text (a text field's typed text), or "".
+// The text shown by the first shown object of that name with a text, or ""; for an object with a text
+// field, what is typed there (not its placeholder).
 EMSCRIPTEN_KEEPALIVE const char* velmora_text_of(const char* name) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent())
         if (velmora::Node* n = e->find(name); n && n->activeInHierarchy()) {
-            if (auto* f = n->getComponent<velmora::InputField>())
+            if (auto* f = n->getComponentInChildren<velmora::InputField>(false))
                 g_answer = f->text();  // what is typed, not its placeholder
             else if (auto* t = n->getComponentInChildren<velmora::UIText>(false))
                 g_answer = t->text();
