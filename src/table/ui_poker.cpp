@@ -126,6 +126,12 @@ void UI_Poker::visibleResultUI(int winner, const Money& money) {
     const bool negative = money.sign() < 0;
     const std::string sign = negative ? "-" : "+";
     const Money shown = negative ? -money : money;
+    // A winner whose share only gave back what it put in gained nothing: it reads "Even", not "+0".
+    auto show = [&](Node& owner, TextBase* t) -> TweenHandle {
+        if (money.sign() != 0) return countMoneyText(owner, t, Money(0), shown, 1.0, sign);
+        if (t) t->setText(tr("history_even"));
+        return {};
+    };
     if (resultMoneyObj) resultMoneyObj->setActive(true);
     Engine& e = engine();
     if (Node* copy = e.instantiate("Prefabs/WinnerMoney", node())) {
@@ -136,9 +142,11 @@ void UI_Poker::visibleResultUI(int winner, const Money& money) {
         winnObj.push_back(copy);
         TextBase* t = textOf(copy->find("Money"));
         if (!t) t = textOf(copy);
-        countMoneyText(*copy, t, Money(0), shown, 1.0, sign);
+        show(*copy, t);
     }
-    if (resultMoneyObj) countMoneyText(*resultMoneyObj, resultMoneyText, Money(0), shown, 1.0, sign);
+    // The amount over the pot is the latest winner's: an earlier winner's count stops there.
+    resultCount_.kill();
+    if (resultMoneyObj) resultCount_ = show(*resultMoneyObj, resultMoneyText);
 }
 
 void UI_Poker::visibleWinnerJokBo(int winner, const std::string& text) {

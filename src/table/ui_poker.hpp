@@ -10,6 +10,7 @@
 
 #include "core/money.hpp"
 #include "engine/graphics.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui.hpp"
 #include "shop/item_store.hpp"
 
@@ -51,7 +52,8 @@ public:
     void updateJokBo(int who, const std::string& text);
     void visibleJokBo(int who, bool value);
     void visibleAllIn(int who, bool value);
-    // Counts the winner's amount up at its seat and in the centre, as "+" and the money text.
+    // Counts the winner's amount up at its seat and in the centre, as "+" and the money text ("-" for
+    // a split that gave back less than the seat put in, "Even" for one that gave back just that).
     void visibleResultUI(int winner, const Money& money);
     void visibleWinnerJokBo(int winner, const std::string& text);
     void visibleNextBT(bool visible);
@@ -63,6 +65,8 @@ public:
 
 private:
     void send(std::string_view kind, int index);
+
+    TweenHandle resultCount_;  // the count of the amount over the pot
 };
 
 }  // namespace velmora

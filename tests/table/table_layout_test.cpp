@@ -51,7 +51,9 @@ const char* const kPieces[] = {"JokBo",  "AllIn",     "Bet",       "CallMoney", 
                                "GameExit", "MyItem",    "Next",      "HidenChange", "Hurry", "OutName", "BossIcon",
                                "bt_die",   "bt_call",   "bt_bbing",  "bt_quarter", "bt_half", "bt_allin",
                                // the item offers (a pop-up that lies on the table beside the player)
-                               "MyCardChange", "MyCardChoiceBT", "Choice6thUI"};
+                               "MyCardChange", "MyCardChoiceBT", "Choice6thUI",
+                               // the coach's line after a hand the player played
+                               "CoachLine"};
 // Drawn over the table on purpose, or not read: pop-ups and the banner, the background, the card
 // places, the chips.
 const char* const kIgnored[] = {"Popups", "Background", "CardPlace", "TotalCoin", "Coin"};

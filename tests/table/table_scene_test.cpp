@@ -361,6 +361,33 @@ TEST_F(ByHand, RoomNameStakesAndItemCount) {
     EXPECT_EQ(p->myItem->text(), std::to_string(GameData::Instance().game.myItem) + "개");
 }
 
+// A tie between seats that alone put money in splits the pot back into what each put in: such a
+// winner gained nothing, and reads "Even" rather than "+0". The amount over the pot is the latest
+// winner's, even while an earlier winner's amount is still counting up.
+TEST_F(ByHand, AWinnerThatGainedNothingReadsEvenAtItsSeatAndOverThePot) {
+    open(1);
+    e().runFrames(1);
+    UI_Poker* p = gm->ui_Poker;
+    ASSERT_NE(p, nullptr);
+    auto seatText = [&](int seat) {
+        Node* n = p->node().find("WinnerMoney" + std::to_string(seat));
+        return n ? textOf(n->find("Money"))->text() : std::string("(none)");
+    };
+    struct Case {
+        int seat;
+        long long gain;
+        std::string shown;
+    };
+    const Case cases[] = {{2, 1500, "+" + WhaTooUtility::getMoneyTextBase(Money(1500))},
+                          {4, -10, "-" + WhaTooUtility::getMoneyTextBase(Money(10))},
+                          {0, 0, tr("history_even")}};
+    for (const Case& c : cases) p->visibleResultUI(c.seat, Money(c.gain));
+    e().runFor(1.5);  // every count has ended
+    for (const Case& c : cases) EXPECT_EQ(seatText(c.seat), c.shown) << "seat " << c.seat;
+    EXPECT_EQ(p->resultMoneyText->text(), tr("history_even"));
+    EXPECT_EQ(tr("history_even"), "본전");
+}
+
 TEST_F(ByHand, CardTouchesCountOnlyInASelectionMode) {
     open(0);
     ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
