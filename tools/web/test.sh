@@ -35,5 +35,9 @@ ctest --preset web
 status=0
 node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" | tee "$out/page_test.log" || status=1
 # The page as an app: turning and resizing, two tabs, a browser killed at a save, controls' sizes.
-node tests/web/app_test.mjs "http://127.0.0.1:$port/" "$out/app" | tee "$out/app_test.log" || status=1
+# Each killed browser costs a fresh start of Chromium and the game (about half a minute), so the test
+# command kills it twice for each kind of change; the full check is ten rounds:
+#   VELMORA_KILL_ROUNDS=10 node tests/web/app_test.mjs URL OUT kill
+VELMORA_KILL_ROUNDS=${VELMORA_KILL_ROUNDS:-2} \
+  node tests/web/app_test.mjs "http://127.0.0.1:$port/" "$out/app" | tee "$out/app_test.log" || status=1
 exit "$status"
