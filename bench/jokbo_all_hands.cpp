@@ -74,14 +74,16 @@ int main(int argc, char** argv) {
                                 bool ok = key == listKey;
                                 if (ok && hands % stride == 0) {
                                     ++referenced;
-                                    const reference::Reference ref =
-                                        reference::referenceCheck(std::vector<Card>(h.begin(), h.end()));
+                                    const reference::Reference ref = reference::referenceCheck(
+                                        std::vector<Card>(h.begin(), h.end()));
                                     ok = ref.type == value.jokBo && reference::referenceKey(ref) == key;
-                                    for (std::size_t k = 0; k < 7 && ok; ++k) ok = ref.cards[k] == value.jokBoCardList[k];
+                                    for (std::size_t k = 0; k < 7 && ok; ++k)
+                                        ok = ref.cards[k] == value.jokBoCardList[k];
                                 }
                                 if (!ok) {
                                     std::printf("disagreement at hand %llu: %s (key %06x, list key %06x)\n",
-                                                static_cast<unsigned long long>(hands), show(cards).c_str(), key, listKey);
+                                                static_cast<unsigned long long>(hands), show(cards).c_str(), key,
+                                                listKey);
                                     return 1;
                                 }
                             }

@@ -15,8 +15,8 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
 
 // Stops the run with a message: libFuzzer keeps the input that broke the promise.
 [[noreturn]] inline void broken(const char* promise, std::string_view detail = {}) {
-    std::fprintf(stderr, "broken promise: %s %.*s\n", promise, static_cast<int>(detail.size() > 300 ? 300 : detail.size()),
-                 detail.data());
+    std::fprintf(stderr, "broken promise: %s %.*s\n", promise,
+                 static_cast<int>(detail.size() > 300 ? 300 : detail.size()), detail.data());
     std::abort();
 }
 

@@ -1,7 +1,7 @@
 // The saved-record loader. The input is up to one stored text per saved record, in the order of
-// GameData::recordKeys() (SET_UP, GAME, AD_TIME, EVENT_LOG), separated by lines "====" (a missing part: the key is absent). After loading:
-// no stored text is lost (it is still under its key or kept aside byte for byte), the money and the
-// item count are amounts the game can use, and loading the repaired store again sets nothing aside.
+// GameData::recordKeys() (SET_UP, GAME, AD_TIME, EVENT_LOG), separated by lines "====" (a missing part: the key is
+// absent). After loading: no stored text is lost (it is still under its key or kept aside byte for byte), the money and
+// the item count are amounts the game can use, and loading the repaired store again sets nothing aside.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!usableMoney(d.game.gameMoney, false)) fuzz::broken("the money is a non-negative amount", d.game.gameMoney);
     if (d.game.myItem < 0) fuzz::broken("the item count is not negative");
-    if (!usableMoney(d.eventLog.eventLog1, true)) fuzz::broken("the coffer is empty or an amount", d.eventLog.eventLog1);
+    if (!usableMoney(d.eventLog.eventLog1, true))
+        fuzz::broken("the coffer is empty or an amount", d.eventLog.eventLog1);
 
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!stored[i]) continue;

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh test
+# The code keeps to .clang-format (tools/check_format.sh --fix formats what does not).
+bash tools/check_format.sh
 for preset in release asan; do
   # A new compiler warning fails the command.
   cmake --preset "$preset" -DVELMORA_WERROR=ON >/dev/null

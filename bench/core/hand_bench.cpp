@@ -31,8 +31,8 @@ void runHands(benchmark::State& state, int room, bool arrange) {
         actions += summary.actions;
         benchmark::DoNotOptimize(summary.pot);
     }
-    state.counters["actions_per_hand"] =
-        benchmark::Counter(static_cast<double>(actions), benchmark::Counter::kAvgIterations);
+    state.counters["actions_per_hand"] = benchmark::Counter(static_cast<double>(actions),
+                                                            benchmark::Counter::kAvgIterations);
 }
 
 void BM_HandDriver_Room5_AllAI(benchmark::State& state) { runHands(state, 5, true); }

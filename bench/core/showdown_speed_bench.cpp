@@ -27,8 +27,8 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kDeals = std::size_t{1} << 22;  // 4.2 million deals, 29 million hands, 84 MB
-constexpr std::size_t kDealBytes = 20;                 // 19 codes and one spare
-constexpr std::size_t kBatch = 64;                     // hands per batch of keys
+constexpr std::size_t kDealBytes = 20;                // 19 codes and one spare
+constexpr std::size_t kBatch = 64;                    // hands per batch of keys
 
 struct Deals {
     std::vector<std::uint8_t> codes;
@@ -121,7 +121,7 @@ void BM_SpeedKeyBatch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
     state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * kBatch),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     JokBo::useVectorKeys(true);
 }
 BENCHMARK(BM_SpeedKeyBatch)->Arg(1)->Arg(0);
@@ -177,7 +177,8 @@ struct SeatsOfADeal {
 
     SeatsOfADeal() {
         for (std::size_t s = 0; s < 7; ++s) {
-            lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1], &objects[2], &objects[3], &objects[4]};
+            lists[s] = {&objects[5 + 2 * s], &objects[6 + 2 * s], &objects[0], &objects[1],
+                        &objects[2],         &objects[3],         &objects[4]};
             seats[s] = &lists[s];
         }
     }
@@ -193,7 +194,7 @@ struct SeatsOfADeal {
 void perHand(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 7);
     state.counters["ns_per_hand"] = benchmark::Counter(static_cast<double>(state.iterations() * 7),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The seven hands of a deal as the showdown evaluates them, in one batch: the community cards are

@@ -57,13 +57,14 @@ std::string busyScene() {
     std::string nodes = R"({"name": "Main Camera", "Camera": {}})";
     for (int i = 0; i < 60; ++i)
         nodes += R"(, {"name": "card)" + std::to_string(i) + R"(", "pos": [)" + std::to_string(-9 + (i % 15) * 1.2) +
-                 ", " + std::to_string(-4 + (i / 15) * 2.0) +
-                 R"(], "layer": "Default", "order": )" + std::to_string(i) + R"(, "SpriteRenderer": {"sprite": "c_1"}})";
+                 ", " + std::to_string(-4 + (i / 15) * 2.0) + R"(], "layer": "Default", "order": )" +
+                 std::to_string(i) + R"(, "SpriteRenderer": {"sprite": "c_1"}})";
     nodes += R"(, {"name": "Canvas", "Canvas": {}, "children": [)";
     for (int i = 0; i < 30; ++i) {
         if (i) nodes += ",";
-        nodes += R"({"name": "text)" + std::to_string(i) + R"(", "pos": [)" + std::to_string(-800 + (i % 6) * 300) + ", " +
-                 std::to_string(-400 + (i / 6) * 180) + R"(], "Text": {"text": "<color=#FFD700>1억</color> 2345만냥", "size": 36}})";
+        nodes += R"({"name": "text)" + std::to_string(i) + R"(", "pos": [)" + std::to_string(-800 + (i % 6) * 300) +
+                 ", " + std::to_string(-400 + (i / 6) * 180) +
+                 R"(], "Text": {"text": "<color=#FFD700>1억</color> 2345만냥", "size": 36}})";
     }
     nodes += "]}";
     return R"({"nodes": [)" + nodes + "]}";

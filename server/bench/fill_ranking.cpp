@@ -13,8 +13,10 @@ int main(int argc, char** argv) {
     long players = 100000;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--db") db = argv[i + 1];
-        else if (a == "--players") players = std::stol(argv[i + 1]);
+        if (a == "--db")
+            db = argv[i + 1];
+        else if (a == "--players")
+            players = std::stol(argv[i + 1]);
     }
     if (db.empty() || players <= 0) {
         std::fprintf(stderr, "usage: velmora-server-fill --db PATH|postgresql://... --players N\n");
@@ -30,8 +32,8 @@ int main(int argc, char** argv) {
             auto lead = static_cast<long long>(std::pow(10.0, x - std::floor(x)) * 1000);
             std::string score = std::to_string(lead) + std::string(static_cast<std::size_t>(std::floor(x)) - 3, '0');
             std::string id = "bench-" + std::to_string(i);
-            batch.push_back({id, "Bench " + std::to_string(i), velmora::server::sha256Hex("bench-secret-" + std::to_string(i)),
-                             score});
+            batch.push_back({id, "Bench " + std::to_string(i),
+                             velmora::server::sha256Hex("bench-secret-" + std::to_string(i)), score});
         }
         storage->bulkLoad(batch, 1'800'000'000);
         std::printf("%llu ranked players\n", static_cast<unsigned long long>(storage->rankedCount()));

@@ -31,7 +31,8 @@ std::string worldFile() {
 
 struct World {
     std::unique_ptr<Storage> storage = openStorage(worldFile(), 1);
-    GameRules rules{*storage, [] {
+    GameRules rules{*storage,
+                    [] {
                         ServerConfig c = ServerConfig::builtIn();
                         c.computers.count = 20;
                         return c;

@@ -35,8 +35,8 @@ struct VersionInfo {
 };
 
 struct ReferralRules {
-    std::string newcomer_money = "500000000";   // paid to the newcomer in the registration reply
-    std::string inviter_money = "1000000000";   // left for the inviter, per newcomer
+    std::string newcomer_money = "500000000";  // paid to the newcomer in the registration reply
+    std::string inviter_money = "1000000000";  // left for the inviter, per newcomer
     int item = 0;
     int window_days = 7;  // registration allowed up to this long after the newcomer's first member report
 };

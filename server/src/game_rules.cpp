@@ -237,21 +237,19 @@ Reply GameRules::loadBackup(const Packet& p, const std::string& secretHash) {
     return make("300", "no backup");
 }
 
-void GameRules::seedComputerPlayers() {
-    storage_.seedComputerPlayers(computerPlayers(config_.computers));
-}
+void GameRules::seedComputerPlayers() { storage_.seedComputerPlayers(computerPlayers(config_.computers)); }
 
 // Names from two short lists, money spread evenly over the orders of magnitude between the lowest
 // and the highest configured money (as the rooms' stakes rise tenfold), so players of every room
 // find neighbours.
 std::vector<ComputerPlayer> GameRules::computerPlayers(const ComputerPlayers& rules) {
     using Big = boost::multiprecision::cpp_int;
-    static const char* first[] = {"Aria", "Bruno", "Chloe", "Dario", "Esme", "Felix", "Greta", "Hugo", "Iris",
-                                  "Jonas", "Kira", "Leo", "Mila", "Nico", "Olga", "Pavel", "Quinn", "Rosa",
-                                  "Sami", "Tess", "Ugo", "Vera", "Wren", "Yuki", "Zane", "민준", "서연",
-                                  "도윤", "하은", "지호", "수아", "예준", "지유", "현우", "채원"};
-    static const char* second[] = {"Ace", "King", "Queen", "River", "Flop", "Turn", "Chip", "Stack", "Bluff",
-                                   "Pot", "Deal", "Royal", "Lucky", "Star", "Tiger", "Moon"};
+    static const char* first[] = {"Aria",  "Bruno", "Chloe", "Dario", "Esme", "Felix", "Greta", "Hugo",  "Iris",
+                                  "Jonas", "Kira",  "Leo",   "Mila",  "Nico", "Olga",  "Pavel", "Quinn", "Rosa",
+                                  "Sami",  "Tess",  "Ugo",   "Vera",  "Wren", "Yuki",  "Zane",  "민준",  "서연",
+                                  "도윤",  "하은",  "지호",  "수아",  "예준", "지유",  "현우",  "채원"};
+    static const char* second[] = {"Ace",   "King", "Queen", "River", "Flop",  "Turn", "Chip",  "Stack",
+                                   "Bluff", "Pot",  "Deal",  "Royal", "Lucky", "Star", "Tiger", "Moon"};
     std::vector<ComputerPlayer> out;
     Big lo(rules.min_money), hi(rules.max_money);
     if (hi < lo) std::swap(lo, hi);
@@ -271,8 +269,10 @@ std::vector<ComputerPlayer> GameRules::computerPlayers(const ComputerPlayers& ru
         int exponent = static_cast<int>(std::floor(x));
         auto mantissa = static_cast<std::int64_t>(std::llround(std::pow(10.0, x - exponent) * 100000.0));
         std::string text = std::to_string(mantissa);
-        if (exponent >= 5) text += std::string(static_cast<std::size_t>(exponent - 5), '0');
-        else text = text.substr(0, static_cast<std::size_t>(exponent + 1));
+        if (exponent >= 5)
+            text += std::string(static_cast<std::size_t>(exponent - 5), '0');
+        else
+            text = text.substr(0, static_cast<std::size_t>(exponent + 1));
         Big v(text);
         if (v < lo) v = lo;
         if (v > hi) v = hi;

@@ -74,8 +74,8 @@ std::string utcStamp() {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -136,8 +136,7 @@ std::string normalBasePath(const std::string& basePath) {
     if (p.back() != '/') p += '/';
     for (char c : p) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '/')) {
-            throw std::runtime_error("the base path may hold only letters, digits, '-', '_', '.' and '/': " +
-                                     basePath);
+            throw std::runtime_error("the base path may hold only letters, digits, '-', '_', '.' and '/': " + basePath);
         }
     }
     if (p.find("//") != std::string::npos || p.find("/../") != std::string::npos) {
@@ -149,7 +148,7 @@ std::string normalBasePath(const std::string& basePath) {
 HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
     options_.basePath = normalBasePath(options_.basePath);
     if (!options_.clock) options_.clock = systemNow;
-    ServerConfig config = options_.config            ? *options_.config
+    ServerConfig config = options_.config               ? *options_.config
                           : options_.configPath.empty() ? ServerConfig::builtIn()
                                                         : ServerConfig::fromFile(options_.configPath);
     picturesDir_ = config.pictures_dir.empty() ? defaultPicturesDir() : config.pictures_dir;
@@ -236,9 +235,10 @@ void HttpServer::routes() {
     // errors included), so a client that has its answer finds it in the log and the metrics.
     s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         // A request refused before routing (an unreadable request line) has no start time.
-        double seconds = current.started == std::chrono::steady_clock::time_point{}
-                             ? 0.0
-                             : std::chrono::duration<double>(std::chrono::steady_clock::now() - current.started).count();
+        double seconds =
+            current.started == std::chrono::steady_clock::time_point{}
+                ? 0.0
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - current.started).count();
         std::string code = res.get_header_value("X-Result-Code");
         metrics_->countRequest(current.endpoint, res.status, code, seconds);
         // Path only: no query, no headers, so no secret can reach the log.
@@ -287,16 +287,16 @@ void HttpServer::routes() {
     for (const EndpointInfo& info : endpoints()) {
         Endpoint endpoint = info.endpoint;
         std::string_view name = info.name;
-        s.Post(base + std::string(info.path), [this, endpoint, name](const httplib::Request& req, httplib::Response& res) {
-            current.endpoint = name;
-            ParseResult parsed = parsePacket(endpoint, req.body);
-            Reply reply = parsed.packet
-                              ? rules_->handle(endpoint, *parsed.packet, secretHashOf(req),
-                                               Origin{originRoot(req, port_), options_.basePath})
-                              : errorReply(400, parsed.error);
-            res.set_header("X-Result-Code", reply.code);
-            sendEnvelope(res, reply);
-        });
+        s.Post(base + std::string(info.path),
+               [this, endpoint, name](const httplib::Request& req, httplib::Response& res) {
+                   current.endpoint = name;
+                   ParseResult parsed = parsePacket(endpoint, req.body);
+                   Reply reply = parsed.packet ? rules_->handle(endpoint, *parsed.packet, secretHashOf(req),
+                                                                Origin{originRoot(req, port_), options_.basePath})
+                                               : errorReply(400, parsed.error);
+                   res.set_header("X-Result-Code", reply.code);
+                   sendEnvelope(res, reply);
+               });
         s.Get(base + std::string(info.path), [name](const httplib::Request&, httplib::Response& res) {
             current.endpoint = name;
             res.status = 405;

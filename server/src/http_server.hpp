@@ -31,8 +31,8 @@ enum class LogFormat { Text, Json };
 LogFormat logFormatNamed(const std::string& name);
 
 struct ServerOptions {
-    std::string db;          // SQLite file path or postgresql://…
-    std::string configPath;  // empty = built-in configuration
+    std::string db;                      // SQLite file path or postgresql://…
+    std::string configPath;              // empty = built-in configuration
     std::optional<ServerConfig> config;  // used instead of configPath when set
     std::string basePath = "/api/";
     std::string staticDir;  // served at "/"; empty = none

@@ -22,7 +22,6 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-
 void replaceAll(std::string& text, std::string_view from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);

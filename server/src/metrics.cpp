@@ -29,10 +29,14 @@ std::string escapeLabel(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -55,7 +59,8 @@ std::string Metrics::render(const MetricGauges& gauges) const {
     std::string out;
     {
         std::lock_guard lock(mutex_);
-        family(out, "velmora_requests_total", "counter", "Requests answered, by endpoint, HTTP status and result code.");
+        family(out, "velmora_requests_total", "counter",
+               "Requests answered, by endpoint, HTTP status and result code.");
         for (const auto& [key, n] : requests_) {
             const auto& [endpoint, status, code] = key;
             out += "velmora_requests_total{endpoint=\"" + escapeLabel(endpoint) + "\",status=\"" +
@@ -71,7 +76,8 @@ std::string Metrics::render(const MetricGauges& gauges) const {
                 out += "velmora_request_duration_seconds_bucket{" + label + ",le=\"" + number(BUCKETS[i]) + "\"} " +
                        std::to_string(cumulative) + '\n';
             }
-            out += "velmora_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " + std::to_string(l.count) + '\n';
+            out += "velmora_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " + std::to_string(l.count) +
+                   '\n';
             out += "velmora_request_duration_seconds_sum{" + label + "} " + number(l.sum) + '\n';
             out += "velmora_request_duration_seconds_count{" + label + "} " + std::to_string(l.count) + '\n';
         }

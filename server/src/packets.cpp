@@ -65,7 +65,9 @@ const std::vector<EndpointInfo>& endpoints() {
     return all;
 }
 
-ParseResult parsePacket(Endpoint endpoint, std::string_view body) { return protocol::parsePacket(fieldsOf(endpoint), body); }
+ParseResult parsePacket(Endpoint endpoint, std::string_view body) {
+    return protocol::parsePacket(fieldsOf(endpoint), body);
+}
 
 BackupResult parseBackup(std::string_view saveData) {
     BackupResult out;
@@ -79,7 +81,8 @@ BackupResult parseBackup(std::string_view saveData) {
     auto item = doc.find("item");
     // The game's own rule for a purse read back from a backup: whatever is stored here, a restore
     // accepts.
-    if (money == doc.end() || !money->is_string() || !velmora::Money::parsePurse(money->get_ref<const std::string&>())) {
+    if (money == doc.end() || !money->is_string() ||
+        !velmora::Money::parsePurse(money->get_ref<const std::string&>())) {
         out.error = "game_money must be a non-negative decimal text of at most " +
                     std::to_string(velmora::Money::MAX_TEXT_LENGTH) + " digits";
         return out;

@@ -30,7 +30,8 @@ public:
             while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
             throw SqlError("cannot open the PostgreSQL database " + withoutPassword(url) + ": " + msg, false);
         }
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
 
     ~PostgresConnection() override { PQfinish(conn_); }
@@ -70,9 +71,7 @@ public:
         PQclear(res);
     }
 
-    void beginWrite(bool durable) override {
-        script(durable ? "BEGIN" : "BEGIN; SET LOCAL synchronous_commit TO OFF");
-    }
+    void beginWrite(bool durable) override { script(durable ? "BEGIN" : "BEGIN; SET LOCAL synchronous_commit TO OFF"); }
     // One snapshot for the whole read, so a rank and the counts it is made of agree.
     void beginRead() override { script("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
     void commit() override { script("COMMIT"); }

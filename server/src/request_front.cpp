@@ -31,11 +31,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto LINGER = std::chrono::seconds(2);   // reading past a refused request before closing
+constexpr auto LINGER = std::chrono::seconds(2);  // reading past a refused request before closing
 constexpr auto SWEEP_EVERY = std::chrono::milliseconds(100);
 constexpr std::size_t READ_CHUNK = 16 * 1024;
-constexpr std::size_t READS_PER_TURN = 8;          // then the next connection's turn
-constexpr std::size_t FD_RESERVE = 64;             // descriptors kept for files and databases
+constexpr std::size_t READS_PER_TURN = 8;  // then the next connection's turn
+constexpr std::size_t FD_RESERVE = 64;     // descriptors kept for files and databases
 
 const char* reasonOf(int status) {
     switch (status) {
@@ -227,7 +227,8 @@ struct RequestFront::Impl {
             }
         }
         ::freeaddrinfo(found);
-        if (fd < 0) throw std::runtime_error("cannot listen on " + host + ":" + service + (why.empty() ? "" : ": " + why));
+        if (fd < 0)
+            throw std::runtime_error("cannot listen on " + host + ":" + service + (why.empty() ? "" : ": " + why));
         sockaddr_storage a{};
         socklen_t n = sizeof a;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
@@ -275,7 +276,8 @@ struct RequestFront::Impl {
         explicit Loop(Impl& f) : front(f) {
             epollFd = ::epoll_create1(EPOLL_CLOEXEC);
             wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-            if (epollFd < 0 || wakeFd < 0) throw std::runtime_error(std::string("cannot poll: ") + std::strerror(errno));
+            if (epollFd < 0 || wakeFd < 0)
+                throw std::runtime_error(std::string("cannot poll: ") + std::strerror(errno));
             watch(wakeFd, EPOLLIN);
         }
         ~Loop() {
@@ -430,7 +432,8 @@ struct RequestFront::Impl {
             RequestReader::State state = c.reader.read(c.input);
             if (c.reader.takeContinue()) {
                 static const std::string CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
-                [[maybe_unused]] ssize_t w = ::send(c.fd, CONTINUE.data(), CONTINUE.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                [[maybe_unused]] ssize_t w = ::send(c.fd, CONTINUE.data(), CONTINUE.size(),
+                                                    MSG_NOSIGNAL | MSG_DONTWAIT);
             }
             if (state == RequestReader::State::Failed) {
                 refuse(c, c.reader.errorStatus(), c.reader.errorMessage());

@@ -25,8 +25,8 @@ std::string trimmed(const std::string& s) {
 bool isToken(const std::string& s) {
     if (s.empty()) return false;
     for (unsigned char c : s) {
-        if (c <= 32 || c >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
-                                        std::string_view::npos) {
+        if (c <= 32 || c >= 127 ||
+            std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string_view::npos) {
             return false;
         }
     }
@@ -66,7 +66,8 @@ RequestReader::State RequestReader::read(std::string& input) {
                 }
                 if (headEnd == std::string::npos) {
                     searched_ = input.size();
-                    if (input.size() > limits_.maxHeadBytes) result = fail(431, "the request's header fields are too large");
+                    if (input.size() > limits_.maxHeadBytes)
+                        result = fail(431, "the request's header fields are too large");
                     more = false;
                     break;
                 }
@@ -123,7 +124,8 @@ RequestReader::State RequestReader::read(std::string& input) {
                 if (size == 0) {
                     phase_ = Phase::Trailer;
                 } else if (size > limits_.maxBodyBytes - body_.size()) {
-                    result = fail(413, "the body is larger than " + std::to_string(limits_.maxBodyBytes / 1024) + " KiB");
+                    result = fail(413,
+                                  "the body is larger than " + std::to_string(limits_.maxBodyBytes / 1024) + " KiB");
                     more = false;
                 } else {
                     remaining_ = size;
@@ -219,7 +221,8 @@ RequestReader::State RequestReader::parseHead(const std::string& head) {
             return fail(400, "a header field is malformed");
         }
         std::size_t colon = line.find(':');
-        if (colon == std::string::npos || !isToken(line.substr(0, colon))) return fail(400, "a header field is malformed");
+        if (colon == std::string::npos || !isToken(line.substr(0, colon)))
+            return fail(400, "a header field is malformed");
         std::string name = line.substr(0, colon), value = trimmed(line.substr(colon + 1));
         std::string key = lower(name);
         if (key == "content-length") {
@@ -248,7 +251,8 @@ RequestReader::State RequestReader::parseHead(const std::string& head) {
         return State::NeedMore;
     }
     std::uint64_t n = hasLength ? std::stoull(length) : 0;
-    if (n > limits_.maxBodyBytes) return fail(413, "the body is larger than " + std::to_string(limits_.maxBodyBytes / 1024) + " KiB");
+    if (n > limits_.maxBodyBytes)
+        return fail(413, "the body is larger than " + std::to_string(limits_.maxBodyBytes / 1024) + " KiB");
     if (n == 0) return finish();
     remaining_ = n;
     phase_ = Phase::Body;

@@ -53,11 +53,11 @@ private:
     State state_ = State::NeedMore;
     bool started_ = false;
     bool continueWanted_ = false;
-    bool framed_ = false;             // the request gave a length or chunks: the plain form gives a length
-    std::size_t searched_ = 0;        // head bytes already searched for the blank line
-    std::uint64_t remaining_ = 0;     // bytes left of the body or of the current chunk
+    bool framed_ = false;          // the request gave a length or chunks: the plain form gives a length
+    std::size_t searched_ = 0;     // head bytes already searched for the blank line
+    std::uint64_t remaining_ = 0;  // bytes left of the body or of the current chunk
     std::size_t trailerBytes_ = 0;
-    std::string out_;                 // the plain head, then the body once complete
+    std::string out_;  // the plain head, then the body once complete
     std::string body_;
     int errorStatus_ = 0;
     std::string errorMessage_;

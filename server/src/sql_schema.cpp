@@ -168,7 +168,7 @@ $fn$;
 // schema is a new step at the end.
 const Step SCHEMA_STEPS[] = {
     // 1: the first schema.
-    {     {{"members",
+    {{{"members",
        {{"user_id", Kind::Text, "PRIMARY KEY"},
         {"user_name", Kind::Text, "NOT NULL"},
         {"phone_model", Kind::Text, "NOT NULL"},
@@ -200,7 +200,7 @@ const Step SCHEMA_STEPS[] = {
      {"INSERT INTO rank_block (lower_key, n) VALUES ('', 0) ON CONFLICT DO NOTHING"},
      ""},
     // 2: a restore keeps the copy it took.
-    {     {{"restored_backups",
+    {{{"restored_backups",
        {{"user_id", Kind::Text, "PRIMARY KEY"},
         {"data", Kind::Text, "NOT NULL"},
         {"saved_at", Kind::Integer, "NOT NULL"},

@@ -81,15 +81,15 @@ public:
         return static_cast<std::uint64_t>(open_);
     }
 
-    std::unique_ptr<SqlConnection> open() const {
-        return postgres_ ? openPostgres(target_) : openSqlite(target_);
-    }
+    std::unique_ptr<SqlConnection> open() const { return postgres_ ? openPostgres(target_) : openSqlite(target_); }
 
 private:
     void giveBack(std::unique_ptr<SqlConnection> c) {
         std::lock_guard lock(mutex_);
-        if (c) idle_.push_back(std::move(c));
-        else --open_;
+        if (c)
+            idle_.push_back(std::move(c));
+        else
+            --open_;
         cv_.notify_one();
     }
 
@@ -190,12 +190,15 @@ public:
         };
         // A known member's report only refreshes what the next report sends again, so its commit
         // need not wait for the disk; creating a member binds the secret and does.
-        auto known = transact(true, [&](SqlConnection& c) -> std::optional<ReportResult> {
-            auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
-            if (rows.empty()) return std::nullopt;
-            if (!sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
-            return refresh(c);
-        }, /*durable=*/false);
+        auto known = transact(
+            true,
+            [&](SqlConnection& c) -> std::optional<ReportResult> {
+                auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
+                if (rows.empty()) return std::nullopt;
+                if (!sameHash(*rows[0][0], secretHash)) return ReportResult::Denied;
+                return refresh(c);
+            },
+            /*durable=*/false);
         if (known) return *known;
         return transact(true, [&](SqlConnection& c) {
             auto rows = c.query("SELECT secret_hash FROM members WHERE user_id = $1", {m.user_id});
@@ -445,13 +448,15 @@ private:
 
     void runRankBatch(const std::vector<RankJob*>& batch) {
         auto run = [&](const std::vector<RankJob*>& jobs) {
-            auto results = onWriter([&](SqlConnection& c) {
-                loadBlocks(c);
-                std::vector<RankInputResult> out;
-                out.reserve(jobs.size());
-                for (RankJob* j : jobs) out.push_back(rankInputSteps(c, *j));
-                return out;
-            }, /*durable=*/false);
+            auto results = onWriter(
+                [&](SqlConnection& c) {
+                    loadBlocks(c);
+                    std::vector<RankInputResult> out;
+                    out.reserve(jobs.size());
+                    for (RankJob* j : jobs) out.push_back(rankInputSteps(c, *j));
+                    return out;
+                },
+                /*durable=*/false);
             for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i]->result = std::move(results[i]);
         };
         try {
@@ -508,7 +513,8 @@ private:
         if (oldKey) {
             c.execute("UPDATE ranking SET rank_key = $2, user_name = $3 WHERE user_id = $1", {job.userId, key, name});
         } else {
-            c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)", {job.userId, name, key});
+            c.execute("INSERT INTO ranking (user_id, user_name, rank_key) VALUES ($1, $2, $3)",
+                      {job.userId, name, key});
         }
         if (oldBlock && oldBlock->lower == newBlock.lower) {
             // Moving inside one block changes no count.
@@ -564,8 +570,10 @@ private:
                 }
             }();
             try {
-                if (write) conn->beginWrite(durable);
-                else conn->beginRead();
+                if (write)
+                    conn->beginWrite(durable);
+                else
+                    conn->beginRead();
                 auto result = body(*conn);
                 conn->commit();
                 return result;
@@ -585,8 +593,10 @@ private:
     auto attempt(SqlConnection& conn, bool write, F& body, bool durable) -> std::invoke_result_t<F&, SqlConnection&> {
         for (int attempt = 0;; ++attempt) {
             try {
-                if (write) conn.beginWrite(durable);
-                else conn.beginRead();
+                if (write)
+                    conn.beginWrite(durable);
+                else
+                    conn.beginRead();
                 auto result = body(conn);
                 conn.commit();
                 return result;
@@ -660,9 +670,10 @@ private:
         c.beginWrite(true);
         try {
             c.script(schemaStatements(postgres_ ? SqlDialect::Postgres : SqlDialect::Sqlite, found));
-            c.execute("INSERT INTO meta (key, value) VALUES ('schema_version', $1) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      {current});
+            c.execute(
+                "INSERT INTO meta (key, value) VALUES ('schema_version', $1) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                {current});
             c.commit();
         } catch (...) {
             c.rollback();
@@ -827,7 +838,8 @@ private:
         auto rows = c.query(
             "SELECT 2, COUNT(*), '' FROM ranking WHERE rank_key > $1 AND rank_key < $2 "
             "UNION ALL "
-            "SELECT * FROM (SELECT 1, user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1) up "
+            "SELECT * FROM (SELECT 1, user_name, rank_key FROM ranking WHERE rank_key > $1 ORDER BY rank_key LIMIT 1) "
+            "up "
             "UNION ALL "
             "SELECT * FROM (SELECT 0, user_name, rank_key FROM ranking WHERE rank_key < $1 ORDER BY rank_key DESC "
             "LIMIT 1) down",
@@ -839,8 +851,10 @@ private:
         RankPlace place;
         place.mine = RankEntry{rank, name.value_or(""), scoreOfRankKey(key)};
         for (const SqlRow& row : rows) {
-            if (*row[0] == "1") place.above = RankEntry{rank - 1, *row[1], scoreOfRankKey(*row[2])};
-            else if (*row[0] == "0") place.below = RankEntry{rank + 1, *row[1], scoreOfRankKey(*row[2])};
+            if (*row[0] == "1")
+                place.above = RankEntry{rank - 1, *row[1], scoreOfRankKey(*row[2])};
+            else if (*row[0] == "0")
+                place.below = RankEntry{rank + 1, *row[1], scoreOfRankKey(*row[2])};
         }
         return place;
     }
@@ -849,11 +863,11 @@ private:
     bool postgres_;
     std::unique_ptr<SqlConnection> writer_;  // SQLite only
     std::mutex writerMutex_;
-    BlockIndex blocks_;  // SQLite writer only, under writerMutex_
-    ReachRange reach_;  // SQLite writer only, under writerMutex_
-    std::mutex queueMutex_;                 // the ranking inputs waiting for the writer
+    BlockIndex blocks_;      // SQLite writer only, under writerMutex_
+    ReachRange reach_;       // SQLite writer only, under writerMutex_
+    std::mutex queueMutex_;  // the ranking inputs waiting for the writer
     std::vector<RankJob*> queue_;
-    bool draining_ = false;                 // one request is running a turn of the queue
+    bool draining_ = false;  // one request is running a turn of the queue
     std::optional<SchemaUpgrade> upgrade_;
     std::atomic<std::uint64_t> errors_{0};
     std::thread checkpointer_;  // SQLite only

@@ -93,19 +93,19 @@ TagCache& tagCache() {
 
 std::string httpDate(std::int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&t, &tm);
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char out[40];
-    std::snprintf(out, sizeof out, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
-                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(out, sizeof out, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday], tm.tm_mday,
+                  months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return out;
 }
 
 // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") as seconds; none for anything else.
 std::optional<std::int64_t> parseHttpDate(const std::string& text) {
-    std::tm tm {};
+    std::tm tm{};
     const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
     if (!end || *end != '\0') return std::nullopt;
     return static_cast<std::int64_t>(timegm(&tm));
@@ -116,7 +116,8 @@ bool tagMatches(std::string_view header, std::string_view tag) {
     std::size_t pos = 0;
     while (pos < header.size()) {
         std::size_t comma = header.find(',', pos);
-        std::string_view item = header.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view item = header.substr(pos,
+                                              comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
         while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
         if (item.rfind("W/", 0) == 0) item.remove_prefix(2);
@@ -141,8 +142,8 @@ bool isContentHashedName(std::string_view fileName) {
         std::size_t dot = middle.find('.', pos);
         std::string_view part = middle.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
         bool hex = part.size() >= 8 && std::all_of(part.begin(), part.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-        });
+                       return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                   });
         if (hex) return true;
         if (dot == std::string_view::npos) break;
         pos = dot + 1;
@@ -154,15 +155,30 @@ std::string_view contentTypeOf(std::string_view fileName) {
     auto dot = fileName.rfind('.');
     std::string ext = dot == std::string_view::npos ? "" : lower(fileName.substr(dot + 1));
     static const std::pair<const char*, const char*> types[] = {
-        {"html", "text/html; charset=utf-8"}, {"htm", "text/html; charset=utf-8"},
-        {"js", "text/javascript; charset=utf-8"}, {"mjs", "text/javascript; charset=utf-8"},
-        {"wasm", "application/wasm"}, {"data", "application/octet-stream"},
-        {"json", "application/json"}, {"map", "application/json"},
-        {"css", "text/css; charset=utf-8"}, {"txt", "text/plain; charset=utf-8"},
-        {"png", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"}, {"svg", "image/svg+xml"}, {"ico", "image/x-icon"},
-        {"webp", "image/webp"}, {"ogg", "audio/ogg"}, {"wav", "audio/wav"}, {"mp3", "audio/mpeg"},
-        {"ttf", "font/ttf"}, {"otf", "font/otf"}, {"woff", "font/woff"}, {"woff2", "font/woff2"},
+        {"html", "text/html; charset=utf-8"},
+        {"htm", "text/html; charset=utf-8"},
+        {"js", "text/javascript; charset=utf-8"},
+        {"mjs", "text/javascript; charset=utf-8"},
+        {"wasm", "application/wasm"},
+        {"data", "application/octet-stream"},
+        {"json", "application/json"},
+        {"map", "application/json"},
+        {"css", "text/css; charset=utf-8"},
+        {"txt", "text/plain; charset=utf-8"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"svg", "image/svg+xml"},
+        {"ico", "image/x-icon"},
+        {"webp", "image/webp"},
+        {"ogg", "audio/ogg"},
+        {"wav", "audio/wav"},
+        {"mp3", "audio/mpeg"},
+        {"ttf", "font/ttf"},
+        {"otf", "font/otf"},
+        {"woff", "font/woff"},
+        {"woff2", "font/woff2"},
         {"webmanifest", "application/manifest+json"},
     };
     for (const auto& [e, type] : types) {
@@ -196,9 +212,7 @@ bool acceptsGzip(std::string_view header) {
 
 void serveFile(const std::string& root, const std::string& relative, const httplib::Request& req,
                httplib::Response& res) {
-    auto notFound = [&] {
-        res.status = 404;
-    };
+    auto notFound = [&] { res.status = 404; };
     // The path arrives decoded; refuse anything that could leave the folder.
     if (relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos) return notFound();
     fs::path rel(relative);

@@ -101,8 +101,7 @@ public:
     virtual Access access(const std::string& userId, const std::string& secretHash) = 0;
     virtual std::optional<MemberRecord> member(const std::string& userId) = 0;
     // Creates the member and binds the secret, or updates an existing member whose secret matches.
-    virtual ReportResult reportMember(const MemberReport& report, const std::string& secretHash,
-                                      std::int64_t now) = 0;
+    virtual ReportResult reportMember(const MemberReport& report, const std::string& secretHash, std::int64_t now) = 0;
 
     // The ranking input in one step: checks the secret as access() does; for a granted member stores
     // the score and answers the place with its neighbours; for an empty id or one that is not a

@@ -146,8 +146,8 @@ protected:
 
     // Packets as the game builds them.
     static nlohmann::json memberPacket(const std::string& id, const std::string& name = "player") {
-        return {{"user_id", id}, {"user_name", name}, {"phone_model", "desktop"}, {"sdk_version", ""},
-                {"game_version", "v 1.2.1"}, {"store", "google"}};
+        return {{"user_id", id},     {"user_name", name},         {"phone_model", "desktop"},
+                {"sdk_version", ""}, {"game_version", "v 1.2.1"}, {"store", "google"}};
     }
     static nlohmann::json rankPacket(const std::string& id, std::uint64_t s0, std::uint64_t s1) {
         return {{"user_id", id}, {"score0", s0}, {"score1", s1}};
@@ -156,7 +156,8 @@ protected:
         return {{"user_id", id}, {"save_data", saveData}};
     }
     static nlohmann::json inputPacket(const std::string& id, const std::string& inviter) {
-        return {{"store", "google"}, {"package_name", "kr.co.quarvel.velmora"}, {"user_id", id}, {"recommend_id", inviter}};
+        return {
+            {"store", "google"}, {"package_name", "kr.co.quarvel.velmora"}, {"user_id", id}, {"recommend_id", inviter}};
     }
     static nlohmann::json rewardPacket(const std::string& id) {
         return {{"store", "google"}, {"package_name", "kr.co.quarvel.velmora"}, {"user_id", id}};
@@ -182,7 +183,7 @@ protected:
 
 inline std::string engineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-#define VELMORA_BOTH_ENGINES(Suite) \
+#define VELMORA_BOTH_ENGINES(Suite)                                                   \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values("sqlite", "postgres"), \
                              ::velmora::server::testing::engineName)
 

@@ -34,7 +34,8 @@ TEST_P(Concurrency, SixteenClientsOfMixedRequestsLoseNothing) {
                 ++unexpected;
             };
             for (int i = 0; i < rounds; ++i) {
-                expect(post("velmora/ranking_input.php", rankPacket(id, 1, std::uint64_t(t) * 1000 + i), secret), {"200"});
+                expect(post("velmora/ranking_input.php", rankPacket(id, 1, std::uint64_t(t) * 1000 + i), secret),
+                       {"200"});
                 json backup = {{"game_money", std::to_string(i)}, {"coffer_money", ""}, {"item", t}};
                 expect(post("velmora/game_data_save.php", savePacket(id, backup.dump()), secret), {"200"});
                 expect(post("velmora/ranking_view.php", json{{"user_id", id}}, secret), {"200"});
@@ -90,9 +91,12 @@ TEST_P(Concurrency, TwoPlayersRegisteringEachOtherAtOnceAreRegisteredOneWayOnly)
             pool.emplace_back([&, i, side] {
                 std::string me = (side ? "b" : "a") + std::to_string(i), other = (side ? "a" : "b") + std::to_string(i);
                 std::string got = post("recommend_input.php", inputPacket(me, other), "secret-" + me).code();
-                if (got == "200") ++registered;
-                else if (got == "303") ++refused;
-                else ++unexpected;
+                if (got == "200")
+                    ++registered;
+                else if (got == "303")
+                    ++refused;
+                else
+                    ++unexpected;
             });
         }
     }

@@ -12,8 +12,10 @@ using nlohmann::json;
 class Endpoints : public ServerFixture {};
 
 TEST_P(Endpoints, GameListAndVersionCheckAnswerTheConfiguration) {
-    Answer list = post("game_list.php", json{{"package_name", "kr.co.quarvel.velmora"}, {"adult_check", "0"},
-                                             {"global_check", "0"}, {"store", "google"}});
+    Answer list = post("game_list.php", json{{"package_name", "kr.co.quarvel.velmora"},
+                                             {"adult_check", "0"},
+                                             {"global_check", "0"},
+                                             {"store", "google"}});
     ASSERT_EQ(list.code(), "200");
     ASSERT_TRUE(list.data().is_array());
     ASSERT_FALSE(list.data().empty());
@@ -132,11 +134,16 @@ TEST_P(Endpoints, MalformedBodiesAreRefusedAndChangeNothing) {
         {member, "[1,2]", 400},
         {member, "\"text\"", 400},
         {member, R"({"user_id":"p","user_name":"x"})", 400},  // fields missing
-        {member, R"({"user_id":5,"user_name":"x","phone_model":"","sdk_version":"","game_version":"","store":""})", 400},
-        {member, std::string(R"({"user_id":"p","user_name":")") + "\xff\xfe" +
-                     R"(","phone_model":"","sdk_version":"","game_version":"","store":""})", 400},
-        {member, R"({"user_id":")" + std::string(200, 'x') +
-                     R"(","user_name":"","phone_model":"","sdk_version":"","game_version":"","store":""})", 400},
+        {member, R"({"user_id":5,"user_name":"x","phone_model":"","sdk_version":"","game_version":"","store":""})",
+         400},
+        {member,
+         std::string(R"({"user_id":"p","user_name":")") + "\xff\xfe" +
+             R"(","phone_model":"","sdk_version":"","game_version":"","store":""})",
+         400},
+        {member,
+         R"({"user_id":")" + std::string(200, 'x') +
+             R"(","user_name":"","phone_model":"","sdk_version":"","game_version":"","store":""})",
+         400},
         {rank, R"({"user_id":"p","score0":0,"score1":"100"})", 400},
         {rank, R"({"user_id":"p","score0":-1,"score1":100})", 400},
         {rank, R"({"user_id":"p","score0":0,"score1":1.5})", 400},
@@ -192,17 +199,13 @@ TEST_P(Endpoints, BackupCheckSaveAndLoad) {
     ASSERT_EQ(post("velmora/game_data_save.php", savePacket("b", other), secret).code(), "200");
 
     // Values the game could not restore are refused and the stored backup stays.
-    for (const char* bad : {R"({"game_money":"-5","coffer_money":"","item":1})",
-                            R"({"game_money":"12a","coffer_money":"","item":1})",
-                            R"({"game_money":"","coffer_money":"","item":1})",
-                            R"({"game_money":5,"coffer_money":"","item":1})",
-                            R"({"game_money":"5","coffer_money":"x","item":1})",
-                            R"({"game_money":"5","coffer_money":"-1","item":1})",
-                            R"({"game_money":"5","item":1})",
-                            R"({"game_money":"5","coffer_money":"","item":-1})",
-                            R"({"game_money":"5","coffer_money":"","item":"3"})",
-                            R"({"game_money":"5","coffer_money":"","item":1.5})",
-                            R"({"game_money":"5","coffer_money":""})", "not json", "[]"}) {
+    for (const char* bad :
+         {R"({"game_money":"-5","coffer_money":"","item":1})", R"({"game_money":"12a","coffer_money":"","item":1})",
+          R"({"game_money":"","coffer_money":"","item":1})", R"({"game_money":5,"coffer_money":"","item":1})",
+          R"({"game_money":"5","coffer_money":"x","item":1})", R"({"game_money":"5","coffer_money":"-1","item":1})",
+          R"({"game_money":"5","item":1})", R"({"game_money":"5","coffer_money":"","item":-1})",
+          R"({"game_money":"5","coffer_money":"","item":"3"})", R"({"game_money":"5","coffer_money":"","item":1.5})",
+          R"({"game_money":"5","coffer_money":""})", "not json", "[]"}) {
         for (const char* path : {"velmora/game_data_save.php", "velmora/game_data_save_check.php"}) {
             Answer a = post(path, savePacket("b", bad), secret);
             EXPECT_NE(a.code(), "200") << path << " " << bad;
@@ -213,8 +216,13 @@ TEST_P(Endpoints, BackupCheckSaveAndLoad) {
     // An empty coffer is kept empty.
     join("c");
     ASSERT_EQ(post("velmora/game_data_save.php", savePacket("c", R"({"game_money":"0","coffer_money":"","item":0})"),
-                   "secret-c").code(), "200");
-    EXPECT_EQ(json::parse(post("velmora/game_data_load.php", json{{"user_id", "c"}}, "secret-c").data().get<std::string>())["coffer_money"], "");
+                   "secret-c")
+                  .code(),
+              "200");
+    EXPECT_EQ(json::parse(post("velmora/game_data_load.php", json{{"user_id", "c"}}, "secret-c")
+                              .data()
+                              .get<std::string>())["coffer_money"],
+              "");
 }
 
 TEST_P(Endpoints, ABackupHoldsOnlyMoneyTheGameReadsBack) {
@@ -230,12 +238,8 @@ TEST_P(Endpoints, ABackupHoldsOnlyMoneyTheGameReadsBack) {
         std::string money, coffer;
         bool stored;
     } cases[] = {
-        {most, "", true},
-        {"5", most, true},
-        {past, "", false},
-        {"5", past, false},
-        {padded, "", false},
-        {"5", padded, false},
+        {most, "", true},   {"5", most, true},   {past, "", false},
+        {"5", past, false}, {padded, "", false}, {"5", padded, false},
     };
     for (const auto& c : cases) {
         for (const char* path : {"velmora/game_data_save.php", "velmora/game_data_save_check.php"}) {
@@ -261,7 +265,9 @@ TEST_P(Endpoints, ReferralCodesAndTheInvitersRewards) {
     auto input = [&](const std::string& who, const std::string& inviter) {
         return post("recommend_input.php", inputPacket(who, inviter), "secret-" + who);
     };
-    auto reward = [&](const std::string& who) { return post("recommend_reward.php", rewardPacket(who), "secret-" + who); };
+    auto reward = [&](const std::string& who) {
+        return post("recommend_reward.php", rewardPacket(who), "secret-" + who);
+    };
 
     EXPECT_EQ(reward("inviter").code(), "201");
     struct Case {
@@ -350,7 +356,9 @@ TEST_P(Endpoints, RankingInputOrdersByExactMoneyThenByWhoReachedItFirst) {
     EXPECT_EQ(again.data()["my_rank_down"]["rank"], "5");
     post("velmora/ranking_input.php", rankPacket("a", 0, 5'000'000'001), "secret-a");
     post("velmora/ranking_input.php", rankPacket("a", 0, 5'000'000'000), "secret-a");
-    EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("a", 0, 5'000'000'000), "secret-a").data()["my_rank"]["rank"], "5");
+    EXPECT_EQ(
+        post("velmora/ranking_input.php", rankPacket("a", 0, 5'000'000'000), "secret-a").data()["my_rank"]["rank"],
+        "5");
 
     // The best has nobody above, the last nobody below.
     Answer top = post("velmora/ranking_input.php", rankPacket("c", 1, 2'345'678'901'234'567'891ULL), "secret-c");
@@ -468,8 +476,12 @@ TEST_P(Endpoints, ARestoreSentAgainWithItsTokenGetsTheSameCopy) {
     for (const auto& c : cases) {
         Answer a = restore(c.token, c.secret);
         EXPECT_EQ(a.code(), c.code) << c.what;
-        if (c.code == "200") { EXPECT_EQ(json::parse(a.data().get<std::string>()), json::parse(copy)) << c.what; }
-        if (c.code == "300") { EXPECT_EQ(a.data()["restored_at"], 1'800'000'700) << c.what; }
+        if (c.code == "200") {
+            EXPECT_EQ(json::parse(a.data().get<std::string>()), json::parse(copy)) << c.what;
+        }
+        if (c.code == "300") {
+            EXPECT_EQ(a.data()["restored_at"], 1'800'000'700) << c.what;
+        }
     }
 
     // A newer backup stored before the retry: the retry still gets the copy it took, and the newer
@@ -500,8 +512,10 @@ TEST_P(Endpoints, TwoRestoresAtTheSameMomentTakeTheCopyOnce) {
         for (int t = 0; t < devices; ++t) {
             pool.emplace_back([&] {
                 Answer a = post("velmora/game_data_load.php", json{{"user_id", "d"}}, "secret-d");
-                if (a.code() == "200") ++restored;
-                else if (a.code() == "300" && a.data().contains("restored_at")) ++refused;
+                if (a.code() == "200")
+                    ++restored;
+                else if (a.code() == "300" && a.data().contains("restored_at"))
+                    ++refused;
             });
         }
         for (auto& th : pool) th.join();

@@ -50,8 +50,10 @@ public:
             if (::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) continue;
             char buf[4096];
             ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) closed_ = true;
-            else received_.append(buf, static_cast<std::size_t>(n));
+            if (n <= 0)
+                closed_ = true;
+            else
+                received_.append(buf, static_cast<std::size_t>(n));
         }
         return received_;
     }
@@ -88,7 +90,8 @@ protected:
 TEST_P(HostileClients, AChunkedBodyPastTheLimitIsRefusedBeforeItEndsAndIsNeverHeld) {
     RawConnection c(port_);
     ASSERT_TRUE(c.connected());
-    ASSERT_TRUE(c.send("POST /api/velmora/member.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(
+        c.send("POST /api/velmora/member.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
     const std::string chunk = "1000\r\n" + std::string(4096, 'x') + "\r\n";
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(c.send(chunk)) << "chunk " << i;  // 80 KiB, and no last chunk
     std::string answer = c.read(10s, "}");
@@ -100,7 +103,8 @@ TEST_P(HostileClients, AChunkedBodyPastTheLimitIsRefusedBeforeItEndsAndIsNeverHe
     std::ofstream("/proc/self/clear_refs") << "5";  // starts the peak resident size afresh
     std::size_t before = peakResidentKiB();
     RawConnection big(port_);
-    ASSERT_TRUE(big.send("POST /api/velmora/member.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(
+        big.send("POST /api/velmora/member.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
     const std::string mib = "100000\r\n" + std::string(1 << 20, 'y') + "\r\n";
     int sent = 0;
     while (sent < 32 && big.send(mib)) ++sent;
@@ -181,8 +185,9 @@ TEST_P(HostileClients, RequestsSentInChunksBackToBackOrAfterContinueAreAnswered)
         std::snprintf(size, sizeof size, "%zx", data.size());
         return std::string(size) + "\r\n" + data + "\r\n";
     };
-    std::string chunked = "POST /api/version_check.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                          chunk(VERSION_BODY.substr(0, 10)) + chunk(VERSION_BODY.substr(10)) + "0\r\n\r\n";
+    std::string chunked =
+        "POST /api/version_check.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" +
+        chunk(VERSION_BODY.substr(0, 10)) + chunk(VERSION_BODY.substr(10)) + "0\r\n\r\n";
     ASSERT_TRUE(c.send(chunked + VERSION_REQUEST));
     std::string both = c.read(10s);
     std::size_t first = both.find("HTTP/1.1 200"), second = both.find("HTTP/1.1 200", first + 1);
@@ -191,8 +196,10 @@ TEST_P(HostileClients, RequestsSentInChunksBackToBackOrAfterContinueAreAnswered)
 
     // The head alone asks to continue; the body follows the "100 Continue".
     RawConnection e(port_);
-    ASSERT_TRUE(e.send("POST /api/version_check.php HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
-                       "Content-Length: " + std::to_string(VERSION_BODY.size()) + "\r\n\r\n"));
+    ASSERT_TRUE(
+        e.send("POST /api/version_check.php HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+               "Content-Length: " +
+               std::to_string(VERSION_BODY.size()) + "\r\n\r\n"));
     EXPECT_EQ(e.read(10s, "\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(e.send(VERSION_BODY));
     EXPECT_NE(e.read(10s, "}").find("HTTP/1.1 200"), std::string::npos);

@@ -11,7 +11,8 @@ using nlohmann::json;
 class Invitation : public ServerFixture {
 protected:
     std::string versionPublicAddress() {
-        Answer version = post("version_check.php", json{{"package_name", "kr.co.quarvel.velmora"}, {"store", "google"}});
+        Answer version = post("version_check.php",
+                              json{{"package_name", "kr.co.quarvel.velmora"}, {"store", "google"}});
         EXPECT_EQ(version.code(), "200");
         return version.data().value("public_address", std::string("(none)"));
     }

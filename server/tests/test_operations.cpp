@@ -282,8 +282,8 @@ TEST_P(Operations, MetricsCountRequestsByEndpointAndCodeWithTheirLatencies) {
         {"other", "404", "", 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(page.sum("velmora_requests_total", {{"endpoint", c.endpoint}, {"status", c.status}, {"code", c.code}}),
-                  c.n)
+        EXPECT_EQ(
+            page.sum("velmora_requests_total", {{"endpoint", c.endpoint}, {"status", c.status}, {"code", c.code}}), c.n)
             << c.endpoint << " " << c.status << " " << c.code;
     }
     // Each answered request is in its endpoint's histogram once.

@@ -24,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("velmora_program_" + std::to_string(::getpid()) + "_" +
-                                                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::path path = fs::temp_directory_path() /
+                    ("velmora_program_" + std::to_string(::getpid()) + "_" +
+                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     TempDir() { fs::create_directories(path); }
     ~TempDir() {
         std::error_code ec;
@@ -43,7 +44,8 @@ EmbeddedOptions options(const fs::path& db, const std::string& config = "", cons
     return o;
 }
 
-const std::string gameList = R"({"package_name":"kr.co.quarvel.velmora","adult_check":"0","global_check":"0","store":"google"})";
+const std::string gameList =
+    R"({"package_name":"kr.co.quarvel.velmora","adult_check":"0","global_check":"0","store":"google"})";
 
 TEST(EmbeddedServer, ServesOnLoopbackAndStopsTwice) {
     TempDir dir;
@@ -149,9 +151,11 @@ TEST(Program, ExitStatusAndMessageForBadStarts) {
         int status;
         const char* mentions;
     } cases[] = {
-        {{"--db", (dir.path / "no" / "such" / "dir.sqlite").string(), "--listen", "127.0.0.1:0"}, 1,
+        {{"--db", (dir.path / "no" / "such" / "dir.sqlite").string(), "--listen", "127.0.0.1:0"},
+         1,
          "cannot open the SQLite database"},
-        {{"--db", "postgresql://nobody@127.0.0.1:1/none", "--listen", "127.0.0.1:0"}, 1,
+        {{"--db", "postgresql://nobody@127.0.0.1:1/none", "--listen", "127.0.0.1:0"},
+         1,
          "cannot open the PostgreSQL database"},
         {{"--listen", "nonsense"}, 2, "--listen needs ADDR:PORT"},
         {{"--frobnicate"}, 2, "unknown option"},
@@ -191,9 +195,10 @@ TEST(Program, StopsOnSigtermAfterServingAndLogsWithoutSecrets) {
     int status = -1;
     for (int i = 0; i < 1500 && status < 0; ++i) {  // up to 30 s for a slow start on a loaded machine
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        auto res = c.Post("/api/velmora/member.php", {{"Authorization", "Bearer top-secret-value"}},
-                     R"({"user_id":"u","user_name":"n","phone_model":"","sdk_version":"","game_version":"","store":""})",
-                     "application/json");
+        auto res = c.Post(
+            "/api/velmora/member.php", {{"Authorization", "Bearer top-secret-value"}},
+            R"({"user_id":"u","user_name":"n","phone_model":"","sdk_version":"","game_version":"","store":""})",
+            "application/json");
         if (res) status = res->status;
     }
     EXPECT_EQ(status, 200);

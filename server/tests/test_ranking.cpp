@@ -124,8 +124,9 @@ TEST(RankingInTurn, ARefusedInputFailsAloneAmongInputsWaitingWithIt) {
     std::vector<BulkPlayer> filled;
     for (int i = 0; i < 64; ++i) filled.push_back({"p" + std::to_string(i), "p" + std::to_string(i), "h", "10"});
     storage->bulkLoad(filled, 1);
-    db.sql("CREATE TRIGGER refuse BEFORE UPDATE ON ranking WHEN NEW.user_id = 'p0' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.sql(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON ranking WHEN NEW.user_id = 'p0' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     std::atomic<int> failed{0}, stored{0};
     std::vector<std::thread> pool;
     for (int t = 0; t < 8; ++t) {
@@ -171,7 +172,6 @@ TEST(RankingInTurn, EqualScoresFromTwoProcessesRankInTheOrderTheyArrived) {
         }
     }
 }
-
 
 }  // namespace
 }  // namespace velmora::server::testing

@@ -65,16 +65,17 @@ TEST(RequestReader, GivesThePlainFormOrTheRefusalWhateverTheBytesArriveIn) {
          head + "Transfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n1\r\n!\r\n0\r\nX-Trailer: t\r\n\r\n",
          State::Complete, head + "Content-Length: 6\r\n\r\nhello!", 0},
         {"chunks up to the limit exactly",
-         head + "Transfer-Encoding: Chunked\r\n\r\n10\r\n" + std::string(16, 'a') + "\r\n10\r\n" + std::string(16, 'b') +
-             "\r\n0\r\n\r\n",
+         head + "Transfer-Encoding: Chunked\r\n\r\n10\r\n" + std::string(16, 'a') + "\r\n10\r\n" +
+             std::string(16, 'b') + "\r\n0\r\n\r\n",
          State::Complete, head + "Content-Length: 32\r\n\r\n" + std::string(16, 'a') + std::string(16, 'b'), 0},
         {"a body with its length at the limit", head + "Content-Length: 32\r\n\r\n" + std::string(32, 'x'),
          State::Complete, head + "Content-Length: 32\r\n\r\n" + std::string(32, 'x'), 0},
 
         // Refused as soon as the limit is passed: the rest of the body is never waited for.
         {"a length past the limit", head + "Content-Length: 33\r\n\r\n", State::Failed, "", 413},
-        {"a chunk past the limit, more to come", head + "Transfer-Encoding: chunked\r\n\r\n20\r\n" +
-             std::string(32, 'a') + "\r\n1\r\n", State::Failed, "", 413},
+        {"a chunk past the limit, more to come",
+         head + "Transfer-Encoding: chunked\r\n\r\n20\r\n" + std::string(32, 'a') + "\r\n1\r\n", State::Failed, "",
+         413},
         {"a huge chunk size", head + "Transfer-Encoding: chunked\r\n\r\nfffffffffffffff\r\n", State::Failed, "", 413},
         {"a head past its limit, never ended", head + "X-Long: " + std::string(300, 'a'), State::Failed, "", 431},
 

@@ -77,19 +77,20 @@ TEST_P(SchemaSteps, AFirstSchemaDatabaseIsBroughtForwardOnceAndKeepsItsRecords) 
     schemaLines_.clear();
     start();
     EXPECT_TRUE(schemaLines_.empty());
-    EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("kim", 0, 8000), "secret-kim").data()["my_rank"]["rank"], "2");
+    EXPECT_EQ(post("velmora/ranking_input.php", rankPacket("kim", 0, 8000), "secret-kim").data()["my_rank"]["rank"],
+              "2");
 }
 
 TEST_P(SchemaSteps, ACopyTakenBeforeRestoreTokensIsNeverAnsweredAgain) {
     // A version-2 database: the first schema with the table of taken copies and one copy in it.
     db_->sql(fixtureText(GetParam()));
-    db_->sql(GetParam() == "sqlite"
-                 ? "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
-                   "saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL)"
-                 : "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
-                   "saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL)");
+    db_->sql(GetParam() == "sqlite" ? "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
+                                      "saved_at INTEGER NOT NULL, restored_at INTEGER NOT NULL)"
+                                    : "CREATE TABLE restored_backups (user_id TEXT PRIMARY KEY, data TEXT NOT NULL, "
+                                      "saved_at BIGINT NOT NULL, restored_at BIGINT NOT NULL)");
     db_->sql("DELETE FROM backups WHERE user_id = 'kim'");
-    db_->sql("INSERT INTO restored_backups VALUES ('kim', '{\"game_money\":\"5\",\"coffer_money\":\"\",\"item\":0}', 1, 2)");
+    db_->sql(
+        "INSERT INTO restored_backups VALUES ('kim', '{\"game_money\":\"5\",\"coffer_money\":\"\",\"item\":0}', 1, 2)");
     db_->sql("INSERT INTO meta (key, value) VALUES ('schema_version', 2)");
     start();
     ASSERT_EQ(schemaLines_.size(), 1u);
@@ -121,18 +122,24 @@ std::vector<std::string> shapeOf(const std::string& engine, const std::string& t
         }
     };
     if (engine == "sqlite") {
-        add(c->query("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master m, "
+        add(
+            c->query("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master m, "
                      "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.name"));
-        add(c->query("SELECT m.name, i.name, i.\"unique\", i.partial FROM sqlite_master m, pragma_index_list(m.name) i "
+        add(
+            c->query("SELECT m.name, i.name, i.\"unique\", i.partial FROM sqlite_master m, pragma_index_list(m.name) i "
                      "WHERE m.type = 'table' ORDER BY m.name, i.name"));
     } else {
-        add(c->query("SELECT table_name, column_name, data_type, collation_name, column_default, is_nullable "
+        add(
+            c->query("SELECT table_name, column_name, data_type, collation_name, column_default, is_nullable "
                      "FROM information_schema.columns WHERE table_schema = current_schema() ORDER BY 1, 2"));
-        add(c->query("SELECT replace(indexdef, schemaname || '.', '') FROM pg_indexes "
+        add(
+            c->query("SELECT replace(indexdef, schemaname || '.', '') FROM pg_indexes "
                      "WHERE schemaname = current_schema() ORDER BY 1"));
-        add(c->query("SELECT sequence_name FROM information_schema.sequences "
+        add(
+            c->query("SELECT sequence_name FROM information_schema.sequences "
                      "WHERE sequence_schema = current_schema() ORDER BY 1"));
-        add(c->query("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        add(
+            c->query("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                      "WHERE n.nspname = current_schema() ORDER BY 1"));
     }
     return lines;

@@ -23,8 +23,9 @@ void write(const fs::path& p, const std::string& bytes) {
 class StaticFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("velmora_static_" + std::to_string(::getpid()) + "_" +
-                                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        root_ = fs::temp_directory_path() /
+                ("velmora_static_" + std::to_string(::getpid()) + "_" +
+                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         write(root_ / "web" / "index.html", "<html>game</html>");
         write(root_ / "web" / "velmora.js", "plain script");
         write(root_ / "web" / "velmora.js.gz", "pretend-gzip-bytes");  // sent as is, never compressed again
@@ -197,9 +198,9 @@ TEST(StaticNames, OnlyANameThatCarriesAHashIsKeptForLong) {
         {"velmora.wasm", false},
         {"index.html", false},
         {"sw.js", false},
-        {"velmora.0123abc.js", false},     // seven digits: too short to be a content hash
-        {"velmora.0123ABCD.js", false},    // the build writes lower case
-        {"0123abcd.js", false},            // the name itself, not a part after it
+        {"velmora.0123abc.js", false},   // seven digits: too short to be a content hash
+        {"velmora.0123ABCD.js", false},  // the build writes lower case
+        {"0123abcd.js", false},          // the name itself, not a part after it
         {"velmora.0123abcdz.js", false},
     };
     for (const auto& k : cases) EXPECT_EQ(isContentHashedName(k.name), k.hashed) << k.name;

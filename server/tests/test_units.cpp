@@ -68,9 +68,12 @@ TEST(StaticFiles, ContentTypesAndGzipAcceptance) {
     struct Case {
         const char* name;
         const char* type;
-    } cases[] = {{"velmora.wasm", "application/wasm"}, {"velmora.data", "application/octet-stream"},
-                 {"index.html", "text/html; charset=utf-8"}, {"velmora.js", "text/javascript; charset=utf-8"},
-                 {"a.PNG", "image/png"}, {"noext", "application/octet-stream"}};
+    } cases[] = {{"velmora.wasm", "application/wasm"},
+                 {"velmora.data", "application/octet-stream"},
+                 {"index.html", "text/html; charset=utf-8"},
+                 {"velmora.js", "text/javascript; charset=utf-8"},
+                 {"a.PNG", "image/png"},
+                 {"noext", "application/octet-stream"}};
     for (const auto& c : cases) EXPECT_EQ(contentTypeOf(c.name), c.type) << c.name;
     EXPECT_TRUE(acceptsGzip("gzip, deflate, br"));
     EXPECT_TRUE(acceptsGzip("br;q=1.0, GZIP;q=0.5"));
@@ -95,10 +98,10 @@ TEST(Config, TheExampleFileLoadsAndOverridesTheBuiltInValues) {
     // The public address is an API base: it ends in a slash, as the game appends endpoint names.
     EXPECT_EQ(ServerConfig::fromJson(nlohmann::json::parse(R"({"public_address":"https://h/api"})")).public_address,
               "https://h/api/");
-    for (const char* bad : {R"({"referral":{"inviter_money":"12x"}})", R"({"version":{"ad_viewable":"1"}})",
-                            R"({"computer_players":{"count":-1}})", R"([1])",
-                            R"({"public_address":"javascript:alert(1)//"})", R"({"public_address":"ftp://h/"})",
-                            R"({"public_address":"https://h/a\"b/"})"}) {
+    for (const char* bad :
+         {R"({"referral":{"inviter_money":"12x"}})", R"({"version":{"ad_viewable":"1"}})",
+          R"({"computer_players":{"count":-1}})", R"([1])", R"({"public_address":"javascript:alert(1)//"})",
+          R"({"public_address":"ftp://h/"})", R"({"public_address":"https://h/a\"b/"})"}) {
         EXPECT_THROW(ServerConfig::fromJson(nlohmann::json::parse(bad)), std::runtime_error) << bad;
     }
 }

@@ -24,8 +24,7 @@ void AdAutoWatch::update(float) {
         seen_ = ad;
         seenAt_ = e.time();
         // Wake up for the early close even when nothing else is due.
-        if (policy == AdWatch::EARLY)
-            e.startTask([](double s) -> Task { co_await wait(s); }(EARLY_CLOSE));
+        if (policy == AdWatch::EARLY) e.startTask([](double s) -> Task { co_await wait(s); }(EARLY_CLOSE));
     }
     const bool due = policy == AdWatch::EARLY ? e.time() >= seenAt_ + EARLY_CLOSE - 1e-9 : ad->finished();
     if (!due) return;

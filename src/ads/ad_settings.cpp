@@ -16,7 +16,7 @@
     "velmora-test-interstitial-1|velmora-test-interstitial-2|velmora-test-interstitial-3"
 #endif
 #ifndef VELMORA_AD_FALLBACK_REWARDEDS
-#define VELMORA_AD_FALLBACK_REWARDEDS                                                                        \
+#define VELMORA_AD_FALLBACK_REWARDEDS                                                                  \
     "velmora-test-rewarded-1|velmora-test-rewarded-2|velmora-test-rewarded-3|velmora-test-rewarded-4|" \
     "velmora-test-rewarded-5"
 #endif

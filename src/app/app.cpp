@@ -92,8 +92,7 @@ App::App(const AppOptions& options)
         GameClock::startAt(*start, [e] { return e->time(); });
     }
     // Without a server the options open the pages shipped with the game.
-    if (auto page = engine_->assets().locate(std::filesystem::path("site") / GameInfo::PRIVACY_POLICY_PAGE))
-    {
+    if (auto page = engine_->assets().locate(std::filesystem::path("site") / GameInfo::PRIVACY_POLICY_PAGE)) {
         GameInfo::localSiteUrl = "file://" + std::filesystem::absolute(page->parent_path()).string() + "/";
         allowLocalPages(GameInfo::localSiteUrl);
     }
@@ -122,7 +121,8 @@ App::App(const AppOptions& options)
     if (options.lang.empty() && savedSetUp && !savedSetUp->language.empty())
         PopupOption::applyLanguage(*engine_, savedSetUp->language);
     int textScale = options.textScale;
-    if (!textScale && savedSetUp && GameData::SetUp::isTextScale(savedSetUp->textScale)) textScale = savedSetUp->textScale;
+    if (!textScale && savedSetUp && GameData::SetUp::isTextScale(savedSetUp->textScale))
+        textScale = savedSetUp->textScale;
     TextBase::setScale(textScale ? static_cast<float>(textScale) / 100.0f : 1.0f);
     online_ = std::make_unique<OnlineBindings>(*engine_, dataDir, options.online);
     if (!online_->error().empty()) {
@@ -153,9 +153,7 @@ App::App(const AppOptions& options)
             TableRun::log().write(e->time(), ev, fields);
         });
     }
-    std::string first = !options.scene.empty() ? options.scene
-                        : !tableScene->empty() ? *tableScene
-                                               : startSceneName();
+    std::string first = !options.scene.empty() ? options.scene : !tableScene->empty() ? *tableScene : startSceneName();
     // The intro signs the player in; a run that opens elsewhere does it here.
     if (first != "IntroScene") signInWithoutIntro(*engine_);
     if (!engine_->loadSceneNow(first)) {
@@ -187,7 +185,9 @@ App::~App() {
     online_.reset();
 }
 
-void App::runScript(Script script, std::string name) { ScriptRunner::start(*engine_, std::move(script), std::move(name)); }
+void App::runScript(Script script, std::string name) {
+    ScriptRunner::start(*engine_, std::move(script), std::move(name));
+}
 
 int App::run() { return engine_->run(); }
 

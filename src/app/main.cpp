@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.printSave) {
-        auto printed = velmora::printSave(options.dataDir.empty() ? std::filesystem::path(velmora::Utility::GetPath()) : options.dataDir);
-        std::fprintf(printed.status == 0 ? stdout : stderr, "%s%s\n", printed.status == 0 ? "" : "velmora: ",
-                     printed.text.c_str());
+        auto printed = velmora::printSave(options.dataDir.empty() ? std::filesystem::path(velmora::Utility::GetPath())
+                                                                  : options.dataDir);
+        std::fprintf(printed.status == 0 ? stdout : stderr, "%s%s\n",
+                     printed.status == 0 ? "" : "velmora: ", printed.text.c_str());
         return printed.status;
     }
     velmora::AppOptions watching;

@@ -67,8 +67,8 @@ std::string usageText() {
            "  --hand N               with --replay: only hand N of the file\n"
            "  --items P              the autoplay's items: never, always or random\n"
            "  --ads MODE             stand-in ad networks: fill, primary-empty, none, fail-N or late-reward-S\n"
-           "  --ad-close early|end   close every advertisement before its reward, or once watched\n"
-           + onlineUsageText() +
+           "  --ad-close early|end   close every advertisement before its reward, or once watched\n" +
+           onlineUsageText() +
            "  --version              print the game's version and exit\n"
            "  --help                 this text\n";
 }
@@ -124,7 +124,8 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             if (!value(v) || v.empty()) return OptionsError{"--screenshot takes a file name"};
             o.screenshot = v;
         } else if (a == "--screenshot-delay") {
-            if (!value(v) || !parseSeconds(v, o.screenshotDelay)) return OptionsError{"--screenshot-delay takes seconds"};
+            if (!value(v) || !parseSeconds(v, o.screenshotDelay))
+                return OptionsError{"--screenshot-delay takes seconds"};
         } else if (a == "--run-for") {
             double s = 0;
             if (!value(v) || !parseSeconds(v, s)) return OptionsError{"--run-for takes seconds"};
@@ -145,7 +146,8 @@ std::variant<AppOptions, OptionsError> parseOptions(const std::vector<std::strin
             if (!value(v) || v.empty()) return OptionsError{"--assets takes a folder"};
             o.assets = v;
         } else if (a == "--ads") {
-            if (!value(v) || !parseAdsMode(v)) return OptionsError{"--ads takes fill, primary-empty, none, fail-N or late-reward-S"};
+            if (!value(v) || !parseAdsMode(v))
+                return OptionsError{"--ads takes fill, primary-empty, none, fail-N or late-reward-S"};
             o.ads = v;
         } else if (a == "--ad-close") {
             if (!value(v) || (v != "early" && v != "end")) return OptionsError{"--ad-close takes early or end"};

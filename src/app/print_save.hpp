@@ -9,8 +9,8 @@
 namespace velmora {
 
 struct PrintedSave {
-    int status = 0;       // 0 printed, 1 the saved game cannot be read
-    std::string text;     // the JSON object (status 0) or the message (status 1)
+    int status = 0;    // 0 printed, 1 the saved game cannot be read
+    std::string text;  // the JSON object (status 0) or the message (status 1)
 };
 
 PrintedSave printSave(const std::filesystem::path& dataFolder);

@@ -60,7 +60,8 @@ void collect(Node& n, std::string_view name, bool isPath, std::vector<Node*>& ou
     if (isPath) {
         if (endsWith(name, n.name())) {
             std::string p = n.path();
-            if (endsWith(p, name) && (p.size() == name.size() || p[p.size() - name.size() - 1] == '/')) out.push_back(&n);
+            if (endsWith(p, name) && (p.size() == name.size() || p[p.size() - name.size() - 1] == '/'))
+                out.push_back(&n);
         }
     } else if (n.name() == name) {
         out.push_back(&n);
@@ -83,9 +84,7 @@ Node* firstShown(const std::vector<Node*>& nodes) {
 }
 
 // The object's own text, or the first text below it (a button's label, a money box's figure).
-TextBase* textOf(Node& n) {
-    return n.getComponentInChildren<TextBase>(true);
-}
+TextBase* textOf(Node& n) { return n.getComponentInChildren<TextBase>(true); }
 
 std::string inQuotes(std::string_view s) {
     std::string q;
@@ -117,7 +116,8 @@ std::string runCommand(Engine& engine, const ScriptCommand& c) {
             if (r == TouchResult::Clicked) return {};
             std::string what = "touch " + inQuotes(c.name) + ": ";
             switch (r) {
-                case TouchResult::NotFound: return what + "there is no object of that name in scene " + inQuotes(engine.sceneName());
+                case TouchResult::NotFound:
+                    return what + "there is no object of that name in scene " + inQuotes(engine.sceneName());
                 case TouchResult::Hidden: return what + "the object is not shown";
                 case TouchResult::Disabled: return what + "the object is disabled";
                 case TouchResult::Blocked: return what + "something else lies on top of it";
@@ -130,21 +130,18 @@ std::string runCommand(Engine& engine, const ScriptCommand& c) {
             const TouchResult r = engine.hold(c.name);
             if (r == TouchResult::Clicked) return {};
             if (r == TouchResult::NotFound)
-                return "hold " + inQuotes(c.name) + ": there is no object of that name in scene " + inQuotes(engine.sceneName());
+                return "hold " + inQuotes(c.name) + ": there is no object of that name in scene " +
+                       inQuotes(engine.sceneName());
             return "hold " + inQuotes(c.name) + ": the object is not shown";
         }
-        case K::Back:
-            engine.pressBack();
-            return {};
+        case K::Back: engine.pressBack(); return {};
         case K::Key:
         case K::KeyIfAnswered:
-            if (!engine.pressKey(c.name) && c.kind == K::Key) return "key " + inQuotes(c.name) + ": nothing on screen answers it";
+            if (!engine.pressKey(c.name) && c.kind == K::Key)
+                return "key " + inQuotes(c.name) + ": nothing on screen answers it";
             return {};
-        case K::Close:
-            engine.pressClose();
-            return {};
-        case K::Wait:
-            return {};  // the sequence waits
+        case K::Close: engine.pressClose(); return {};
+        case K::Wait: return {};  // the sequence waits
         case K::Screenshot:
             if (!engine.saveScreenshot(c.name)) return "screenshot " + inQuotes(c.name) + ": could not be written";
             return {};
@@ -231,14 +228,16 @@ std::variant<Script, ScriptError> parseScript(std::string_view text) {
             std::string key(rest);
             for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (!Input::isKeyName(key))
-                return bad(std::string(word) + " needs Enter, Escape, Tab, Shift+Tab, a digit or a letter, found " + inQuotes(rest));
+                return bad(std::string(word) + " needs Enter, Escape, Tab, Shift+Tab, a digit or a letter, found " +
+                           inQuotes(rest));
             c.kind = word == "key" ? K::Key : K::KeyIfAnswered;
             c.name = key;
         } else if (word == "close") {
             if (!rest.empty()) return bad("close takes nothing after it");
             c.kind = K::Close;
         } else if (word == "wait") {
-            if (!parseSeconds(rest, c.seconds)) return bad("wait needs seconds from 0 to 86400, found " + inQuotes(rest));
+            if (!parseSeconds(rest, c.seconds))
+                return bad("wait needs seconds from 0 to 86400, found " + inQuotes(rest));
             c.kind = K::Wait;
         } else if (word == "screenshot") {
             if (rest.empty()) return bad("screenshot needs a file name");

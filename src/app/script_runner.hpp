@@ -36,12 +36,25 @@ namespace velmora {
 class Engine;
 
 struct ScriptCommand {
-    enum class Kind { Touch, TouchIfShown, Hold, Back, Key, KeyIfAnswered, Close, Wait, Screenshot, ExpectVisible, ExpectHidden, ExpectText };
+    enum class Kind {
+        Touch,
+        TouchIfShown,
+        Hold,
+        Back,
+        Key,
+        KeyIfAnswered,
+        Close,
+        Wait,
+        Screenshot,
+        ExpectVisible,
+        ExpectHidden,
+        ExpectText
+    };
     Kind kind = Kind::Back;
     int line = 0;
-    std::string name;   // the object (touch, expect), the file (screenshot) or the key (key, lower case)
-    std::string text;   // expect ... text TEXT
-    double seconds = 0; // wait
+    std::string name;    // the object (touch, expect), the file (screenshot) or the key (key, lower case)
+    std::string text;    // expect ... text TEXT
+    double seconds = 0;  // wait
 };
 
 struct ScriptError {

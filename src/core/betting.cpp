@@ -55,9 +55,7 @@ void Betting::setBetting(int who, BETTING_TYPE betting, const Money& bettingMone
             callTotalMoney = bettingMoney;
             seat.race_count[s] = limit;
             break;
-        case BETTING_TYPE::CHECK:
-            seat.race_count[s] = limit;
-            break;
+        case BETTING_TYPE::CHECK: seat.race_count[s] = limit; break;
         case BETTING_TYPE::ALL_IN:
             // A short all-in (or one with nothing left to put in) leaves the amount to call as it was.
             if (bettingMoney > callTotalMoney) callTotalMoney = bettingMoney;
@@ -65,8 +63,7 @@ void Betting::setBetting(int who, BETTING_TYPE betting, const Money& bettingMone
             pokerManager->bettingAI.isFirstRace = false;
             seat.state = PLAY_STATUS::PLAYER_ALL_IN;
             break;
-        case BETTING_TYPE::EMPTY:
-            break;  // not an action: nothing to record
+        case BETTING_TYPE::EMPTY: break;  // not an action: nothing to record
         case BETTING_TYPE::SB:
         case BETTING_TYPE::BB:
         case BETTING_TYPE::BBING:
@@ -117,7 +114,7 @@ Money PokerManager::bettingProcess(int who, BETTING_TYPE betState) {
     }
     s.game_money -= paid;
     DEBUG_LOG(textFormat("$$$$$$$$ 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
-                          total.str(), paid.str()));
+                         total.str(), paid.str()));
 
     bool allInSettled = false;
     if (paid.sign() > 0 && s.isBankruptcy()) {
@@ -149,7 +146,7 @@ Money PokerManager::bettingProcess(int who, BETTING_TYPE betState) {
     s.bettingState = kind;
     setPlayerBeforeBettingState(who, kind);
     DEBUG_LOG(textFormat(">>>>>> 배팅순서:{}, 배팅 : {}, 총배팅금액 : {}, 배팅금액 :{}", who, toString(kind),
-                          total.str(), paid.str()));
+                         total.str(), paid.str()));
     return paid;
 }
 

@@ -79,10 +79,8 @@ BETTING_TYPE resolve(const Pick& pick, std::uint32_t facts) {
             if (facts & STRONG) return BETTING_TYPE::QUARTER;
             if (facts & DRAW3) return BETTING_TYPE::BBING;
             return pick.kind;
-        case Pick::N:
-            return (facts & HARD) ? BETTING_TYPE::DIE : BETTING_TYPE::CALL;
-        default:
-            return pick.kind;
+        case Pick::N: return (facts & HARD) ? BETTING_TYPE::DIE : BETTING_TYPE::CALL;
+        default: return pick.kind;
     }
 }
 
@@ -179,8 +177,8 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
     HandReading out;
     const JOKBO_TYPE type = JokBo::keyClass(key);
     auto numberOf = [](int sortNumber) { return sortNumber == 14 ? 1 : sortNumber; };
-    if (cards.size() <= 7 && type != JOKBO_TYPE::STRAIGHT && type != JOKBO_TYPE::MOUNTAIN && type != JOKBO_TYPE::FLUSH &&
-        type != JOKBO_TYPE::STRAIGHTFLUSH && type != JOKBO_TYPE::RSTRAIGHTFLUSH) {
+    if (cards.size() <= 7 && type != JOKBO_TYPE::STRAIGHT && type != JOKBO_TYPE::MOUNTAIN &&
+        type != JOKBO_TYPE::FLUSH && type != JOKBO_TYPE::STRAIGHTFLUSH && type != JOKBO_TYPE::RSTRAIGHTFLUSH) {
         // The groups lead, the highest first, and without a group the highest card does; seven
         // cards or fewer without a flush class hold no five of a suit.
         const int rank = JokBo::keyRank(key, 0);
@@ -198,8 +196,8 @@ HandReading readHand(JokboKey key, std::span<const Card> cards, int mostOfANumbe
         if (bySuit[static_cast<std::size_t>(suit)] >= 5) out.flushSuit = suit;
     auto most = [&](int sortNumber) { return bySort[static_cast<std::size_t>(sortNumber)] == mostOfANumber; };
 
-    const bool run = type == JOKBO_TYPE::STRAIGHT || type == JOKBO_TYPE::MOUNTAIN || type == JOKBO_TYPE::STRAIGHTFLUSH ||
-                     type == JOKBO_TYPE::RSTRAIGHTFLUSH;
+    const bool run = type == JOKBO_TYPE::STRAIGHT || type == JOKBO_TYPE::MOUNTAIN ||
+                     type == JOKBO_TYPE::STRAIGHTFLUSH || type == JOKBO_TYPE::RSTRAIGHTFLUSH;
     if (run) {
         // The run leads, from its top card down (the wheel ends with its ace).
         for (int position = 0; position < 5; ++position) {
@@ -231,7 +229,9 @@ const BettingAI::HandReadingCache& BettingAI::readSeatHand(int who) {
     // The seat's playing cards (the first nine) and its pocket cards are compared with the kept
     // reading's as they are read, number and suit without a branch, and written over them; only a
     // hand that changed is read again.
-    const auto sameCard = [](const Card& a, const Card& b) { return (a.number == b.number) & (a.pae_type == b.pae_type); };
+    const auto sameCard = [](const Card& a, const Card& b) {
+        return (a.number == b.number) & (a.pae_type == b.pae_type);
+    };
     std::size_t n = 0;
     bool same = true;
     for (const CardPicture* p : seat.cards) {
@@ -336,7 +336,7 @@ BettingAI::Inputs BettingAI::gatherInputs(int who) {
     s.facts = facts;
 
     DEBUG_LOG(textFormat("배팅자 족보 : {0}\n배팅자 카운트 : {1}, {2}, {3}", toString(s.jokbo), in.counts[0],
-                          in.counts[1], in.counts[2]));
+                         in.counts[1], in.counts[2]));
     DEBUG_LOG(textFormat("배팅자 상태 : {}", toString(in.state)));
     DEBUG_LOG(textFormat("배팅보스 : {0}, 레이스 상태 : {1}", isFirstRace, toString(in.raceState)));
     return in;
@@ -352,7 +352,8 @@ BETTING_TYPE BettingAI::decideFor(const Inputs& in, ai::Reason* why) const {
             result = isFirstRace ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
             path = ai::Reason::Path::ALL_IN_SEAT;
         } else {
-            result = ai::decide(isFirstRace ? ai::firstBetTable(in.stage) : ai::answerTable(in.stage), in.situation, why);
+            result = ai::decide(isFirstRace ? ai::firstBetTable(in.stage) : ai::answerTable(in.stage), in.situation,
+                                why);
             fromTable = true;
         }
     } else if (allInSeat) {

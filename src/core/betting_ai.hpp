@@ -31,10 +31,10 @@ enum Fact : std::uint32_t {
     ALLIN = 1u << 7,         // some seat's latest action in this race is ALL_IN
     HARD = 1u << 8,          // some seat's latest action in this race is DDADANG or higher
     // derived
-    Q = 1u << 9,              // the seat's race count for this stage is below 2
+    Q = 1u << 9,  // the seat's race count for this stage is below 2
     P_OR_Q = 1u << 10,
-    P_OR_RC0 = 1u << 11,      // P, or the race count is 0
-    RC_GE3 = 1u << 12,        // the race count is 3 or more
+    P_OR_RC0 = 1u << 11,  // P, or the race count is 0
+    RC_GE3 = 1u << 12,    // the race count is 3 or more
     ALLIN_OR_HARD = 1u << 13,
 };
 
@@ -47,8 +47,8 @@ struct Situation {
     JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;  // STRAIGHTFLUSH and RSTRAIGHTFLUSH already read as FOURCARD
     int level = 1;                         // pocket level 1..9
     TopCard top = TopCard::NINE_OR_LOWER;
-    int raceCount = 0;                     // the seat's race count for this stage
-    std::uint32_t facts = 0;               // Fact bits of the first group; derived ones are added
+    int raceCount = 0;        // the seat's race count for this stage
+    std::uint32_t facts = 0;  // Fact bits of the first group; derived ones are added
 };
 // The facts with the derived bits added.
 std::uint32_t withDerivedFacts(std::uint32_t facts, int raceCount);
@@ -69,8 +69,7 @@ struct Levels {
 inline constexpr Levels LOW{1, 5}, MID{6, 8}, TOP{9, 9}, ANY_LEVEL{1, 9}, LOW_MID{1, 8}, MID_TOP{6, 9};
 
 // Top pocket card masks.
-inline constexpr std::uint8_t T_ACE = 1u << 0, T_QK = 1u << 1, T_TJ = 1u << 2, T_LOW = 1u << 3,
-                              T_ANY = 0x0F;
+inline constexpr std::uint8_t T_ACE = 1u << 0, T_QK = 1u << 1, T_TJ = 1u << 2, T_LOW = 1u << 3, T_ANY = 0x0F;
 
 // Hand class masks (a bit per JOKBO_TYPE value).
 constexpr std::uint16_t cls(JOKBO_TYPE t) { return static_cast<std::uint16_t>(1u << static_cast<int>(t)); }
@@ -98,11 +97,28 @@ struct Row {
     std::uint8_t keepNum = 0, keepDen = 0;
     bool bluff = false;
 
-    constexpr Row lv(Levels l) const { Row r = *this; r.levelLo = l.lo; r.levelHi = l.hi; return r; }
+    constexpr Row lv(Levels l) const {
+        Row r = *this;
+        r.levelLo = l.lo;
+        r.levelHi = l.hi;
+        return r;
+    }
     constexpr Row level(int l) const { return lv(Levels{static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l)}); }
-    constexpr Row when(std::uint32_t f) const { Row r = *this; r.need |= f; return r; }
-    constexpr Row unless(std::uint32_t f) const { Row r = *this; r.needNot |= f; return r; }
-    constexpr Row top(std::uint8_t mask) const { Row r = *this; r.tops = mask; return r; }
+    constexpr Row when(std::uint32_t f) const {
+        Row r = *this;
+        r.need |= f;
+        return r;
+    }
+    constexpr Row unless(std::uint32_t f) const {
+        Row r = *this;
+        r.needNot |= f;
+        return r;
+    }
+    constexpr Row top(std::uint8_t mask) const {
+        Row r = *this;
+        r.tops = mask;
+        return r;
+    }
     constexpr Row add(BETTING_TYPE k, int w, std::uint8_t code) const {
         Row r = *this;
         r.picks[r.nPicks++] = Pick{k, code, static_cast<std::uint8_t>(w)};
@@ -112,9 +128,16 @@ struct Row {
     constexpr Row d(BETTING_TYPE k, int w = 1) const { return add(k, w, Pick::DRAW); }
     constexpr Row n(int w = 1) const { return add(BETTING_TYPE::EMPTY, w, Pick::N); }
     constexpr Row fold(int keep, int of) const {
-        Row r = *this; r.keepNum = static_cast<std::uint8_t>(keep); r.keepDen = static_cast<std::uint8_t>(of); return r;
+        Row r = *this;
+        r.keepNum = static_cast<std::uint8_t>(keep);
+        r.keepDen = static_cast<std::uint8_t>(of);
+        return r;
     }
-    constexpr Row withBluff() const { Row r = *this; r.bluff = true; return r; }
+    constexpr Row withBluff() const {
+        Row r = *this;
+        r.bluff = true;
+        return r;
+    }
     constexpr int total() const {
         int t = 0;
         for (int i = 0; i < nPicks; ++i) t += picks[static_cast<std::size_t>(i)].weight;
@@ -122,7 +145,11 @@ struct Row {
     }
     bool matches(const Situation& s, std::uint32_t facts) const;
 };
-constexpr Row on(std::uint16_t classes) { Row r; r.classes = classes; return r; }
+constexpr Row on(std::uint16_t classes) {
+    Row r;
+    r.classes = classes;
+    return r;
+}
 
 // Which rows of a table (at most 64) match a situation, a bit per row, without reading the rows:
 // the rows that take each class, each level and each top card class, and for each nibble of the
@@ -191,30 +218,30 @@ const Row* findRow(const DecisionTable& table, const Situation& s);
 // so a decision with its reason is the same decision as one without.
 struct Reason {
     enum class Path : std::uint8_t {
-        NONE,         // no decision recorded yet
-        TABLE,        // drawn from a row of a decision table
-        NO_ROW,       // no row matched: the seat folds
-        ALL_IN_SEAT,  // the seat is all-in already: it checks or calls without a choice
+        NONE,               // no decision recorded yet
+        TABLE,              // drawn from a row of a decision table
+        NO_ROW,             // no row matched: the seat folds
+        ALL_IN_SEAT,        // the seat is all-in already: it checks or calls without a choice
         NOTHING_TO_ANSWER,  // its bet already matches the call (or its race is over): it folds
     };
     enum class Draw : std::uint8_t { NONE, THREE, STRONG };  // DRAW3, STRONG
 
     Path path = Path::NONE;
-    bool answer = false;      // the answer table (somebody has bet) rather than the first bet
-    std::uint8_t stage = 0;   // the seat's stage (2 pocket, 5, 6, 7)
-    std::uint8_t level = 0;   // pocket level 1..9
+    bool answer = false;                   // the answer table (somebody has bet) rather than the first bet
+    std::uint8_t stage = 0;                // the seat's stage (2 pocket, 5, 6, 7)
+    std::uint8_t level = 0;                // pocket level 1..9
     JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;  // the class the tables read
-    std::uint8_t rank = 0;    // sortNumber of the hand's leading card (the pair's, the run's top), 0 for none
+    std::uint8_t rank = 0;  // sortNumber of the hand's leading card (the pair's, the run's top), 0 for none
     Draw draw = Draw::NONE;
-    std::uint8_t row = 0;     // the matching row's place in its table, from 0
-    std::uint8_t pickWeight = 0;  // the chosen pick's weight ...
-    std::uint8_t total = 0;       // ... out of the row's weights
-    std::int16_t roll = -1;   // the draw over the weights, 0..total-1; -1 for a row of one pick
-    bool bluffed = false;     // the river bluff replaced the pick
-    bool foldedToAllIn = false;  // facing an all-in, the chosen kind did not stand and the seat folds
+    std::uint8_t row = 0;                       // the matching row's place in its table, from 0
+    std::uint8_t pickWeight = 0;                // the chosen pick's weight ...
+    std::uint8_t total = 0;                     // ... out of the row's weights
+    std::int16_t roll = -1;                     // the draw over the weights, 0..total-1; -1 for a row of one pick
+    bool bluffed = false;                       // the river bluff replaced the pick
+    bool foldedToAllIn = false;                 // facing an all-in, the chosen kind did not stand and the seat folds
     BETTING_TYPE picked = BETTING_TYPE::EMPTY;  // the row's pick, before the bluff and the all-in rule
     BETTING_TYPE kind = BETTING_TYPE::EMPTY;    // the decision
-    std::uint32_t facts = 0;  // the Fact bits with the derived ones
+    std::uint32_t facts = 0;                    // the Fact bits with the derived ones
 };
 
 // Draws a decision from a table (EMPTY when no row matches). With `why`, also writes how it was
@@ -272,7 +299,7 @@ private:
     struct HandReadingCache {
         std::array<Card, JOKBO_MAX_CARDS> held{};  // the valid cards of the seat's list, in list order
         std::array<Card, 2> pocket{};
-        std::uint8_t nHeld = 0xFF;   // no reading yet
+        std::uint8_t nHeld = 0xFF;  // no reading yet
         std::uint8_t nPocket = 0;
         JOKBO_TYPE jokbo = JOKBO_TYPE::EMPTY;
         ai::TopCard top = ai::TopCard::NINE_OR_LOWER;

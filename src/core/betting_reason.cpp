@@ -8,11 +8,11 @@ namespace velmora::ai {
 namespace {
 
 // Rank names by sortNumber (2..14); plural forms for the groups.
-constexpr std::array<std::string_view, 15> kRankName{"", "", "two", "three", "four", "five", "six", "seven",
-                                                     "eight", "nine", "ten", "jack", "queen", "king", "ace"};
-constexpr std::array<std::string_view, 15> kRankPlural{"", "", "twos", "threes", "fours", "fives", "sixes",
-                                                       "sevens", "eights", "nines", "tens", "jacks", "queens",
-                                                       "kings", "aces"};
+constexpr std::array<std::string_view, 15> kRankName{"",      "",     "two", "three", "four",  "five", "six", "seven",
+                                                     "eight", "nine", "ten", "jack",  "queen", "king", "ace"};
+constexpr std::array<std::string_view, 15> kRankPlural{"",      "",      "twos",   "threes", "fours",
+                                                       "fives", "sixes", "sevens", "eights", "nines",
+                                                       "tens",  "jacks", "queens", "kings",  "aces"};
 
 std::string_view rankName(int sortNumber, bool plural) {
     if (sortNumber < 2 || sortNumber > 14) return {};
@@ -20,9 +20,7 @@ std::string_view rankName(int sortNumber, bool plural) {
 }
 
 // The rank as the table writes it on cards: "A", "10", "K".
-std::string rankMark(int sortNumber) {
-    return std::string(JokBo::rankText(sortNumber == 14 ? 1 : sortNumber));
-}
+std::string rankMark(int sortNumber) { return std::string(JokBo::rankText(sortNumber == 14 ? 1 : sortNumber)); }
 
 std::string_view actionWords(BETTING_TYPE kind, bool korean) {
     switch (kind) {
@@ -114,7 +112,8 @@ std::string reasonHandText(const Reason& why, bool korean) {
     const bool hasClass = why.stage > 2 && why.jokbo != JOKBO_TYPE::EMPTY && why.rank >= 2;
     std::string hand;
     if (!hasClass) {
-        hand = korean ? "포켓 레벨 " + std::to_string(why.level) : "pocket level " + std::to_string(why.level) + " of 9";
+        hand = korean ? "포켓 레벨 " + std::to_string(why.level)
+                      : "pocket level " + std::to_string(why.level) + " of 9";
     } else {
         hand = korean ? koreanHand(why.jokbo, why.rank) : englishHand(why.jokbo, why.rank);
         if (why.draw == Reason::Draw::STRONG) hand += korean ? " + 4장 드로우" : " with four to a flush or straight";
@@ -145,8 +144,8 @@ std::string reasonText(const Reason& why, bool korean) {
     if (why.roll < 0) {
         out += korean ? ": 이 줄의 유일한 선택 " + noun : ": the only choice in this row";
     } else if (korean) {
-        out += ": 이 줄에서 " + noun + " " + std::to_string(share) + "\u00A0%, 주사위 " + std::to_string(why.roll) + "/" +
-               std::to_string(why.total);
+        out += ": 이 줄에서 " + noun + " " + std::to_string(share) + "\u00A0%, 주사위 " + std::to_string(why.roll) +
+               "/" + std::to_string(why.total);
     } else {
         out += ": " + std::to_string(share) + "\u00A0% " + noun + " in this row, rolled " + std::to_string(why.roll) +
                " of " + std::to_string(why.total);

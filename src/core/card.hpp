@@ -35,9 +35,7 @@ struct Card {
           code(codeOf(number_, pae_type_)),
           pae_type(pae_type_) {}
 
-    constexpr bool is_same(int number_, PAE_TYPE pae_type_) const {
-        return number == number_ && pae_type == pae_type_;
-    }
+    constexpr bool is_same(int number_, PAE_TYPE pae_type_) const { return number == number_ && pae_type == pae_type_; }
     constexpr bool is_same_number(int number_) const { return number == number_; }
     constexpr bool is_same_type(PAE_TYPE pae_type_) const { return pae_type == pae_type_; }
     // A real card: rank 1..13 and one of the four suits.

@@ -15,7 +15,9 @@ constexpr std::array<std::uint16_t, 15> STRAIGHT_WINDOWS = [] {
     std::array<std::uint16_t, 15> w{};
     for (int top = 1; top <= 14; ++top)
         for (int r = top - 4; r < top; ++r)
-            if (r >= 1) w[static_cast<std::size_t>(top)] = static_cast<std::uint16_t>(w[static_cast<std::size_t>(top)] | (1u << r));
+            if (r >= 1)
+                w[static_cast<std::size_t>(top)] = static_cast<std::uint16_t>(w[static_cast<std::size_t>(top)] |
+                                                                              (1u << r));
     return w;
 }();
 
@@ -28,8 +30,9 @@ std::uint16_t straightWindow(Card c) {
 // the library call would cost more than the count).
 constexpr std::array<std::uint8_t, 256> BYTE_BITS = [] {
     std::array<std::uint8_t, 256> t{};
-    for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<std::uint8_t>((b & 1u) + (b >> 1 & 1u) + (b >> 2 & 1u) + (b >> 3 & 1u) +
-                                                                      (b >> 4 & 1u) + (b >> 5 & 1u) + (b >> 6 & 1u) + (b >> 7));
+    for (unsigned b = 0; b < 256; ++b)
+        t[b] = static_cast<std::uint8_t>((b & 1u) + (b >> 1 & 1u) + (b >> 2 & 1u) + (b >> 3 & 1u) + (b >> 4 & 1u) +
+                                         (b >> 5 & 1u) + (b >> 6 & 1u) + (b >> 7));
     return t;
 }();
 int bitCount(std::uint16_t x) { return BYTE_BITS[x & 0xFFu] + BYTE_BITS[x >> 8]; }
@@ -172,7 +175,7 @@ std::array<int, 3> countsOfTally(const HandTally& tally) {
     const std::uint64_t ranks = tally.ranks;
     const auto suitCount = [&tally](unsigned s) { return static_cast<int>((tally.suits >> (8 * s)) & 0xFFu); };
     const std::uint64_t present = (ranks | (ranks >> 1) | (ranks >> 2)) & NIBBLE_ONES;  // nibble r: rank r held
-    const std::uint64_t byNumber = (present << 8) | ((present >> 44) & 0x10u);           // the ace at 1 and 14
+    const std::uint64_t byNumber = (present << 8) | ((present >> 44) & 0x10u);          // the ace at 1 and 14
     const std::uint64_t windows = (byNumber << 4) + (byNumber << 8) + (byNumber << 12) + (byNumber << 16);
     return {largestNibble(ranks), std::max(std::max(suitCount(0), suitCount(1)), std::max(suitCount(2), suitCount(3))),
             // each held rank ends a window (its sortNumber: the ace as fourteen)
@@ -192,13 +195,15 @@ CardCounts countCards(std::span<const Card> cards) {
     }
     CardCounts out;
     if (suits == 0) return out;  // no playing card at all
-    if ((((ranks & (NIBBLE_ONES * 7)) + NIBBLE_ONES * 3) | ranks) & (NIBBLE_ONES << 3)) return countCardsOneByOne(cards);
+    if ((((ranks & (NIBBLE_ONES * 7)) + NIBBLE_ONES * 3) | ranks) & (NIBBLE_ONES << 3))
+        return countCardsOneByOne(cards);
 
     out.counts = countsOfTally(HandTally{ranks, suits});
     // The first card whose rank is as frequent as any; a no-card reads nibble 15, which is empty.
     unsigned reaching = 0;
     for (std::size_t i = 0; i < cards.size(); ++i)
-        reaching |= static_cast<unsigned>(static_cast<int>((ranks >> (cards[i].code & 60u)) & 0xFu) == out.counts[0]) << i;
+        reaching |= static_cast<unsigned>(static_cast<int>((ranks >> (cards[i].code & 60u)) & 0xFu) == out.counts[0])
+                    << i;
     out.sameNumberIndex = std::countr_zero(reaching);
     return out;
 }

@@ -108,7 +108,8 @@ std::string line(const std::vector<Decision>& decisions, const Verdict& verdict,
         if (d.call > 0 && d.pot > 0) out.append("/").append(percentText(d.call / d.pot));
     }
     out.append(". ");
-    if (verdict.worst < 0) return out.append(korean ? "모든 결정이 승률에 맞았습니다." : "Every decision matched its equity.");
+    if (verdict.worst < 0)
+        return out.append(korean ? "모든 결정이 승률에 맞았습니다." : "Every decision matched its equity.");
     const Decision& w = decisions[static_cast<std::size_t>(verdict.worst)];
     const std::string eq = percentText(w.equity);
     const std::string share = percentText(w.pot > 0 ? w.call / w.pot : 0.0);
@@ -118,8 +119,9 @@ std::string line(const std::vector<Decision>& decisions, const Verdict& verdict,
         return out.append(korean ? cat({when, " 공짜 체크 대신 다이: 승률 ", eq, "를 포기했습니다."})
                                  : cat({"Folding ", when, " gave up ", eq, " equity when checking was free."}));
     if (folds(w.kind))
-        return out.append(korean ? cat({when, " 다이: 팟의 ", share, " 콜에 승률 ", eq, "를 포기했습니다."})
-                                 : cat({"Folding ", when, " gave up ", eq, " equity for a call of ", share, " of the pot."}));
+        return out.append(
+            korean ? cat({when, " 다이: 팟의 ", share, " 콜에 승률 ", eq, "를 포기했습니다."})
+                   : cat({"Folding ", when, " gave up ", eq, " equity for a call of ", share, " of the pot."}));
     return out.append(korean ? cat({when, " 콜: 승률 ", eq, "로 팟의 ", share, "를 냈습니다 (필요 승률 ", needed, ")."})
                              : cat({"Calling ", when, " with ", eq, " equity paid ", share, " of the pot (it needed ",
                                     needed, ")."}));

@@ -20,11 +20,11 @@ class PokerManager;
 namespace velmora::coach {
 
 struct Decision {
-    int stage = 2;         // cards held when deciding: 2 before the flop, 5 on the flop, 6, 7
+    int stage = 2;                            // cards held when deciding: 2 before the flop, 5 on the flop, 6, 7
     BETTING_TYPE kind = BETTING_TYPE::EMPTY;  // what the player did
-    double equity = 0;     // the player's share of the pot against the live seats, 0..1
-    double call = 0;       // what calling would have paid
-    double pot = 0;        // the pot before the decision (every bet so far)
+    double equity = 0;                        // the player's share of the pot against the live seats, 0..1
+    double call = 0;                          // what calling would have paid
+    double pot = 0;                           // the pot before the decision (every bet so far)
 };
 
 // What the table spends on one decision's equity: an exact count when it takes at most
@@ -44,9 +44,9 @@ Decision decisionNow(const PokerManager& pm, int seat, BETTING_TYPE kind, double
 double expectedLoss(const Decision& d);
 
 struct Verdict {
-    int worst = -1;       // the decision that lost the most expected chips, -1 when none lost any
-    double loss = 0;      // its loss
-    double totalLoss = 0; // the losses of every decision of the hand
+    int worst = -1;        // the decision that lost the most expected chips, -1 when none lost any
+    double loss = 0;       // its loss
+    double totalLoss = 0;  // the losses of every decision of the hand
 };
 Verdict judge(const std::vector<Decision>& decisions);
 

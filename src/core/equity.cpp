@@ -63,8 +63,12 @@ private:
 class Scorer {
 public:
     Scorer(std::size_t players, std::size_t known)
-        : players_(players), known_(known), cards_(kBatch * players * 7), keys_(kBatch * players),
-          sum_(known, 0.0), sumSquares_(known, 0.0) {}
+        : players_(players),
+          known_(known),
+          cards_(kBatch * players * 7),
+          keys_(kBatch * players),
+          sum_(known, 0.0),
+          sumSquares_(known, 0.0) {}
 
     // The place for the next deal's cards: players × 7, player by player.
     Card* next() {
@@ -110,7 +114,7 @@ struct Deal {
     std::vector<std::array<Card, 2>> hands;  // known hands
     std::vector<Card> rest;                  // the cards nobody has seen
     std::size_t players = 0;
-    std::size_t missing = 0;                 // community cards still to come
+    std::size_t missing = 0;  // community cards still to come
     std::size_t opponents = 0;
 
     // Writes one deal: the known hands, then the opponents' cards, each over the full board.
@@ -222,8 +226,8 @@ EquityAnswer answerOf(const Scorer& scorer, std::size_t known, bool exact) {
         out.equity.push_back(mean);
         if (!exact) {
             // The shares' own variance (ties make them more than 0 or 1), over the sample mean.
-            const double variance =
-                n > 1 ? std::max(0.0, (scorer.sumSquares()[p] / n - mean * mean) * n / (n - 1)) : 0.25;
+            const double variance = n > 1 ? std::max(0.0, (scorer.sumSquares()[p] / n - mean * mean) * n / (n - 1))
+                                          : 0.25;
             const double half = n > 0 ? 1.959964 * std::sqrt(variance / n) : 1.0;
             out.interval.push_back({std::max(0.0, mean - half), std::min(1.0, mean + half)});
         }
@@ -264,12 +268,14 @@ std::optional<std::string> equityProblem(const EquityQuery& q) {
 
 std::int64_t exactEvaluations(const EquityQuery& q) {
     const std::int64_t players = static_cast<std::int64_t>(q.hands.size()) + q.opponents;
-    std::int64_t left = kDeckSize - 2 * static_cast<std::int64_t>(q.hands.size()) - static_cast<std::int64_t>(q.board.size());
+    std::int64_t left = kDeckSize - 2 * static_cast<std::int64_t>(q.hands.size()) -
+                        static_cast<std::int64_t>(q.board.size());
     const std::int64_t missing = kBoardSize - static_cast<std::int64_t>(q.board.size());
     double work = static_cast<double>(choose(left, missing)) * static_cast<double>(players);
     left -= missing;
     for (int o = 0; o < q.opponents; ++o, left -= 2) work *= static_cast<double>(choose(left, 2));
-    if (work >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) return std::numeric_limits<std::int64_t>::max();
+    if (work >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
+        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(work);
 }
 
@@ -288,7 +294,9 @@ EquityAnswer computeEquity(const EquityQuery& q) {
 
 struct EquitySampler::State {
     explicit State(const EquityQuery& q)
-        : deal(dealOf(q)), scorer(deal.players, q.hands.size()), sampling(deal, q.seed),
+        : deal(dealOf(q)),
+          scorer(deal.players, q.hands.size()),
+          sampling(deal, q.seed),
           target(q.samples > 0 ? q.samples : EquityQuery::DEFAULT_SAMPLES) {}
     Deal deal;
     Scorer scorer;

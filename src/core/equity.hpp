@@ -35,7 +35,7 @@ struct EquityQuery {
 struct EquityAnswer {
     std::vector<double> equity;  // per known hand, in the query's order; they sum to at most 1
     bool exact = false;
-    std::int64_t samples = 0;    // 0 for an exact answer
+    std::int64_t samples = 0;  // 0 for an exact answer
     // For a sampled answer, the 95 % interval of each hand's equity (normal approximation over
     // the samples' shares, kept within 0..1); empty for an exact answer.
     std::vector<std::array<double, 2>> interval;

@@ -1,6 +1,7 @@
 #pragma once
 // The text lookup the rules use for their few localized words (hand names). The game serves it from
-// the engine's string table, installed with setTextSource() when the game starts; until then (and in the rules' tests and tools) a small built-in table answers.
+// the engine's string table, installed with setTextSource() when the game starts; until then (and in the rules' tests
+// and tools) a small built-in table answers.
 #include <string>
 #include <string_view>
 #include <utility>

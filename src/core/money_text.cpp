@@ -99,9 +99,7 @@ std::string WhaTooUtility::getMoneyTextBase(std::string_view money, const TextSo
     return language.isSystemLanguageKorean() ? getMoneyText(money, false) : getMoneyTextEN(money);
 }
 
-std::string WhaTooUtility::getMoneyTextBase(std::string_view money) {
-    return getMoneyTextBase(money, textSource());
-}
+std::string WhaTooUtility::getMoneyTextBase(std::string_view money) { return getMoneyTextBase(money, textSource()); }
 
 std::string WhaTooUtility::getMoneyText(const Money& money, bool isColor) {
     return getMoneyText(std::string_view(money.str()), isColor);
@@ -109,6 +107,8 @@ std::string WhaTooUtility::getMoneyText(const Money& money, bool isColor) {
 
 std::string WhaTooUtility::getMoneyTextEN(const Money& money) { return getMoneyTextEN(std::string_view(money.str())); }
 
-std::string WhaTooUtility::getMoneyTextBase(const Money& money) { return getMoneyTextBase(std::string_view(money.str())); }
+std::string WhaTooUtility::getMoneyTextBase(const Money& money) {
+    return getMoneyTextBase(std::string_view(money.str()));
+}
 
 }  // namespace velmora

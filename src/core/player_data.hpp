@@ -18,24 +18,24 @@ class PlayerData {
 public:
     static constexpr int RACE_STAGES = PokerInfo::CARD_RECEIVE_COUNT;
 
-    Money first_game_money;             // money held when the seat sat down
-    std::int32_t moneyCheckCount = 0;   // hands in a row ended below 30 % of first_game_money
-    Money game_money;                   // money now, outside the pot
-    bool exist = false;                 // the seat is occupied
+    Money first_game_money;            // money held when the seat sat down
+    std::int32_t moneyCheckCount = 0;  // hands in a row ended below 30 % of first_game_money
+    Money game_money;                  // money now, outside the pot
+    bool exist = false;                // the seat is occupied
     PLAY_STATUS state = PLAY_STATUS::PLAYER_LIVE;
-    CardList cards;                     // pocket cards and the community cards dealt so far
-    CardList poketCards;                // the two pocket cards
-    std::int32_t poketCardLevel = 0;    // 0 = not computed yet
-    std::int32_t receiveCard_count = 0; // number of cards in `cards`
+    CardList cards;                      // pocket cards and the community cards dealt so far
+    CardList poketCards;                 // the two pocket cards
+    std::int32_t poketCardLevel = 0;     // 0 = not computed yet
+    std::int32_t receiveCard_count = 0;  // number of cards in `cards`
     JOKBO_TYPE myJokBo = JOKBO_TYPE::EMPTY;
-    CardList myJokBoCard;               // last evaluated card list (the best five after the showdown)
-    BETTING_TYPE bettingState = BETTING_TYPE::EMPTY;        // last action
-    Money totalBettingMoney;            // bet in this hand (blinds and bets; not the ante)
-    Money bettingMoney;                 // bet in the current race
+    CardList myJokBoCard;                             // last evaluated card list (the best five after the showdown)
+    BETTING_TYPE bettingState = BETTING_TYPE::EMPTY;  // last action
+    Money totalBettingMoney;                          // bet in this hand (blinds and bets; not the ante)
+    Money bettingMoney;                               // bet in the current race
     BETTING_TYPE beforeBettingState = BETTING_TYPE::EMPTY;  // highest action recorded in this hand
     std::array<std::int32_t, RACE_STAGES> race_count{};     // raises per deal stage, or the limit
     bool isAllIn = false;
-    Money sideMoney;                    // capped claim on the pot when all-in
+    Money sideMoney;  // capped claim on the pot when all-in
 
     // Ready for a new hand: cards, hand, bets, race counts and flags cleared; money, occupancy,
     // starting money and the check count kept.

@@ -15,15 +15,15 @@ std::string_view toString(PAE_TYPE v) {
 }
 
 std::string_view toString(JOKBO_TYPE v) {
-    static constexpr std::array<std::string_view, 12> names{
-        "EMPTY",    "HIGHCARD", "ONEPAIR", "TWOPAIR",   "THREEKIND",     "STRAIGHT",
-        "MOUNTAIN", "FLUSH",    "FULLHOUSE", "FOURCARD", "STRAIGHTFLUSH", "RSTRAIGHTFLUSH"};
+    static constexpr std::array<std::string_view, 12> names{"EMPTY",     "HIGHCARD", "ONEPAIR",       "TWOPAIR",
+                                                            "THREEKIND", "STRAIGHT", "MOUNTAIN",      "FLUSH",
+                                                            "FULLHOUSE", "FOURCARD", "STRAIGHTFLUSH", "RSTRAIGHTFLUSH"};
     return nameAt(names, static_cast<unsigned>(v));
 }
 
 std::string_view toString(BETTING_TYPE v) {
-    static constexpr std::array<std::string_view, 11> names{
-        "EMPTY", "SB", "BB", "DIE", "CHECK", "CALL", "BBING", "DDADANG", "QUARTER", "HALF", "ALL_IN"};
+    static constexpr std::array<std::string_view, 11> names{"EMPTY", "SB",      "BB",      "DIE",  "CHECK", "CALL",
+                                                            "BBING", "DDADANG", "QUARTER", "HALF", "ALL_IN"};
     return nameAt(names, static_cast<unsigned>(v));
 }
 

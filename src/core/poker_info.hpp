@@ -83,9 +83,9 @@ struct PokerInfo {
 
     // Table-wide state of the current hand, written by the table's hand flow (the base stake by
     // the lobby when a room is entered) and read by the rules.
-    inline static std::int64_t pan_money = 0;     // the room's base stake
-    inline static std::uint8_t boss = 0;          // dealer seat
-    inline static std::uint8_t now_player = 0;    // seat being dealt to or asked to act
+    inline static std::int64_t pan_money = 0;       // the room's base stake
+    inline static std::uint8_t boss = 0;            // dealer seat
+    inline static std::uint8_t now_player = 0;      // seat being dealt to or asked to act
     inline static std::uint8_t betting_player = 0;  // first occupied seat after the dealer
     inline static std::uint8_t receive_count = 0;   // cards each live seat holds: 2, 5, 6, 7
     inline static bool isShowDown = false;          // the remaining cards are dealt without betting

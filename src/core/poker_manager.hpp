@@ -31,7 +31,7 @@ public:
     PokerManager(const PokerManager&) = delete;
     PokerManager& operator=(const PokerManager&) = delete;
 
-    std::vector<Card> cards;                              // the hand's 52 cards, in deal order
+    std::vector<Card> cards;  // the hand's 52 cards, in deal order
     std::array<PlayerData, PokerInfo::PLAYER_COUNT> player;
     JokBo jokBo;
     Betting bet;
@@ -85,7 +85,9 @@ public:
     void setPlayerJokBo(int who, JOKBO_TYPE jokbo) { seat(who).setPlayerJokBo(jokbo); }
     JOKBO_TYPE getPlayerJokBo(int who) const { return seat(who).getPlayerJokBo(); }
     template <class Range>
-    void setPlayerJokBoCard(int who, const Range& list) { seat(who).setPlayerJokBoCard(list); }
+    void setPlayerJokBoCard(int who, const Range& list) {
+        seat(who).setPlayerJokBoCard(list);
+    }
     const CardList& getPlayerJokBoCard(int who) const { return seat(who).getPlayerJokBoCardList(); }
     BETTING_TYPE getPlayerBettingState(int who) const { return seat(who).getPlayerBettingState(); }
     void setPlayerBettingState(int who, BETTING_TYPE state) { seat(who).setPlayerBettingState(state); }

@@ -157,12 +157,18 @@ int chooseFirstCommunityGroup(std::span<const Card> human, const DeckCardsClass&
     DEBUG_LOG(textFormat("straight : {0}", straight4 >= 0 ? straight4 : straight3));
 
     int choice = highGroup;
-    if (static_cast<int>(bestClass) >= static_cast<int>(JOKBO_TYPE::TWOPAIR)) choice = bestClassGroup;
-    else if (sameType4 >= 0) choice = sameType4;
-    else if (straight4 >= 0) choice = straight4;
-    else if (sameCard >= 0) choice = sameCard;
-    else if (sameType3 >= 0) choice = sameType3;
-    else if (straight3 >= 0) choice = straight3;
+    if (static_cast<int>(bestClass) >= static_cast<int>(JOKBO_TYPE::TWOPAIR))
+        choice = bestClassGroup;
+    else if (sameType4 >= 0)
+        choice = sameType4;
+    else if (straight4 >= 0)
+        choice = straight4;
+    else if (sameCard >= 0)
+        choice = sameCard;
+    else if (sameType3 >= 0)
+        choice = sameType3;
+    else if (straight3 >= 0)
+        choice = straight3;
     DEBUG_LOG(textFormat("choiceDeck : {0}", choice));
     return choice;
 }
@@ -233,8 +239,8 @@ void PokerManager::poketCardChoice(int boss) {
     for (auto& list : lists) initCardList(list);
     const int m = arrangement::humanDealPosition(room, boss);
     DEBUG_LOG(textFormat("==================== 나는 몇번째 카드를 받는지 : {} ====================", m));
-    const int choice =
-        arrangement::choosePocketList(lists, m, PokerInfo::ROOM_PLAYER_COUNT[static_cast<std::size_t>(room)]);
+    const int choice = arrangement::choosePocketList(lists, m,
+                                                     PokerInfo::ROOM_PLAYER_COUNT[static_cast<std::size_t>(room)]);
     if (choice >= 0) cards = lists[static_cast<std::size_t>(choice)];
 }
 

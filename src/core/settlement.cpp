@@ -47,9 +47,22 @@ int compareHandCards(const CardList& a, const CardList& b) {
 
 // Seven values in order (descending or ascending) by a sorting network of sixteen exchanges, each a
 // compare and two selects, with no branch on the values.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 16> kSevenSort{{
-    {0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
-    {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}}};
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 16> kSevenSort{{{0, 6},
+                                                                            {2, 3},
+                                                                            {4, 5},
+                                                                            {0, 2},
+                                                                            {1, 4},
+                                                                            {3, 6},
+                                                                            {0, 1},
+                                                                            {2, 5},
+                                                                            {3, 4},
+                                                                            {1, 2},
+                                                                            {4, 6},
+                                                                            {2, 3},
+                                                                            {4, 5},
+                                                                            {1, 2},
+                                                                            {3, 4},
+                                                                            {5, 6}}};
 
 template <bool Descending>
 constexpr void sortSeven(std::array<std::uint64_t, 7>& v) {
@@ -89,12 +102,14 @@ inline bool twoSeatsShareAKey(const std::array<JokboKey, 7>& keys) {
     const __m128i zero = _mm_setzero_si128();
     // Seat 3 is in both halves; the one compare that would set it against itself leaves it out.
     const __m128i notSeat3 = _mm_setr_epi32(-1, -1, -1, 0);
-    __m128i withA = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x39)), _mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x4E)));
+    __m128i withA = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x39)),
+                                 _mm_cmpeq_epi32(a, _mm_shuffle_epi32(a, 0x4E)));
     withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, b));
     withA = _mm_or_si128(withA, _mm_and_si128(notSeat3, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x39))));
     withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x4E)));
     withA = _mm_or_si128(withA, _mm_cmpeq_epi32(a, _mm_shuffle_epi32(b, 0x93)));
-    const __m128i withB = _mm_or_si128(_mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x39)), _mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x4E)));
+    const __m128i withB = _mm_or_si128(_mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x39)),
+                                       _mm_cmpeq_epi32(b, _mm_shuffle_epi32(b, 0x4E)));
     const __m128i shared = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi32(a, zero), withA),
                                         _mm_andnot_si128(_mm_cmpeq_epi32(b, zero), withB));
     return _mm_movemask_epi8(shared) != 0;
@@ -196,8 +211,10 @@ const std::vector<int>& JokBo::getWinner() {
             PlayerData& s = pm.player[seatOf[i]];
             keys[seatOf[i]] = liveKeys[i];
             s.myJokBo = keyClass(liveKeys[i]);
-            if (fiveOf[i] == fives[i].data()) storeBestFive(s, fives[i]);
-            else s.myJokBoCard.resize(5);  // only ever shorter: no allocation
+            if (fiveOf[i] == fives[i].data())
+                storeBestFive(s, fives[i]);
+            else
+                s.myJokBoCard.resize(5);  // only ever shorter: no allocation
         }
     } else {
         std::array<HandOfFive, PokerInfo::PLAYER_COUNT> hands;
@@ -220,13 +237,17 @@ const std::vector<int>& JokBo::getWinner() {
             JokboCheckValue value;
             keys[seatOf[i]] = evaluateWithKey(std::span<CardPicture* const>(h.cards.data(), h.count), value);
             s.myJokBo = value.jokBo;
-            if (h.count >= 5) s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
-            else byKeys = false;
+            if (h.count >= 5)
+                s.myJokBoCard.assign(value.jokBoCardList.begin(), value.jokBoCardList.begin() + 5);
+            else
+                byKeys = false;
         }
     }
     pm.rankingAnteMoney = pm.bet.getAnteMoney();
-    if (byKeys) setJokBoRankingByKeys(keys);
-    else setJokBoRanking();
+    if (byKeys)
+        setJokBoRankingByKeys(keys);
+    else
+        setJokBoRanking();
 
     winners_.reserve(jokboRankingList.size());  // room for every seat, so that it is made only once
     for (const JokboRankingValue& e : jokboRankingList) {

@@ -19,7 +19,8 @@ public:
 
     void seed(std::uint64_t value) {
         state_[0] = value;
-        for (std::size_t k = 1; k < N; ++k) state_[k] = 6364136223846793005ULL * (state_[k - 1] ^ (state_[k - 1] >> 62)) + k;
+        for (std::size_t k = 1; k < N; ++k)
+            state_[k] = 6364136223846793005ULL * (state_[k - 1] ^ (state_[k - 1] >> 62)) + k;
         next_ = N;
     }
 

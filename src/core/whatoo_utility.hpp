@@ -39,7 +39,8 @@ public:
                 getRandomDescending(n, std::span<int>(draws.data(), static_cast<std::size_t>(batch)));
                 for (int i = 0; i < batch; ++i) {
                     --n;
-                    swap(list[static_cast<std::size_t>(draws[static_cast<std::size_t>(i)])], list[static_cast<std::size_t>(n)]);
+                    swap(list[static_cast<std::size_t>(draws[static_cast<std::size_t>(i)])],
+                         list[static_cast<std::size_t>(n)]);
                 }
             }
         }

@@ -55,8 +55,10 @@ using AdTime = GameData::AdTime;
 using EventLog = GameData::EventLog;
 
 constexpr FieldRule<SetUp> kSetUpRules[] = {
-    inRangeRule<&SetUp::voice>("voice", [](const SetUp& s, const RepairClock&) { return s.voice < SetUp::VOICE_COUNT; }),
-    inRangeRule<&SetUp::speed>("speed", [](const SetUp& s, const RepairClock&) { return s.speed < SetUp::SPEED_COUNT; }),
+    inRangeRule<&SetUp::voice>("voice",
+                               [](const SetUp& s, const RepairClock&) { return s.voice < SetUp::VOICE_COUNT; }),
+    inRangeRule<&SetUp::speed>("speed",
+                               [](const SetUp& s, const RepairClock&) { return s.speed < SetUp::SPEED_COUNT; }),
     // A play limit never ends later than the longest one the options can set.
     inRangeRule<&SetUp::restrictions_date>("restrictions_date",
                                            [](const SetUp& s, const RepairClock& c) {
@@ -66,8 +68,8 @@ constexpr FieldRule<SetUp> kSetUpRules[] = {
                                                       (isDate(s.restrictions_date) &&
                                                        dateNoLaterThan(s.restrictions_date, limitEnd));
                                            }),
-    inRangeRule<&SetUp::gift_date>("gift_date",
-                                   [](const SetUp& s, const RepairClock&) { return s.gift_date.empty() || isDate(s.gift_date); }),
+    inRangeRule<&SetUp::gift_date>(
+        "gift_date", [](const SetUp& s, const RepairClock&) { return s.gift_date.empty() || isDate(s.gift_date); }),
     inRangeRule<&SetUp::review_check>(
         "review_check", [](const SetUp& s, const RepairClock&) { return s.review_check <= SetUp::REVIEW_FINISHED; }),
     inRangeRule<&SetUp::textScale>("textScale",
@@ -82,24 +84,33 @@ constexpr FieldRule<Game> kGameRules[] = {
 // A cool-down never ends later than its length after now: one that does would keep its box or the
 // free item away for as long as it says.
 constexpr FieldRule<AdTime> kAdTimeRules[] = {
-    inRangeRule<&AdTime::adTime2>(
-        "adTime2", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime2, c.latest(GameInfo::luckyCoolTime1)); }),
-    inRangeRule<&AdTime::adTime3>(
-        "adTime3", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime3, c.latest(GameInfo::luckyCoolTime2)); }),
-    inRangeRule<&AdTime::adTime4>(
-        "adTime4", [](const AdTime& a, const RepairClock& c) { return dateNoLaterThan(a.adTime4, c.latest(GameInfo::freeCoolTime)); }),
+    inRangeRule<&AdTime::adTime2>("adTime2",
+                                  [](const AdTime& a, const RepairClock& c) {
+                                      return dateNoLaterThan(a.adTime2, c.latest(GameInfo::luckyCoolTime1));
+                                  }),
+    inRangeRule<&AdTime::adTime3>("adTime3",
+                                  [](const AdTime& a, const RepairClock& c) {
+                                      return dateNoLaterThan(a.adTime3, c.latest(GameInfo::luckyCoolTime2));
+                                  }),
+    inRangeRule<&AdTime::adTime4>("adTime4",
+                                  [](const AdTime& a, const RepairClock& c) {
+                                      return dateNoLaterThan(a.adTime4, c.latest(GameInfo::freeCoolTime));
+                                  }),
 };
 
 constexpr FieldRule<EventLog> kEventLogRules[] = {
     moneyRule<&EventLog::eventLog1>("eventLog1", MoneyField::EmptyMeansZero),
     // Empty is what an older writer left for a record without it, and reads back as written.
     inRangeRule<&EventLog::installDate>(
-        "installDate", [](const EventLog& e, const RepairClock&) { return e.installDate.empty() || isYYMMDD(e.installDate); }),
+        "installDate",
+        [](const EventLog& e, const RepairClock&) { return e.installDate.empty() || isYYMMDD(e.installDate); }),
     inRangeRule<&EventLog::eventLog2>(
-        "eventLog2", [](const EventLog& e, const RepairClock&) { return e.eventLog2.empty() || e.eventLog2 == "true"; }),
+        "eventLog2",
+        [](const EventLog& e, const RepairClock&) { return e.eventLog2.empty() || e.eventLog2 == "true"; }),
 };
 
-constexpr RecordSchema<SetUp> kSetUp{GameData::SET_UP, [](const RepairClock&) { return SetUp::defaults(); }, kSetUpRules};
+constexpr RecordSchema<SetUp> kSetUp{GameData::SET_UP, [](const RepairClock&) { return SetUp::defaults(); },
+                                     kSetUpRules};
 constexpr RecordSchema<Game> kGame{GameData::GAME, [](const RepairClock&) { return Game::defaults(); }, kGameRules};
 constexpr RecordSchema<AdTime> kAdTime{GameData::AD_TIME, [](const RepairClock&) { return AdTime::defaults(); },
                                        kAdTimeRules};
@@ -121,15 +132,16 @@ struct RecordRow {
 template <auto Member, const auto& Schema>
 constexpr RecordRow row() {
     using R = std::remove_cvref_t<decltype(std::declval<GameData&>().*Member)>;
-    return {Schema.key, [](const GameData& d) { return recordToText(d.*Member); },
-            [](GameData& d, const RepairClock& c) { d.*Member = Schema.defaults(c); },
-            [](GameData& d, std::string_view text, const RepairClock& c, bool onlyObject) -> std::optional<std::string> {
-                R record;
-                StoredRecordRead r = readStoredRecord(Schema, text, record, c);
-                if (!r.object && onlyObject) return std::nullopt;
-                d.*Member = std::move(record);
-                return std::move(r.reason);
-            }};
+    return {
+        Schema.key, [](const GameData& d) { return recordToText(d.*Member); },
+        [](GameData& d, const RepairClock& c) { d.*Member = Schema.defaults(c); },
+        [](GameData& d, std::string_view text, const RepairClock& c, bool onlyObject) -> std::optional<std::string> {
+            R record;
+            StoredRecordRead r = readStoredRecord(Schema, text, record, c);
+            if (!r.object && onlyObject) return std::nullopt;
+            d.*Member = std::move(record);
+            return std::move(r.reason);
+        }};
 }
 
 constexpr RecordRow kRecords[] = {

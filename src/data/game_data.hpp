@@ -70,15 +70,13 @@ public:
         std::vector<std::string> printLines() const;
         void print() const;
         static constexpr auto jsonFields() {
-            return std::make_tuple(jsonField("soundOn", &SetUp::soundOn), jsonField("voice", &SetUp::voice),
-                                   jsonField("speed", &SetUp::speed),
-                                   jsonField("restrictions_date", &SetUp::restrictions_date),
-                                   jsonField("gift_date", &SetUp::gift_date),
-                                   jsonField("review_check", &SetUp::review_check),
-                                   jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url),
-                                   jsonField("hideReasons", &SetUp::hideReasons),
-                                   jsonField("showOdds", &SetUp::showOdds), jsonField("hideCoach", &SetUp::hideCoach),
-                                   jsonField("textScale", &SetUp::textScale));
+            return std::make_tuple(
+                jsonField("soundOn", &SetUp::soundOn), jsonField("voice", &SetUp::voice),
+                jsonField("speed", &SetUp::speed), jsonField("restrictions_date", &SetUp::restrictions_date),
+                jsonField("gift_date", &SetUp::gift_date), jsonField("review_check", &SetUp::review_check),
+                jsonField("language", &SetUp::language), jsonField("server_url", &SetUp::server_url),
+                jsonField("hideReasons", &SetUp::hideReasons), jsonField("showOdds", &SetUp::showOdds),
+                jsonField("hideCoach", &SetUp::hideCoach), jsonField("textScale", &SetUp::textScale));
         }
         bool operator==(const SetUp&) const = default;
     };
@@ -133,10 +131,9 @@ public:
         std::vector<std::string> printLines() const;
         void print() const;
         static constexpr auto jsonFields() {
-            return std::make_tuple(jsonField("installDate", &EventLog::installDate),
-                                   jsonField("eventLog1", &EventLog::eventLog1),
-                                   jsonField("eventLog2", &EventLog::eventLog2),
-                                   jsonField("eventLog3", &EventLog::eventLog3));
+            return std::make_tuple(
+                jsonField("installDate", &EventLog::installDate), jsonField("eventLog1", &EventLog::eventLog1),
+                jsonField("eventLog2", &EventLog::eventLog2), jsonField("eventLog3", &EventLog::eventLog3));
         }
         bool operator==(const EventLog&) const = default;
     };
@@ -195,9 +192,9 @@ public:
     // A stored value that loadAll() kept aside before repairing its record, or a GAME record that was
     // missing while other records were there (nothing to keep: keptAs is empty).
     struct SetAside {
-        std::string key;      // the record's key, "GAME"
-        std::string keptAs;   // the key the stored text is kept under; empty when nothing was stored
-        std::string reason;   // what could not be read, one line
+        std::string key;     // the record's key, "GAME"
+        std::string keptAs;  // the key the stored text is kept under; empty when nothing was stored
+        std::string reason;  // what could not be read, one line
         bool operator==(const SetAside&) const = default;
     };
     // What the last loadAll() set aside, in the order of the keys.

@@ -47,7 +47,9 @@ constexpr JsonField<C, M> jsonField(const char* name, M C::*member) {
 }
 
 template <class T>
-concept JsonRecord = requires { T::jsonFields(); };
+concept JsonRecord = requires {
+    T::jsonFields();
+};
 
 namespace record_json_detail {
 
@@ -84,8 +86,10 @@ ordered_json toJson(const T& value) {
         return ordered_json(value);
     } else if constexpr (Integer<T>) {
         // Unsigned 8-bit fields are numbers in JSON, not characters.
-        if constexpr (std::is_signed_v<T>) return ordered_json(static_cast<std::int64_t>(value));
-        else return ordered_json(static_cast<std::uint64_t>(value));
+        if constexpr (std::is_signed_v<T>)
+            return ordered_json(static_cast<std::int64_t>(value));
+        else
+            return ordered_json(static_cast<std::uint64_t>(value));
     } else if constexpr (std::floating_point<T>) {
         return ordered_json(static_cast<double>(value));
     } else {

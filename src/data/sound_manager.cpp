@@ -24,8 +24,10 @@ bool savedSoundOn() { return GameData::Instance().setUp.soundOn; }
 
 void AudioSource::Play() {
     if (!clip) return;
-    if (channel_ == Sound::Bgm) backend_->playMusic(clip, pitch, loop);
-    else backend_->playEffect(clip, pitch);
+    if (channel_ == Sound::Bgm)
+        backend_->playMusic(clip, pitch, loop);
+    else
+        backend_->playEffect(clip, pitch);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& one) {
@@ -33,13 +35,13 @@ void AudioSource::PlayOneShot(const AudioClipPtr& one) {
 }
 
 void AudioSource::Stop() {
-    if (channel_ == Sound::Bgm) backend_->stopMusic();
-    else backend_->stopEffects();
+    if (channel_ == Sound::Bgm)
+        backend_->stopMusic();
+    else
+        backend_->stopEffects();
 }
 
-bool AudioSource::isPlaying() const {
-    return channel_ == Sound::Bgm && backend_->musicPlaying();
-}
+bool AudioSource::isPlaying() const { return channel_ == Sound::Bgm && backend_->musicPlaying(); }
 
 // --- SoundManager ------------------------------------------------------------------------------------
 

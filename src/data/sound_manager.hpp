@@ -45,8 +45,7 @@ public:
 
     // A manager of its own (tests). `soundOn` reads the player's sound option; by default the saved
     // settings of GameData::Instance().
-    explicit SoundManager(std::shared_ptr<Audio> backend, std::function<bool()> soundOn = {},
-                          AudioLog log = {});
+    explicit SoundManager(std::shared_ptr<Audio> backend, std::function<bool()> soundOn = {}, AudioLog log = {});
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 

@@ -13,9 +13,7 @@ std::shared_ptr<KeyValueStore>& deviceStoreSlot() {
 
 }  // namespace
 
-void StoreUtility::setDeviceStore(std::shared_ptr<KeyValueStore> store) {
-    deviceStoreSlot() = std::move(store);
-}
+void StoreUtility::setDeviceStore(std::shared_ptr<KeyValueStore> store) { deviceStoreSlot() = std::move(store); }
 
 std::shared_ptr<KeyValueStore> StoreUtility::deviceStorePtr() {
     auto& slot = deviceStoreSlot();

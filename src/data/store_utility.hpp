@@ -35,9 +35,7 @@ public:
 
     // The text under `key`, or none when the key is absent.
     static std::optional<std::string> dataLoad(std::string_view key) { return dataLoad(deviceStore(), key); }
-    static std::optional<std::string> dataLoad(KeyValueStore& store, std::string_view key) {
-        return store.get(key);
-    }
+    static std::optional<std::string> dataLoad(KeyValueStore& store, std::string_view key) { return store.get(key); }
 
     // Stores the JSON text of the record (its public fields by name, in order) under `key`.
     template <JsonRecord T>

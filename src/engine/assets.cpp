@@ -129,7 +129,8 @@ void ImageSource::keepAlpha() {
     alpha_.resize(static_cast<std::size_t>(alphaW_) * alphaH_);
     for (int y = 0; y < alphaH_; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-        for (int x = 0; x < alphaW_; ++x) alpha_[static_cast<std::size_t>(y) * alphaW_ + x] = row[x * 4 + 3];  // RGBA32: R, G, B, A
+        for (int x = 0; x < alphaW_; ++x)
+            alpha_[static_cast<std::size_t>(y) * alphaW_ + x] = row[x * 4 + 3];  // RGBA32: R, G, B, A
     }
 }
 
@@ -357,8 +358,10 @@ void Assets::indexAtlases() {
 void Assets::rescan() {
     if (!atlasesIndexed_) return;  // nothing searched yet: the first search finds everything
     for (auto it = byName_.begin(); it != byName_.end();) {
-        if (it->second->missing) it = byName_.erase(it);
-        else ++it;
+        if (it->second->missing)
+            it = byName_.erase(it);
+        else
+            ++it;
     }
     atlasesIndexed_ = false;
     indexAtlases();

@@ -1,7 +1,8 @@
 #pragma once
 // Finding and loading the game's files: layouts, templates, string tables, sprite atlases and loose pictures.
 // Folders are searched in order: --assets DIR (or VELMORA_ASSETS), ../share/velmora beside the program
-// (an installed or unpacked package), the build's generated assets, the source assets. Sprites are found by name across all atlases ("c_1"), or in one atlas
+// (an installed or unpacked package), the build's generated assets, the source assets. Sprites are found by name across
+// all atlases ("c_1"), or in one atlas
 // ("cards_simple:c_1"), or as a loose picture by path ("Texture/Game/Betting_mark_2" -> assets/<path>.png).
 // Pictures are decoded only when first drawn or hit-tested, so a headless run never touches the PNGs.
 // An atlas may name a ".rgba" pixel file next to its PNG ("pixels"): the same pixels stored plainly,
@@ -66,12 +67,12 @@ private:
 };
 
 struct SpriteData {
-    std::string name;    // as asked for
-    std::string atlas;   // atlas name, or "" for a loose picture
+    std::string name;   // as asked for
+    std::string atlas;  // atlas name, or "" for a loose picture
     std::shared_ptr<ImageSource> image;
-    int x = 0, y = 0, w = 0, h = 0;            // area in the picture, pixels (y down)
+    int x = 0, y = 0, w = 0, h = 0;                          // area in the picture, pixels (y down)
     int borderL = 0, borderB = 0, borderR = 0, borderT = 0;  // fixed edges of a sliced picture
-    bool missing = false;                       // drawn as a placeholder
+    bool missing = false;                                    // drawn as a placeholder
 };
 using Sprite = std::shared_ptr<const SpriteData>;
 

@@ -34,7 +34,8 @@ struct Walk {
 };
 
 Rect worldBounds(const Affine& m, const Rect& r) {
-    Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h})};
+    Vec2 p[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                 m.apply({r.x + r.w, r.y + r.h})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
         x0 = std::min(x0, q.x);
@@ -85,12 +86,9 @@ void walk(Walk& w, Node& n, const State& parent) {
                 if (!scroll) scroll = static_cast<ScrollRect*>(cp.get());
                 break;
             case ComponentKind::Graphic:
-            case ComponentKind::Collider:
-                drawable = true;
-                break;
+            case ComponentKind::Collider: drawable = true; break;
             case ComponentKind::Camera:
-            case ComponentKind::Other:
-                break;
+            case ComponentKind::Other: break;
         }
     }
     if (canvas && canvas->enabled()) {

@@ -30,14 +30,14 @@ private:
 
 struct DrawItem {
     Node* node = nullptr;
-    Graphic* graphic = nullptr;        // drawn (and hit when it is a raycast target)
-    BoxCollider2D* collider = nullptr; // hit only
-    Affine world;                      // local -> world
-    Color tint;                        // the tints of the object and its ancestors
+    Graphic* graphic = nullptr;         // drawn (and hit when it is a raycast target)
+    BoxCollider2D* collider = nullptr;  // hit only
+    Affine world;                       // local -> world
+    Color tint;                         // the tints of the object and its ancestors
     int layer = 0, order = 0;
     unsigned group = 0, seq = 0;
     bool clipped = false;
-    Rect clip;                         // world rectangle the item is limited to (scroll lists)
+    Rect clip;  // world rectangle the item is limited to (scroll lists)
     bool inCanvas = false;
 };
 

@@ -130,8 +130,9 @@ Engine::Engine(EngineOptions options)
         layers_.set(std::move(names));
     }
 
-    platform_ = options_.platform ? std::move(options_.platform)
-                                  : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
+    platform_ = options_.platform
+                    ? std::move(options_.platform)
+                    : std::make_unique<DesktopPlatform>(!options_.headless, options_.deepLink, options_.lang);
     platform_->onQuit = [this] { quit(); };
 #ifdef __EMSCRIPTEN__
     http_ = options_.http ? std::move(options_.http) : makeBrowserHttp();
@@ -165,9 +166,10 @@ void Engine::initVideo() {
             if (auto gl = Renderer::openGlRendererName(); gl && Renderer::isSoftwareRasteriser(*gl)) why = *gl;
         if (why) {
             softwareDrawing_ = true;
-            logInfo("OpenGL would run on the CPU here ({}): drawing with the software renderer (--renderer gl "
-                    "keeps OpenGL)",
-                    *why);
+            logInfo(
+                "OpenGL would run on the CPU here ({}): drawing with the software renderer (--renderer gl "
+                "keeps OpenGL)",
+                *why);
         }
     }
     // The software renderer copies its picture straight to the window, not through an emulated GL.
@@ -283,8 +285,8 @@ Camera* Engine::mainCamera() {
 // --- the loop -------------------------------------------------------------------------------------------
 
 bool Engine::needsEveryFrame() const {
-    return frameRequested_ || leases_ > 0 || http_->inFlight() > 0 || pendingLoad_ || !pendingDestroy_.empty() || input_.touchHeld() ||
-           scheduler_->needsEveryFrame();
+    return frameRequested_ || leases_ > 0 || http_->inFlight() > 0 || pendingLoad_ || !pendingDestroy_.empty() ||
+           input_.touchHeld() || scheduler_->needsEveryFrame();
 }
 
 void Engine::advanceClock() {
@@ -298,8 +300,7 @@ void Engine::advanceClock() {
             step = std::clamp<Ticks>(secondsToTicks(elapsed), 1, kTicksPerSecond / 10);
             break;
         }
-        case ClockMode::FixedStep:
-            break;
+        case ClockMode::FixedStep: break;
         case ClockMode::Virtual: {
             if (needsEveryFrame()) break;
             std::optional<Ticks> target;
@@ -307,8 +308,7 @@ void Engine::advanceClock() {
                 if (!target || t < *target) target = t;
             };
             if (auto due = scheduler_->nextDue()) consider(*due - now_);
-            if (auto ev = tweens_.nextEvent())
-                consider(static_cast<Ticks>(std::ceil(*ev * kTicksPerSecond - 1e-6)));
+            if (auto ev = tweens_.nextEvent()) consider(static_cast<Ticks>(std::ceil(*ev * kTicksPerSecond - 1e-6)));
             if (screenshotFile_ && scene_) consider(secondsToTicks(scene_->loadedAt + screenshotIdle_) - now_);
             if (stopAfter_) consider(secondsToTicks(*stopAfter_) - now_);
             if (target && *target > step) step = *target;
@@ -350,8 +350,10 @@ void Engine::step() {
         std::uint64_t sig = drawSignature(items);
         if (cam) {
             auto vp = cam->viewportPixels(screenW_, screenH_);
-            sig ^= (std::uint64_t(vp.x) << 48) ^ (std::uint64_t(vp.y) << 32) ^ (std::uint64_t(vp.w) << 16) ^ std::uint64_t(vp.h);
-            sig ^= std::uint64_t(cam->background.r8()) << 8 ^ cam->background.g8() ^ (std::uint64_t(cam->background.b8()) << 24);
+            sig ^= (std::uint64_t(vp.x) << 48) ^ (std::uint64_t(vp.y) << 32) ^ (std::uint64_t(vp.w) << 16) ^
+                   std::uint64_t(vp.h);
+            sig ^= std::uint64_t(cam->background.r8()) << 8 ^ cam->background.g8() ^
+                   (std::uint64_t(cam->background.b8()) << 24);
         }
         // A frame identical to the one on screen is not drawn again: a still screen costs next to nothing.
         bool draw = forceRedraw_ || sig != lastFrameSignature_ || shotDue;
@@ -368,7 +370,8 @@ void Engine::step() {
         }
         if (draw) renderer_->present();
         if (draw && web::inBrowser())
-            web::frameDrawn(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency()));
+            web::frameDrawn(1000.0 * double(SDL_GetPerformanceCounter() - frameStart) /
+                            double(SDL_GetPerformanceFrequency()));
         // In the browser the page's animation frames pace the loop; the game never waits itself.
         if (clock_ == ClockMode::Wall && !web::inBrowser() && (!draw || softwareDrawing_ || !options_.vsync)) {
             double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
@@ -502,7 +505,8 @@ void Engine::pollEvents() {
                 input_.closeKey();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                logDebug("mouse down {} at {},{} (window {}x{})", int(e.button.button), e.button.x, e.button.y, winW, winH);
+                logDebug("mouse down {} at {},{} (window {}x{})", int(e.button.button), e.button.x, e.button.y, winW,
+                         winH);
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Vec2 s = toScreen(e.button.x, e.button.y);
                     input_.pressAt(screenToWorld(s), s);
@@ -512,7 +516,8 @@ void Engine::pollEvents() {
                 break;
             case SDL_MOUSEBUTTONUP:
                 logDebug("mouse up {} at {},{}", int(e.button.button), e.button.x, e.button.y);
-                if (e.button.button == SDL_BUTTON_LEFT) input_.releaseAt(screenToWorld(toScreen(e.button.x, e.button.y)));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input_.releaseAt(screenToWorld(toScreen(e.button.x, e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.state & SDL_BUTTON_LMASK) input_.moveTo(screenToWorld(toScreen(e.motion.x, e.motion.y)));
@@ -529,38 +534,33 @@ void Engine::pollEvents() {
                 const bool plain = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
                 switch (k) {
                     case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
-                        input_.backKey();
-                        break;
-                    case SDLK_BACKSPACE:
-                        input_.backspaceKey();
-                        break;
+                    case SDLK_AC_BACK: input_.backKey(); break;
+                    case SDLK_BACKSPACE: input_.backspaceKey(); break;
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:
                         if (!e.key.repeat) input_.keyPress("enter");
                         break;
-                    case SDLK_TAB:
-                        input_.keyPress(shift ? "shift+tab" : "tab");
-                        break;
+                    case SDLK_TAB: input_.keyPress(shift ? "shift+tab" : "tab"); break;
                     default:
                         // A held key repeats only Tab; a betting key pressed once acts once.
                         if (e.key.repeat || !plain) break;
-                        if (k >= SDLK_0 && k <= SDLK_9) input_.keyPress(std::string(1, char('0' + (k - SDLK_0))));
-                        else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.keyPress(std::string(1, char('1' + (k - SDLK_KP_1))));
-                        else if (k == SDLK_KP_0) input_.keyPress("0");
-                        else if (k >= SDLK_a && k <= SDLK_z) input_.keyPress(std::string(1, char('a' + (k - SDLK_a))));
+                        if (k >= SDLK_0 && k <= SDLK_9)
+                            input_.keyPress(std::string(1, char('0' + (k - SDLK_0))));
+                        else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+                            input_.keyPress(std::string(1, char('1' + (k - SDLK_KP_1))));
+                        else if (k == SDLK_KP_0)
+                            input_.keyPress("0");
+                        else if (k >= SDLK_a && k <= SDLK_z)
+                            input_.keyPress(std::string(1, char('a' + (k - SDLK_a))));
                         break;
                 }
                 break;
             }
-            case SDL_TEXTINPUT:
-                input_.textTyped(e.text.text);
-                break;
+            case SDL_TEXTINPUT: input_.textTyped(e.text.text); break;
             case SDL_WINDOWEVENT:
                 forceRedraw_ = true;  // exposed, resized, restored: draw again
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -623,7 +623,8 @@ Vec2 Engine::worldToScreen(Vec2 world) {
 Vec2 Engine::nodeTouchPoint(Node& n) const {
     Graphic* any = nullptr;
     for (const auto& c : n.components()) {
-        if (auto* g = c->kind() == ComponentKind::Graphic ? static_cast<Graphic*>(c.get()) : nullptr; g && g->enabled()) {
+        if (auto* g = c->kind() == ComponentKind::Graphic ? static_cast<Graphic*>(c.get()) : nullptr;
+            g && g->enabled()) {
             if (g->raycastTarget()) return n.localToWorld(g->localRect().center());
             if (!any) any = g;
         }

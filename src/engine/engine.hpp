@@ -39,24 +39,24 @@ class Platform;
 class Renderer;
 
 struct EngineOptions {
-    bool headless = false;                 // no window; drawing only for screenshots
-    std::optional<ClockMode> clock;        // default: Wall with a window, Virtual headless
-    int width = 1280, height = 720;        // window size, and the size of headless screenshots
+    bool headless = false;           // no window; drawing only for screenshots
+    std::optional<ClockMode> clock;  // default: Wall with a window, Virtual headless
+    int width = 1280, height = 720;  // window size, and the size of headless screenshots
     bool fullscreen = false;
-    std::string lang;                      // "ko", "en", or "" for the system language
-    std::filesystem::path assetsDir;       // searched first
-    std::filesystem::path dataDir;         // the persistent data folder ("" = the user's data folder)
-    std::optional<std::uint64_t> seed;     // for the game's random sources
-    std::string deepLink;                  // the link the app was opened with
-    bool rethrowTaskErrors = false;        // tests: an error inside a sequence fails the frame
-    bool softwareRenderer = false;         // the window draws with SDL's software renderer
-    bool glRenderer = false;               // the window draws with OpenGL even where OpenGL itself runs
-                                           // on the CPU; with neither, the engine picks (software then)
+    std::string lang;                   // "ko", "en", or "" for the system language
+    std::filesystem::path assetsDir;    // searched first
+    std::filesystem::path dataDir;      // the persistent data folder ("" = the user's data folder)
+    std::optional<std::uint64_t> seed;  // for the game's random sources
+    std::string deepLink;               // the link the app was opened with
+    bool rethrowTaskErrors = false;     // tests: an error inside a sequence fails the frame
+    bool softwareRenderer = false;      // the window draws with SDL's software renderer
+    bool glRenderer = false;            // the window draws with OpenGL even where OpenGL itself runs
+                                        // on the CPU; with neither, the engine picks (software then)
     bool vsync = true;
     std::filesystem::path fontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
     std::filesystem::path boldFontPath = "/usr/share/fonts/truetype/nanum/NanumBarunGothicBold.ttf";
-    std::unique_ptr<Platform> platform;    // null: the desktop platform
-    std::unique_ptr<Http> http;            // null: the desktop backend (libcurl)
+    std::unique_ptr<Platform> platform;  // null: the desktop platform
+    std::unique_ptr<Http> http;          // null: the desktop backend (libcurl)
 };
 
 // Keeps the virtual clock stepping frame by frame while held (work in the real world is pending).
@@ -114,9 +114,9 @@ public:
     Node* find(std::string_view name);
 
     // --- the loop ---
-    void step();                       // one frame
-    int run();                         // until quit(); returns the exit status
-    void runFor(double seconds);       // frames until `seconds` of engine time have passed
+    void step();                  // one frame
+    int run();                    // until quit(); returns the exit status
+    void runFor(double seconds);  // frames until `seconds` of engine time have passed
     bool runUntil(const std::function<bool()>& condition, double maxSeconds);
     void runFrames(int n);
     void quit(int status = 0);

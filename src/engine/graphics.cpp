@@ -15,7 +15,9 @@ void Graphic::configure(const Json& j) {
 
 // --- SpriteRenderer ---
 
-void SpriteRenderer::setSprite(std::string_view name) { sprite_ = name.empty() ? nullptr : Engine::current().assets().sprite(name); }
+void SpriteRenderer::setSprite(std::string_view name) {
+    sprite_ = name.empty() ? nullptr : Engine::current().assets().sprite(name);
+}
 
 Rect SpriteRenderer::localRect() const {
     Node& n = node();
@@ -33,7 +35,9 @@ void SpriteRenderer::configure(const Json& j) {
 
 // --- Image ---
 
-void Image::setSprite(std::string_view name) { sprite_ = name.empty() ? nullptr : Engine::current().assets().sprite(name); }
+void Image::setSprite(std::string_view name) {
+    sprite_ = name.empty() ? nullptr : Engine::current().assets().sprite(name);
+}
 
 void Image::setNativeSize() {
     if (sprite_) node().setSize({static_cast<float>(sprite_->w), static_cast<float>(sprite_->h)});

@@ -106,7 +106,7 @@ public:
     bool bold = false;
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
-    bool wrap = false;        // wrap at the object's width when it has a size
+    bool wrap = false;  // wrap at the object's width when it has a size
     float lineSpacing = 1.0f;
     bool richText = true;
 

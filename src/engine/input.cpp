@@ -149,7 +149,8 @@ void Input::enterKey() {
 
 bool Input::isKeyName(std::string_view name) {
     if (name == "enter" || name == "escape" || name == "tab" || name == "shift+tab") return true;
-    return name.size() == 1 && (std::isdigit(static_cast<unsigned char>(name[0])) || (name[0] >= 'a' && name[0] <= 'z'));
+    return name.size() == 1 &&
+           (std::isdigit(static_cast<unsigned char>(name[0])) || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
 namespace {

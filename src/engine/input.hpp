@@ -23,12 +23,12 @@ class ScrollRect;
 class Selectable;
 
 enum class TouchResult {
-    Clicked,      // the touch reached the object (its button, toggle, field or collider)
-    Disabled,     // it reached the object, whose control is not interactable: nothing happened
-    Blocked,      // something else lies on top of the object and took the touch
-    Hidden,       // the object exists but is not active
-    NotFound,     // no object of that name
-    NoTarget,     // nothing under the object takes touches
+    Clicked,   // the touch reached the object (its button, toggle, field or collider)
+    Disabled,  // it reached the object, whose control is not interactable: nothing happened
+    Blocked,   // something else lies on top of the object and took the touch
+    Hidden,    // the object exists but is not active
+    NotFound,  // no object of that name
+    NoTarget,  // nothing under the object takes touches
 };
 const char* toString(TouchResult r);
 
@@ -40,7 +40,7 @@ public:
     bool touchBegan() const { return began_; }
     bool touchEnded() const { return ended_; }
     bool touchHeld() const { return held_; }
-    Vec2 touchWorld() const { return world_; }     // where the last press was, in world units
+    Vec2 touchWorld() const { return world_; }  // where the last press was, in world units
     Vec2 touchScreen() const { return screen_; }
     // The press landed on a UI element (a picture or text that takes touches), not on the table.
     bool touchOverUI() const { return overUI_; }

@@ -29,7 +29,8 @@ bool LayoutBuilder::buildScene(const std::string& layout, Node& parent) {
 std::unique_ptr<Node> LayoutBuilder::buildTemplate(const std::string& name) {
     const Json* j = assets_.layout(name);
     if (!j) {
-        Log::once(LogLevel::Error, "template:" + name, fmt::format("template '{}' not found (layouts/{}.json)", name, name));
+        Log::once(LogLevel::Error, "template:" + name,
+                  fmt::format("template '{}' not found (layouts/{}.json)", name, name));
         return nullptr;
     }
     return buildNode(*j, name);

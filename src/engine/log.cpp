@@ -17,7 +17,8 @@ LogState& state() {
     static LogState s = [] {
         LogState st;
         // VELMORA_LOG=debug shows the engine's debug lines (touch routing, scene loads).
-        if (const char* v = std::getenv("VELMORA_LOG"); v && std::string_view(v) == "debug") st.minimum = LogLevel::Debug;
+        if (const char* v = std::getenv("VELMORA_LOG"); v && std::string_view(v) == "debug")
+            st.minimum = LogLevel::Debug;
         return st;
     }();
     return s;

@@ -25,7 +25,7 @@ public:
     static void stopCapture();
     static bool capturedContains(std::string_view needle);
 
-    static void setQuiet(bool quiet);          // stderr output off (capture still works)
+    static void setQuiet(bool quiet);  // stderr output off (capture still works)
     static void setMinimumLevel(LogLevel level);
     static void clearOnce();
 };

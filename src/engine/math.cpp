@@ -16,14 +16,10 @@ std::optional<Color> parseColor(std::string_view text) {
         if (hex(c) < 0) return std::nullopt;
     auto byte = [&](std::size_t i) { return hex(text[i]) * 16 + hex(text[i + 1]); };
     switch (text.size()) {
-        case 3:
-            return Color::rgb8(hex(text[0]) * 17, hex(text[1]) * 17, hex(text[2]) * 17);
-        case 6:
-            return Color::rgb8(byte(0), byte(2), byte(4));
-        case 8:
-            return Color::rgb8(byte(0), byte(2), byte(4), byte(6));
-        default:
-            return std::nullopt;
+        case 3: return Color::rgb8(hex(text[0]) * 17, hex(text[1]) * 17, hex(text[2]) * 17);
+        case 6: return Color::rgb8(byte(0), byte(2), byte(4));
+        case 8: return Color::rgb8(byte(0), byte(2), byte(4), byte(6));
+        default: return std::nullopt;
     }
 }
 

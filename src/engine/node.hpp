@@ -278,7 +278,7 @@ public:
     bool isLive() const { return live_; }
     // Brings a freshly built subtree to life: awake() everywhere, then onEnable() where active.
     void bringToLife();
-    void runUpdate(float dt);  // start() and update() of this subtree (active objects only)
+    void runUpdate(float dt);        // start() and update() of this subtree (active objects only)
     Node* detachChild(Node* child);  // returns ownership through the released pointer
 
 private:
@@ -363,11 +363,11 @@ T* Node::componentAs(Component* c) {
             return k.is ? reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + k.offset) : nullptr;
         }
         T* t = dynamic_cast<T*>(c);
-        known.push_back({type,
-                         t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) -
-                                                         reinterpret_cast<std::uintptr_t>(c))
-                           : 0,
-                         t != nullptr});
+        known.push_back(
+            {type,
+             t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) - reinterpret_cast<std::uintptr_t>(c))
+               : 0,
+             t != nullptr});
         return t;
     }
 }

@@ -10,7 +10,9 @@ ComponentRegistry& ComponentRegistry::instance() {
     return r;
 }
 
-void ComponentRegistry::add(const std::string& name, ComponentFactory factory) { factories_[name] = std::move(factory); }
+void ComponentRegistry::add(const std::string& name, ComponentFactory factory) {
+    factories_[name] = std::move(factory);
+}
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& name) const {
     auto it = factories_.find(name);

@@ -44,8 +44,8 @@ struct RegisterComponent {
 
 struct SceneDefinition {
     std::string name;
-    std::string layout;                  // layouts/<layout>.json
-    std::function<void(Scene&)> setup;   // adds the controller once the layout is alive
+    std::string layout;                 // layouts/<layout>.json
+    std::function<void(Scene&)> setup;  // adds the controller once the layout is alive
 };
 
 class SceneRegistry {

@@ -23,11 +23,11 @@ bool TaskHandle::Awaiter::await_suspend(Task::Handle h) {
     return p.scheduler->suspendOnTask(p.id, target);
 }
 
-void WaitSeconds::await_suspend(Task::Handle h) const {
-    h.promise().scheduler->suspendFor(h.promise().id, seconds);
-}
+void WaitSeconds::await_suspend(Task::Handle h) const { h.promise().scheduler->suspendFor(h.promise().id, seconds); }
 void WaitNextFrame::await_suspend(Task::Handle h) const { h.promise().scheduler->suspendFrame(h.promise().id); }
-void WaitUntil::await_suspend(Task::Handle h) { h.promise().scheduler->suspendUntil(h.promise().id, std::move(condition)); }
+void WaitUntil::await_suspend(Task::Handle h) {
+    h.promise().scheduler->suspendUntil(h.promise().id, std::move(condition));
+}
 
 TaskOwner::~TaskOwner() { stopAllTasks(); }
 void TaskOwner::stopAllTasks() {
@@ -220,8 +220,8 @@ bool Scheduler::suspendOnChild(std::uint32_t parent, Task child) {
     --depth_;
     if (!alive(parent, pgen)) return true;  // cannot happen while it is running, but be safe
     Record& p = records_[parent];
-    if (p.stopRequested) return true;       // suspend; the scheduler releases it right after
-    if (!alive(cid, cgen)) return false;    // the child ended without suspending: continue at once
+    if (p.stopRequested) return true;     // suspend; the scheduler releases it right after
+    if (!alive(cid, cgen)) return false;  // the child ended without suspending: continue at once
     records_[cid].waiters.emplace_back(parent, pgen);
     p.state = State::WaitTask;
     p.childId = cid;

@@ -172,8 +172,8 @@ public:
     void stopOwned(TaskOwner& owner);
     void stopAll();
 
-    std::optional<Ticks> nextDue() const;     // earliest timer, if any
-    bool needsEveryFrame() const;             // a task waits for the next frame or a condition
+    std::optional<Ticks> nextDue() const;  // earliest timer, if any
+    bool needsEveryFrame() const;          // a task waits for the next frame or a condition
     bool hasReadyWork() const { return !ready_.empty(); }
     std::size_t liveCount() const { return live_; }
 
@@ -199,7 +199,7 @@ private:
         Ticks due = 0;
         std::function<bool()> condition;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> waiters;  // (id, gen) of callers
-        std::uint32_t childId = 0, childGen = 0;  // the sub-sequence it runs, stopped with it
+        std::uint32_t childId = 0, childGen = 0;                       // the sub-sequence it runs, stopped with it
     };
     struct TimerEntry {
         Ticks due;

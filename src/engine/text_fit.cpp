@@ -51,7 +51,8 @@ std::size_t charLength(const std::string& text, std::size_t i) {
 
 }  // namespace
 
-std::string fitWithEllipsis(const std::string& text, float width, const std::function<float(const std::string&)>& widthOf) {
+std::string fitWithEllipsis(const std::string& text, float width,
+                            const std::function<float(const std::string&)>& widthOf) {
     if (widthOf(text) <= width) return text;
     std::vector<std::size_t> ends;  // byte offsets after each whole character
     for (std::size_t i = 0; i < text.size(); i += charLength(text, i)) ends.push_back(i + charLength(text, i));
@@ -59,8 +60,10 @@ std::string fitWithEllipsis(const std::string& text, float width, const std::fun
     std::size_t lo = 0, hi = ends.size();  // lo characters fit; hi do not
     while (hi - lo > 1) {
         const std::size_t mid = (lo + hi) / 2;
-        if (widthOf(text.substr(0, ends[mid - 1]) + kEllipsis) <= width) lo = mid;
-        else hi = mid;
+        if (widthOf(text.substr(0, ends[mid - 1]) + kEllipsis) <= width)
+            lo = mid;
+        else
+            hi = mid;
     }
     return (lo ? text.substr(0, ends[lo - 1]) : std::string()) + kEllipsis;
 }

@@ -11,7 +11,8 @@ class TextBase;
 
 // `text` as it is when `widthOf(text)` is at most `width`; otherwise its longest start of whole UTF-8
 // characters that, followed by "…", is no wider than `width` (just "…" when nothing else fits).
-std::string fitWithEllipsis(const std::string& text, float width, const std::function<float(const std::string&)>& widthOf);
+std::string fitWithEllipsis(const std::string& text, float width,
+                            const std::function<float(const std::string&)>& widthOf);
 
 // Shows `text` in `t`, cut as above to the width of its object, measured in its font and size. An
 // object without a size, or a run whose fonts cannot be opened, shows the text whole.

@@ -277,7 +277,8 @@ void Tweens::playTo(Tween& t, double local) {
         for (auto it = t.segments.rbegin(); it != t.segments.rend(); ++it) {
             auto& s = *it;
             if (!s.apply) continue;
-            float p = s.duration > 0 ? static_cast<float>((back - s.start) / s.duration) : (back >= s.start ? 1.f : 0.f);
+            float p = s.duration > 0 ? static_cast<float>((back - s.start) / s.duration)
+                                     : (back >= s.start ? 1.f : 0.f);
             s.apply(applyEase(s.ease, std::clamp(p, 0.0f, 1.0f)));
         }
         return;
@@ -380,7 +381,8 @@ void Tweens::update(double dt) {
         advance(*t, dt);
     }
     updating_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->killed; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->killed; }),
+                  tweens_.end());
 }
 
 void Tweens::killOwned(const Node& owner) {
@@ -397,7 +399,8 @@ void Tweens::killAll() {
 }
 
 std::size_t Tweens::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed; }));
 }
 
 std::optional<double> Tweens::nextEvent() const {

@@ -30,10 +30,18 @@ class Graphic;
 
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
     OutBack,
 };
 // The eased fraction for a share t (0..1) of the time. InExpo: 2^(10 (t - 1)); OutExpo: 1 - 2^(-10 t).
@@ -76,9 +84,18 @@ public:
     SequenceBuilder& insertCallback(float at, std::function<void()> f);
     TweenHandle handle() const { return seq_; }
     // Pass-throughs to the sequence as a whole.
-    SequenceBuilder& delay(float s) { seq_.delay(s); return *this; }
-    SequenceBuilder& loops(int n, LoopType t = LoopType::Restart) { seq_.loops(n, t); return *this; }
-    SequenceBuilder& onComplete(std::function<void()> f) { seq_.onComplete(std::move(f)); return *this; }
+    SequenceBuilder& delay(float s) {
+        seq_.delay(s);
+        return *this;
+    }
+    SequenceBuilder& loops(int n, LoopType t = LoopType::Restart) {
+        seq_.loops(n, t);
+        return *this;
+    }
+    SequenceBuilder& onComplete(std::function<void()> f) {
+        seq_.onComplete(std::move(f));
+        return *this;
+    }
 
 private:
     friend class Tweens;
@@ -94,8 +111,8 @@ public:
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    TweenHandle move(Node& n, Vec3 to, float duration);        // local position
-    TweenHandle moveWorld(Node& n, Vec3 to, float duration);   // world position
+    TweenHandle move(Node& n, Vec3 to, float duration);       // local position
+    TweenHandle moveWorld(Node& n, Vec3 to, float duration);  // world position
     TweenHandle scale(Node& n, Vec3 to, float duration);
     TweenHandle rotate(Node& n, Vec3 to, float duration);      // local angles
     TweenHandle fade(Node& n, float toAlpha, float duration);  // the object's tint: the whole subtree

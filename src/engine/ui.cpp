@@ -70,7 +70,9 @@ void ToggleGroup::configure(const Json& j) { allowSwitchOff = readOr(j, "allowSw
 void ToggleGroup::add(Toggle* t) {
     if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
-void ToggleGroup::remove(Toggle* t) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end()); }
+void ToggleGroup::remove(Toggle* t) {
+    toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end());
+}
 
 void ToggleGroup::onDestroy() {
     for (Toggle* t : toggles_) t->group_ = nullptr;

@@ -23,13 +23,22 @@ public:
     // The graphic tinted for the pressed and disabled looks: the object's own Image or text.
     Graphic* targetGraphic() const;
 
-    virtual void pointerDown() { pressed_ = true; refreshTint(); }
-    virtual void pointerUp() { pressed_ = false; refreshTint(); }
+    virtual void pointerDown() {
+        pressed_ = true;
+        refreshTint();
+    }
+    virtual void pointerUp() {
+        pressed_ = false;
+        refreshTint();
+    }
     // A press and release on this object.
     virtual void click() = 0;
 
     void onEnable() override { refreshTint(); }
-    void onDisable() override { pressed_ = false; refreshTint(); }
+    void onDisable() override {
+        pressed_ = false;
+        refreshTint();
+    }
     void configure(const Json& j) override;
 
     static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};

@@ -19,9 +19,7 @@ public:
         sortingLayerName = readOr<std::string>(j, "sortingLayerName", sortingLayerName);
         sortingOrder = readOr(j, "sortingOrder", sortingOrder);
     }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<SortingLayerInMeshRenderer>(*this);
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<SortingLayerInMeshRenderer>(*this); }
 };
 
 }  // namespace velmora

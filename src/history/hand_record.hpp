@@ -19,9 +19,9 @@
 namespace velmora {
 
 struct SeatRecord {
-    Money money;       // before the ante
-    Money firstMoney;  // what the seat sat down with
-    int character = 0; // the opponent's character (the player's face for seat 0)
+    Money money;        // before the ante
+    Money firstMoney;   // what the seat sat down with
+    int character = 0;  // the opponent's character (the player's face for seat 0)
 };
 
 // One action as the table logged it (the blinds are actions too).
@@ -29,10 +29,10 @@ struct ActionRecord {
     int seat = -1;
     BETTING_TYPE kind = BETTING_TYPE::EMPTY;    // what the rules recorded
     BETTING_TYPE chosen = BETTING_TYPE::EMPTY;  // what the seat asked for (a bet may be recorded as ALL_IN)
-    Money paid;   // what this action put in
-    Money money;  // the seat's money after it
-    Money pot;    // the pot after it
-    int street = 0;  // 0 before the flop, 1 the flop, 2 the turn, 3 the river
+    Money paid;                                 // what this action put in
+    Money money;                                // the seat's money after it
+    Money pot;                                  // the pot after it
+    int street = 0;                             // 0 before the flop, 1 the flop, 2 the turn, 3 the river
 };
 
 // The player's cards exchanged by an item: `out` left the hand, `in` took their places.
@@ -57,10 +57,10 @@ struct OpenRecord {
 struct HandRecord {
     long long hand = 0;  // the hand's number in its visit
     int room = 0;
-    int boss = 0;         // the dealer's seat
-    Money panMoney;       // the base stake (the ante)
-    double t = 0;         // the log's virtual time at the start
-    std::string at;       // the local time the hand started ("yyyy-MM-dd HH:mm:ss"), when logged
+    int boss = 0;    // the dealer's seat
+    Money panMoney;  // the base stake (the ante)
+    double t = 0;    // the log's virtual time at the start
+    std::string at;  // the local time the hand started ("yyyy-MM-dd HH:mm:ss"), when logged
     std::array<std::optional<SeatRecord>, PokerInfo::PLAYER_COUNT> seats{};
     std::vector<std::pair<int, Card>> deals;  // pocket cards in the order they were dealt
     std::vector<Card> board;                  // community cards in the order they were dealt

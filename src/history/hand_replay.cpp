@@ -111,9 +111,7 @@ void HandReplay::check(const HandStep& step, const PokerManager& pm) {
         case HandStep::HAND_START:
             if (driverConfig().deckOrder.empty()) fail("the log deals a card twice");
             break;
-        case HandStep::SEAT:
-            fail(seatText(step.seat) + " sat down, but the log has it empty");
-            break;
+        case HandStep::SEAT: fail(seatText(step.seat) + " sat down, but the log has it empty"); break;
         case HandStep::DEAL_POCKET: {
             if (dealt_ >= record_.deals.size()) {
                 fail("more pocket cards than the log deals");
@@ -143,7 +141,8 @@ void HandReplay::check(const HandStep& step, const PokerManager& pm) {
         case HandStep::RESULT: {
             if (step.winners != record_.winners) fail("other winners than the logged ones");
             if (step.allDie != record_.allDie) fail("the hand ended otherwise than logged");
-            if (!(step.amount == record_.pot)) fail("the pot is " + step.amount.str() + ", logged " + record_.pot.str());
+            if (!(step.amount == record_.pot))
+                fail("the pot is " + step.amount.str() + ", logged " + record_.pot.str());
             for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
                 const auto i = static_cast<std::size_t>(seat);
                 if (!(step.payout[i] == record_.payout[i]))
@@ -208,7 +207,8 @@ void HandReplay::checkAction(int seat, BETTING_TYPE recorded, const Money& paid)
     if (lastAction_->kind != recorded)
         fail(seatText(seat) + " is recorded " + std::string(toString(recorded)) + ", logged " +
              std::string(toString(lastAction_->kind)));
-    if (!(lastAction_->paid == paid)) fail(seatText(seat) + " paid " + paid.str() + ", logged " + lastAction_->paid.str());
+    if (!(lastAction_->paid == paid))
+        fail(seatText(seat) + " paid " + paid.str() + ", logged " + lastAction_->paid.str());
 }
 
 ReplayOutcome replayHand(const HandRecord& record) {
@@ -234,11 +234,16 @@ ReplayOutcome replayHand(const HandRecord& record) {
                 for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
                     const auto& s = record.seats[static_cast<std::size_t>(seat)];
                     if (s)
-                        seats.push_back({{"seat", seat}, {"money", s->money.str()},
-                                         {"first_money", s->firstMoney.str()}, {"char", s->character}});
+                        seats.push_back({{"seat", seat},
+                                         {"money", s->money.str()},
+                                         {"first_money", s->firstMoney.str()},
+                                         {"char", s->character}});
                 }
-                line("hand_start", {{"hand", record.hand}, {"room", record.room}, {"boss", record.boss},
-                                    {"pan_money", record.panMoney.str()}, {"seats", seats}});
+                line("hand_start", {{"hand", record.hand},
+                                    {"room", record.room},
+                                    {"boss", record.boss},
+                                    {"pan_money", record.panMoney.str()},
+                                    {"seats", seats}});
                 break;
             }
             case HandStep::ANTE: line("ante", {{"seat", step.seat}, {"amount", step.amount.str()}}); break;
@@ -246,8 +251,11 @@ ReplayOutcome replayHand(const HandRecord& record) {
                 if (step.cards[0]) line("deal", {{"seat", step.seat}, {"card", cardText(step.cards[0]->card)}});
                 break;
             case HandStep::BLIND:
-                line("action", {{"seat", step.seat}, {"kind", toString(step.action)}, {"paid", step.amount.str()},
-                                {"money", pm.getPlayerMoney(step.seat).str()}, {"pot", pm.getPlayMoney().str()}});
+                line("action", {{"seat", step.seat},
+                                {"kind", toString(step.action)},
+                                {"paid", step.amount.str()},
+                                {"money", pm.getPlayerMoney(step.seat).str()},
+                                {"pot", pm.getPlayMoney().str()}});
                 break;
             case HandStep::ASK_ACTION: {
                 for (const ExchangeRecord* e : replay.exchangesDue()) {
@@ -269,8 +277,11 @@ ReplayOutcome replayHand(const HandRecord& record) {
                 }
                 if (done) {
                     replay.checkAction(seat, done->recorded, done->paid);
-                    ordered_json f = {{"seat", seat}, {"kind", toString(done->recorded)}, {"paid", done->paid.str()},
-                                      {"money", pm.getPlayerMoney(seat).str()}, {"pot", pm.getPlayMoney().str()}};
+                    ordered_json f = {{"seat", seat},
+                                      {"kind", toString(done->recorded)},
+                                      {"paid", done->paid.str()},
+                                      {"money", pm.getPlayerMoney(seat).str()},
+                                      {"pot", pm.getPlayMoney().str()}};
                     if (done->chosen != done->recorded) f["chosen"] = toString(done->chosen);
                     line("action", std::move(f));
                 }
@@ -286,7 +297,8 @@ ReplayOutcome replayHand(const HandRecord& record) {
                     if (!inHand(pm, seat)) continue;
                     CardList copy = pm.getPlayerCardList(seat);
                     const JOKBO_TYPE h = pm.jokBoCheck(copy).jokBo;
-                    line("open", {{"seat", seat}, {"jokBo", toString(h)},
+                    line("open", {{"seat", seat},
+                                  {"jokBo", toString(h)},
                                   {"cards", cardList(pm.getPlayerPoketCardList(seat))},
                                   {"best", cardList(pm.getPlayerJokBoCard(seat), 5)}});
                 }
@@ -295,10 +307,14 @@ ReplayOutcome replayHand(const HandRecord& record) {
                 ordered_json payout = ordered_json::array(), money = ordered_json::array();
                 for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
                     payout.push_back(step.payout[static_cast<std::size_t>(seat)].str());
-                    money.push_back(pm.playerExist(seat) ? ordered_json(pm.getPlayerMoney(seat).str()) : ordered_json());
+                    money.push_back(pm.playerExist(seat) ? ordered_json(pm.getPlayerMoney(seat).str())
+                                                         : ordered_json());
                 }
-                line("result", {{"winners", step.winners}, {"allDie", step.allDie}, {"pot", step.amount.str()},
-                                {"payout", payout}, {"money", money}});
+                line("result", {{"winners", step.winners},
+                                {"allDie", step.allDie},
+                                {"pot", step.amount.str()},
+                                {"payout", payout},
+                                {"money", money}});
                 break;
             }
             case HandStep::HAND_END:

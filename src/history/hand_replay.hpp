@@ -72,9 +72,9 @@ private:
     const ActionRecord* nextAction();
 
     HandRecord record_;
-    std::size_t script_ = 0;   // the next script step
-    std::size_t dealt_ = 0;    // pocket deals checked
-    std::size_t board_ = 0;    // board cards checked
+    std::size_t script_ = 0;  // the next script step
+    std::size_t dealt_ = 0;   // pocket deals checked
+    std::size_t board_ = 0;   // board cards checked
     const ActionRecord* lastAction_ = nullptr;
     std::string error_;
 };

@@ -13,21 +13,55 @@ namespace {
 
 struct Words {
     std::array<std::string_view, 7> rooms;
-    std::string_view hand, room, ante, dealer, seat, you, pocket, flop, turn, river, showdown, summary, pot,
-        board, won, shows, exchange, collected, net;
+    std::string_view hand, room, ante, dealer, seat, you, pocket, flop, turn, river, showdown, summary, pot, board, won,
+        shows, exchange, collected, net;
     std::array<std::string_view, 11> actions;  // by BETTING_TYPE
 };
 
 constexpr Words kKorean{
     {"초보 1", "초보 2", "중수", "고수", "마카오", "라스베가스", "라스베가스 VIP"},
-    "핸드", "방", "앤티", "딜러", "자리", "나", "포켓 카드", "플롭", "턴", "리버", "쇼다운", "요약", "팟",
-    "보드", "획득", "공개", "카드 교환", "획득", "손익",
+    "핸드",
+    "방",
+    "앤티",
+    "딜러",
+    "자리",
+    "나",
+    "포켓 카드",
+    "플롭",
+    "턴",
+    "리버",
+    "쇼다운",
+    "요약",
+    "팟",
+    "보드",
+    "획득",
+    "공개",
+    "카드 교환",
+    "획득",
+    "손익",
     {"", "스몰 블라인드", "빅 블라인드", "다이", "체크", "콜", "삥", "따당", "쿼터", "하프", "올인"}};
 
 constexpr Words kEnglish{
     {"Beginner 1", "Beginner 2", "Middle", "Advanced", "Macau", "Las Vegas", "Las Vegas VIP"},
-    "Hand", "room", "ante", "Dealer", "Seat", "you", "POCKET CARDS", "FLOP", "TURN", "RIVER", "SHOWDOWN",
-    "SUMMARY", "Pot", "Board", "won", "shows", "exchanges", "collected", "Net",
+    "Hand",
+    "room",
+    "ante",
+    "Dealer",
+    "Seat",
+    "you",
+    "POCKET CARDS",
+    "FLOP",
+    "TURN",
+    "RIVER",
+    "SHOWDOWN",
+    "SUMMARY",
+    "Pot",
+    "Board",
+    "won",
+    "shows",
+    "exchanges",
+    "collected",
+    "Net",
     {"", "posts small blind", "posts big blind", "folds", "checks", "calls", "bets the base stake (bbing)",
      "doubles (ddadang)", "raises a quarter", "raises half", "goes all-in"}};
 
@@ -117,7 +151,8 @@ std::string handAsText(const HandRecord& h, std::string_view lang) {
     if (!h.at.empty()) put({" - ", h.at});
     put({"\n", w.dealer, ": ", seatName(h.boss, w), "\n"});
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat)
-        if (const auto& s = h.seats[static_cast<std::size_t>(seat)]) put({seatName(seat, w), ": ", money(s->money), "\n"});
+        if (const auto& s = h.seats[static_cast<std::size_t>(seat)])
+            put({seatName(seat, w), ": ", money(s->money), "\n"});
 
     put({"*** ", w.pocket, " ***\n"});
     std::vector<Card> mine;
@@ -162,8 +197,10 @@ std::string handAsText(const HandRecord& h, std::string_view lang) {
     for (int seat = 0; seat < PokerInfo::PLAYER_COUNT; ++seat) {
         const Money& paid = h.payout[static_cast<std::size_t>(seat)];
         if (paid.sign() <= 0) continue;
-        if (lang == "ko") put({seatName(seat, w), ": ", money(paid), " ", w.won, "\n"});
-        else put({seatName(seat, w), " ", w.collected, " ", money(paid), "\n"});
+        if (lang == "ko")
+            put({seatName(seat, w), ": ", money(paid), " ", w.won, "\n"});
+        else
+            put({seatName(seat, w), " ", w.collected, " ", money(paid), "\n"});
     }
     if (h.seats[0]) {
         const Money net = h.playerNet();

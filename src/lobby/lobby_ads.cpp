@@ -25,7 +25,9 @@ void showInterstitial() {
 
 bool offerRewarded(Node& panel, std::function<void()> reward, std::function<void()> shown) {
     return AdOffer::of(panel).ask(
-        [](std::function<void()> r, std::function<void()> early) { return showRewarded(std::move(r), std::move(early)); },
+        [](std::function<void()> r, std::function<void()> early) {
+            return showRewarded(std::move(r), std::move(early));
+        },
         std::move(reward), std::move(shown));
 }
 

@@ -41,7 +41,8 @@ void Bankruptcy::setData() {
     if (engine().language().isSystemLanguageKorean())
         lobby_panel::setText(money, std::string(LobyInfo::CHARGE_MONEY_TEXT[r]) + " 충전");
     else
-        lobby_panel::setText(money, withMoney(tr("charge_amount"), WhaTooUtility::getMoneyTextEN(Money(LobyInfo::CHARGE_MONEY[r]))));
+        lobby_panel::setText(
+            money, withMoney(tr("charge_amount"), WhaTooUtility::getMoneyTextEN(Money(LobyInfo::CHARGE_MONEY[r]))));
 }
 
 void DayGiftItem::awake() {

@@ -20,7 +20,7 @@ class PopupReview : public Component {
 public:
     static constexpr int NONE = 99;
     std::function<void(std::string_view)> callback_on_touch;
-    std::vector<Image*> ratingBT;                                  // the stars, left to right
+    std::vector<Image*> ratingBT;                                    // the stars, left to right
     std::string ratingSprite[2] = {"icon_star_empty", "icon_star"};  // empty, full
     int selectIndex = NONE;
 

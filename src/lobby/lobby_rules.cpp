@@ -56,8 +56,7 @@ PadState pressPadKey(const std::string& amount, PadKey key, int digit, const Mon
             }
             return PadState{next, next.empty() ? PadState::Show::ENTER_AMOUNT : PadState::Show::AMOUNT};
         }
-        case PadKey::CLEAR:
-            return PadState{};
+        case PadKey::CLEAR: return PadState{};
         case PadKey::MAX: {
             std::string all = nonNegative(available).str();
             return PadState{all, all == "0" ? PadState::Show::NOTHING_TO_MOVE : PadState::Show::AMOUNT};
@@ -97,7 +96,6 @@ RefillOffer refillOffer(const Money& coffer, int lastRoom) {
     if (coffer >= Money(LobyInfo::ROOM_ENTER_MONEY[0])) return RefillOffer::COFFER_WITHDRAW;
     return lastRoom < LobyInfo::VIP_ROOM ? RefillOffer::REFILL_WITH_SOUND : RefillOffer::REFILL_QUIET;
 }
-
 
 int luckyMoneyIndex(const std::function<int(int)>& draw) {
     const int a = draw(10);

@@ -32,7 +32,6 @@ struct PadState {
 // comes from (the player's on the deposit side, the coffer's on the withdraw side).
 PadState pressPadKey(const std::string& amount, PadKey key, int digit, const Money& available);
 
-
 // --- moving money ---
 struct CofferMove {
     Money moved;   // what actually moved, never more than the side held

@@ -47,7 +47,8 @@ void LobyManager::start() {
     GameInfo::locale = engine().language().locale();
     if (GameData::Instance().takeSetAsideNotice()) showNoticeBanner(engine(), tr("save_set_aside"));
     if (!GameInfo::IS_PLAY) {
-        SoundManager::Instance().Play(engine().language().isSystemLanguageKorean() ? "lobby_enter_kr" : "lobby_enter_en");
+        SoundManager::Instance().Play(engine().language().isSystemLanguageKorean() ? "lobby_enter_kr"
+                                                                                   : "lobby_enter_en");
         GameInfo::IS_PLAY = true;
     }
     viewLobby();
@@ -162,16 +163,12 @@ void LobyManager::refillSteps() {
     if (gd.eventLog.eventLog1.empty()) gd.eventLog.eventLog1 = "0";
     const Money coffer = lobby_rules::cofferMoney(gd.eventLog.eventLog1).value_or(Money(0));
     switch (lobby_rules::refillOffer(coffer, LobyInfo::enter_room_number)) {
-        case lobby_rules::RefillOffer::COFFER_WITHDRAW:
-            popupCoffer(1);
-            break;
+        case lobby_rules::RefillOffer::COFFER_WITHDRAW: popupCoffer(1); break;
         case lobby_rules::RefillOffer::REFILL_WITH_SOUND:
             SoundManager::Instance().Play("bankruptcy");
             viewBankruptcy();
             break;
-        case lobby_rules::RefillOffer::REFILL_QUIET:
-            viewBankruptcy();
-            break;
+        case lobby_rules::RefillOffer::REFILL_QUIET: viewBankruptcy(); break;
     }
 }
 

@@ -25,7 +25,9 @@ void LobyManager::popupCoffer(int index) {
     LobyUIManager& ui = LobyUIManager::Instance();
     if (auto* p = ui.open<PopupCoffer>(UI_LOBY::POPUP_COFFER)) {
         p->setData(index);
-        p->callback_on_touch = [this](std::string_view kind, const std::string& money) { on_coffer_touch(kind, money); };
+        p->callback_on_touch = [this](std::string_view kind, const std::string& money) {
+            on_coffer_touch(kind, money);
+        };
     }
 }
 
@@ -71,7 +73,9 @@ void LobyManager::rewardedCoffer() {
                                         *coffer);
     gd.game.gameMoney = move.money.str();
     gd.eventLog.eventLog1 = move.coffer.str();
-    RunLog::write("coffer", {{"side", "deposit"}, {"amount", move.moved.str()}, {"gameMoney", gd.game.gameMoney},
+    RunLog::write("coffer", {{"side", "deposit"},
+                             {"amount", move.moved.str()},
+                             {"gameMoney", gd.game.gameMoney},
                              {"coffer", gd.eventLog.eventLog1}});
     lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG});
     LobyUIManager& ui = LobyUIManager::Instance();

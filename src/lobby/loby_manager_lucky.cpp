@@ -145,7 +145,9 @@ void LobyManager::rewardedStore() {
     const FreeItemPayment paid = payFreeItem(GameClock::now());
     RunLog::write("free_item", {{"items", shop::FREE_ITEM_COUNT}, {"myItem", paid.after}});
     if (paid.saved) {
-        RunLog::write("save", {{"key", GameData::GAME}, {"gameMoney", GameData::Instance().game.gameMoney}, {"myItem", paid.after}});
+        RunLog::write(
+            "save",
+            {{"key", GameData::GAME}, {"gameMoney", GameData::Instance().game.gameMoney}, {"myItem", paid.after}});
         RunLog::write("save", {{"key", GameData::AD_TIME}, {"adTime4", GameData::Instance().adTime.adTime4}});
     }
     if (auto* store = ui.get_uipage<ItemStore>(storePage())) store->setIncreaseItemCount(paid.before, paid.after);

@@ -105,9 +105,7 @@ void LuckyBox::setData() {
 
 void LuckyBox::update(float) { refreshLabels(); }
 
-bool LuckyBox::ready(int index) {
-    return !coolDownText(coolDownField(index), GameClock::nowPrecise()).has_value();
-}
+bool LuckyBox::ready(int index) { return !coolDownText(coolDownField(index), GameClock::nowPrecise()).has_value(); }
 
 void LuckyBox::on_touch_lucky(int index) {
     if (!ready(index)) return;  // a box still cooling down takes no touch
@@ -157,7 +155,8 @@ void LuckyBoxResult::setData(int index) {
     lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(oldMoney));
     std::string prize;
     if (index == 1) {
-        const int items = LobyInfo::getItem[static_cast<std::size_t>(Utility::getRandom(static_cast<int>(LobyInfo::getItem.size())))];
+        const int items =
+            LobyInfo::getItem[static_cast<std::size_t>(Utility::getRandom(static_cast<int>(LobyInfo::getItem.size())))];
         prize = std::to_string(items);
         lobby_panel::setText(count, "+" + itemCountText(items));
         if (itemImg) itemImg->setActive(true);
@@ -166,7 +165,8 @@ void LuckyBoxResult::setData(int index) {
         if (myItem) startTask(countUp(myItem, Money(oldItems), Money(gd.game.myItem), false));
         Utility::LogAnalyticsEvent(AnalyticsEvents::AD_LUCKY_ITEM);
     } else {
-        const Money won(LobyInfo::LUCKY_MONEY[static_cast<std::size_t>(lobby_rules::luckyMoneyIndex(&Utility::getRandom))]);
+        const Money won(
+            LobyInfo::LUCKY_MONEY[static_cast<std::size_t>(lobby_rules::luckyMoneyIndex(&Utility::getRandom))]);
         prize = won.str();
         lobby_panel::setText(count, "+" + WhaTooUtility::getMoneyTextBase(won));
         if (itemImg) itemImg->setActive(false);
@@ -176,7 +176,8 @@ void LuckyBoxResult::setData(int index) {
         if (myMoney) startTask(countUp(myMoney, oldMoney, newMoney, true));
         Utility::LogAnalyticsEvent(AnalyticsEvents::AD_LUCKY_MONEY);
     }
-    RunLog::write("lucky_box", {{"box", index}, {"prize", prize}, {"gameMoney", gd.game.gameMoney}, {"myItem", gd.game.myItem}});
+    RunLog::write("lucky_box",
+                  {{"box", index}, {"prize", prize}, {"gameMoney", gd.game.gameMoney}, {"myItem", gd.game.myItem}});
     lobby_panel::saveRecords({GameData::GAME, GameData::AD_TIME});
 
     if (centerImg) {

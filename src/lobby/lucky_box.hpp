@@ -18,9 +18,9 @@
 namespace velmora {
 
 namespace lucky_timing {
-inline constexpr double COUNT_UP = 2.0;          // the result's money or items count up this long
-inline constexpr double SPINNER = 2.0;           // the spinner turns over the chosen box this long
-inline constexpr float POP_START = 0.3f;         // the centre picture's scale as the result opens
+inline constexpr double COUNT_UP = 2.0;   // the result's money or items count up this long
+inline constexpr double SPINNER = 2.0;    // the spinner turns over the chosen box this long
+inline constexpr float POP_START = 0.3f;  // the centre picture's scale as the result opens
 inline constexpr float POP_OVER = 1.2f, POP_OVER_TIME = 0.3f;
 inline constexpr float POP_UNDER = 0.9f, POP_UNDER_TIME = 0.2f;
 inline constexpr float POP_REST_TIME = 0.2f;

@@ -122,11 +122,13 @@ void PopupCoffer::confirm() {
     GameData& gd = GameData::Instance();
     auto coffer = lobby_rules::cofferMoney(gd.eventLog.eventLog1);
     if (!coffer) return;  // a damaged coffer value is never overwritten
-    auto move = lobby_rules::moveCoffer(lobby_rules::CofferSide::WITHDRAW, Money::parseOr(amount, Money(0)), savedMoney(),
-                                        *coffer);
+    auto move = lobby_rules::moveCoffer(lobby_rules::CofferSide::WITHDRAW, Money::parseOr(amount, Money(0)),
+                                        savedMoney(), *coffer);
     gd.game.gameMoney = move.money.str();
     gd.eventLog.eventLog1 = move.coffer.str();
-    RunLog::write("coffer", {{"side", "withdraw"}, {"amount", move.moved.str()}, {"gameMoney", gd.game.gameMoney},
+    RunLog::write("coffer", {{"side", "withdraw"},
+                             {"amount", move.moved.str()},
+                             {"gameMoney", gd.game.gameMoney},
                              {"coffer", gd.eventLog.eventLog1}});
     lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG});
     if (callback_on_touch) callback_on_touch("output", move.moved.str());

@@ -76,8 +76,10 @@ void saveSetting(const char* name, const nlohmann::ordered_json& value) {
 
 void PopupOption::awake() {
     sounds = {findComponent<Button>("bt_sound_on"), findComponent<Button>("bt_sound_off")};
-    voices = {findComponent<Button>("bt_voice_1"), findComponent<Button>("bt_voice_2"), findComponent<Button>("bt_voice_3")};
-    speeds = {findComponent<Button>("bt_speed_1"), findComponent<Button>("bt_speed_2"), findComponent<Button>("bt_speed_3")};
+    voices = {findComponent<Button>("bt_voice_1"), findComponent<Button>("bt_voice_2"),
+              findComponent<Button>("bt_voice_3")};
+    speeds = {findComponent<Button>("bt_speed_1"), findComponent<Button>("bt_speed_2"),
+              findComponent<Button>("bt_speed_3")};
     helps = {findComponent<Button>("bt_help_reasons"), findComponent<Button>("bt_help_odds"),
              findComponent<Button>("bt_help_coach")};
     for (int h = 0; h < 3; ++h)
@@ -112,18 +114,21 @@ void PopupOption::awake() {
                 setSpeed(2 - i);
                 play(CLICK);
             });
-    if (toggle1) toggle1->onValueChanged([this](bool on) {
-        play(CLICK);
-        if (on) chooseDesign("classic");
-    });
-    if (toggle2) toggle2->onValueChanged([this](bool on) {
-        play(CLICK);
-        if (on) chooseDesign("simple");
-    });
-    if (toggle3) toggle3->onValueChanged([this](bool on) {
-        play(CLICK);
-        if (on) chooseDesign("four-colour");
-    });
+    if (toggle1)
+        toggle1->onValueChanged([this](bool on) {
+            play(CLICK);
+            if (on) chooseDesign("classic");
+        });
+    if (toggle2)
+        toggle2->onValueChanged([this](bool on) {
+            play(CLICK);
+            if (on) chooseDesign("simple");
+        });
+    if (toggle3)
+        toggle3->onValueChanged([this](bool on) {
+            play(CLICK);
+            if (on) chooseDesign("four-colour");
+        });
 
     static constexpr const char* kLanguages[3] = {"", "ko", "en"};
     languages = {findComponent<Button>("bt_lang_system"), findComponent<Button>("bt_lang_ko"),
@@ -192,7 +197,8 @@ void PopupOption::setData() {
 
 void PopupOption::setLanguage(const std::string& choice, bool save) {
     const std::size_t chosen = choice == "ko" ? 1 : choice == "en" ? 2 : 0;
-    for (std::size_t i = 0; i < languages.size(); ++i) paintChoice(languages[i], bts_small[i == chosen ? 0 : 1], i == chosen);
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        paintChoice(languages[i], bts_small[i == chosen ? 0 : 1], i == chosen);
     if (!save) return;
     GameData& gd = GameData::Instance();
     const bool changed = gd.setUp.language != choice;
@@ -205,8 +211,9 @@ void PopupOption::setLanguage(const std::string& choice, bool save) {
 }
 
 void PopupOption::applyLanguage(Engine& e, std::string_view choice) {
-    const std::string locale = choice == "ko" || choice == "en" ? std::string(choice)
-                                                                 : LanguageTable::localeFor(e.platform().systemLanguage());
+    const std::string locale = choice == "ko" || choice == "en"
+                                   ? std::string(choice)
+                                   : LanguageTable::localeFor(e.platform().systemLanguage());
     e.language().setLocale(locale);
     e.language().setSystemLanguageKorean(locale == "ko");
     GameInfo::locale = locale;

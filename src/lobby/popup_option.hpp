@@ -24,11 +24,11 @@ public:
     std::function<void()> on_backup;
     std::string bts_normal[2] = {"btn_option_on", "btn_option_off"};
     std::string bts_small[2] = {"btn_option_small_on", "btn_option_small_off"};
-    std::array<Button*, 2> sounds{};  // on, off
-    std::array<Button*, 3> voices{};  // voice 0, 1, 2
-    std::array<Button*, 3> speeds{};  // slow, normal, fast
+    std::array<Button*, 2> sounds{};                                    // on, off
+    std::array<Button*, 3> voices{};                                    // voice 0, 1, 2
+    std::array<Button*, 3> speeds{};                                    // slow, normal, fast
     Toggle *toggle1 = nullptr, *toggle2 = nullptr, *toggle3 = nullptr;  // classic, simple, four-colour
-    std::array<Button*, 3> languages{};             // the system's, 한국어, English
+    std::array<Button*, 3> languages{};                                 // the system's, 한국어, English
 
     // The game server as the online services see it, for the server row: a line saying which server
     // is in use, and a change to the typed address, which answers the address to save ("" for the

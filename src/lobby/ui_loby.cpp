@@ -38,7 +38,8 @@ void UI_Loby::awake() {
         roomObjects[static_cast<std::size_t>(i)] = room;
         if (!room) continue;
         const auto r = static_cast<std::size_t>(i);
-        if (auto* t = textIn(room, "Name")) t->setText(tr(i == LobyInfo::VIP_ROOM ? "level6_1" : "level" + std::to_string(i + 1)));
+        if (auto* t = textIn(room, "Name"))
+            t->setText(tr(i == LobyInfo::VIP_ROOM ? "level6_1" : "level" + std::to_string(i + 1)));
         if (auto* t = textIn(room, "EnterInfo")) t->setText(tr(LobyInfo::ROOM_ENTER_MONEY_TEXT_KEY[r]));
         if (auto* t = textIn(room, "Ante")) t->setText(tr(LobyInfo::ROOM_GAME_MONEY_TEXT_KEY[r]));
         if (auto* t = textIn(room, "MoneyBox/Money")) t->setText(tr(LobyInfo::SB_BB_MONEY_TEXT_KEY[r]));
@@ -63,9 +64,14 @@ void UI_Loby::awake() {
         const char* button;
         const char* kind;
         int index;
-    } kButtons[] = {{"MyItem", "store", 1},        {"MyCoffer", "coffer", 0}, {"Option", "option", 0},
-                    {"FreeCharge", "free_charge", 0}, {"Store", "store", 0},   {"MyRank", "ranking", 0},
-                    {"MoreGame", "moregame", 0},    {"Recommend", "recommend", 0},
+    } kButtons[] = {{"MyItem", "store", 1},
+                    {"MyCoffer", "coffer", 0},
+                    {"Option", "option", 0},
+                    {"FreeCharge", "free_charge", 0},
+                    {"Store", "store", 0},
+                    {"MyRank", "ranking", 0},
+                    {"MoreGame", "moregame", 0},
+                    {"Recommend", "recommend", 0},
                     {"HandHistory", "history", 0},
                     // The plus on the money display leads to the lucky box, where money is given.
                     {"MyMoney", "free_charge", 0}};
@@ -83,9 +89,7 @@ void UI_Loby::start() {
     if (moreGame) moreGame->setActive(moreGameVisible && moreGameVisible());
 }
 
-void UI_Loby::setMyItem() {
-    lobby_panel::setText(myItem, itemCountText(GameData::Instance().game.myItem));
-}
+void UI_Loby::setMyItem() { lobby_panel::setText(myItem, itemCountText(GameData::Instance().game.myItem)); }
 
 void UI_Loby::setMyMoney() {
     lobby_panel::setText(myMoney, WhaTooUtility::getMoneyTextBase(savedMoney()));

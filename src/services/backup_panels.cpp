@@ -59,7 +59,8 @@ void PopupDataLoad::awake() {
 
 void PopupDataBackupResult::awake() {
     onClickWithSound(*this, "bt_no", CANCEL, [this] { report(this, "cancel"); });
-    onClickWithSound(*this, "bt_yes", CLICK, [this] { report(this, RESULT_LAYOUT[kind < 0 || kind > 2 ? 2 : kind].reports); });
+    onClickWithSound(*this, "bt_yes", CLICK,
+                     [this] { report(this, RESULT_LAYOUT[kind < 0 || kind > 2 ? 2 : kind].reports); });
 }
 
 void PopupDataBackupResult::setData(int k, const std::string& text) {

@@ -34,7 +34,8 @@ std::optional<std::int32_t> itemField(const nlohmann::json& o) {
     constexpr auto MAX = std::numeric_limits<std::int32_t>::max();
     if (it->is_number_unsigned()) {
         auto v = it->get<std::uint64_t>();
-        return v <= static_cast<std::uint64_t>(MAX) ? std::optional<std::int32_t>(static_cast<std::int32_t>(v)) : std::nullopt;
+        return v <= static_cast<std::uint64_t>(MAX) ? std::optional<std::int32_t>(static_cast<std::int32_t>(v))
+                                                    : std::nullopt;
     }
     if (it->is_number_integer()) {
         auto v = it->get<std::int64_t>();

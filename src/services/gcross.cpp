@@ -66,8 +66,8 @@ void GCross::loadList() {
     const std::string reason = readStoredRecord(kListSchema, *text, dataList, clock).reason;
     dataList.list.resize(COUNT);
     if (reason.empty()) return;
-    const KeptAside kept =
-        keepAsideAndWrite(StoreUtility::deviceStore(), GCROSS, *text, recordToText(dataList), clock.now);
+    const KeptAside kept = keepAsideAndWrite(StoreUtility::deviceStore(), GCROSS, *text, recordToText(dataList),
+                                             clock.now);
     if (kept.status.ok())
         logWarn("the stored promotion list could not be read as it was ({}); it is kept under \"{}\"", reason,
                 kept.keptAs);
@@ -80,9 +80,7 @@ void GCross::saveList() {
     if (!st.ok()) logWarn("the promotion list could not be saved: {}", st.error);
 }
 
-int GCross::count() const {
-    return std::clamp<int>(dataList.list_count, 0, static_cast<int>(dataList.list.size()));
-}
+int GCross::count() const { return std::clamp<int>(dataList.list_count, 0, static_cast<int>(dataList.list.size())); }
 
 std::vector<GCross::Download> GCross::refill(const ServerReply& reply) {
     std::vector<Download> downloads;

@@ -29,20 +29,20 @@ public:
     struct GCrossData {
         std::string package_name;
         std::string game_title;
-        std::int32_t image_cache = 0;   // the version of the game's pictures ("cache_clear")
-        std::string game_icon_name;     // "icon_" + package_name: the cached icon's file
-        std::string game_banner_name;   // "banner_" + package_name
+        std::int32_t image_cache = 0;  // the version of the game's pictures ("cache_clear")
+        std::string game_icon_name;    // "icon_" + package_name: the cached icon's file
+        std::string game_banner_name;  // "banner_" + package_name
         std::string game_download_url;
-        std::int32_t reward = 0;        // kept, not shown
-        std::int32_t new_best = 0;      // badge: 0 none, 1 the first picture, 2 the second
+        std::int32_t reward = 0;    // kept, not shown
+        std::int32_t new_best = 0;  // badge: 0 none, 1 the first picture, 2 the second
         static constexpr auto jsonFields() {
-            return std::make_tuple(jsonField("package_name", &GCrossData::package_name),
-                                   jsonField("game_title", &GCrossData::game_title),
-                                   jsonField("image_cache", &GCrossData::image_cache),
-                                   jsonField("game_icon_name", &GCrossData::game_icon_name),
-                                   jsonField("game_banner_name", &GCrossData::game_banner_name),
-                                   jsonField("game_download_url", &GCrossData::game_download_url),
-                                   jsonField("reward", &GCrossData::reward), jsonField("new_best", &GCrossData::new_best));
+            return std::make_tuple(
+                jsonField("package_name", &GCrossData::package_name), jsonField("game_title", &GCrossData::game_title),
+                jsonField("image_cache", &GCrossData::image_cache),
+                jsonField("game_icon_name", &GCrossData::game_icon_name),
+                jsonField("game_banner_name", &GCrossData::game_banner_name),
+                jsonField("game_download_url", &GCrossData::game_download_url),
+                jsonField("reward", &GCrossData::reward), jsonField("new_best", &GCrossData::new_best));
         }
         bool operator==(const GCrossData&) const = default;
     };

@@ -123,9 +123,7 @@ void IntoManager::showInTurn(std::function<void()> open) {
         waiting_.push_back(std::move(open));
 }
 
-bool IntoManager::popupOpen() const {
-    return IntroUIManager::Instance().popupOpen();
-}
+bool IntoManager::popupOpen() const { return IntroUIManager::Instance().popupOpen(); }
 
 void IntoManager::restrictionCheck() {
     const std::string& date = GameData::Instance().setUp.restrictions_date;
@@ -137,9 +135,10 @@ void IntoManager::restrictionCheck() {
 void signInWithoutIntro(Engine& engine) {
     Engine* e = &engine;
     signIn([e] {
-        e->startTask(sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),
-                              memberInfoPacket(e->platform().deviceModel()).toJson(),
-                              [](const std::string& r, const std::string& d) { logDebug("member report: {} {}", r, d); }));
+        e->startTask(
+            sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),
+                     memberInfoPacket(e->platform().deviceModel()).toJson(),
+                     [](const std::string& r, const std::string& d) { logDebug("member report: {} {}", r, d); }));
     });
 }
 

@@ -89,7 +89,9 @@ void PopupPlayLimitView::awake() {
     onClickWithSound(*this, "bt_ok", CLICK, [this] { engine().platform().quit(); });
 }
 
-void PopupPlayLimitView::setData(const std::string& limitDate) { services_panel::setText(*this, "limit_date", limitDate); }
+void PopupPlayLimitView::setData(const std::string& limitDate) {
+    services_panel::setText(*this, "limit_date", limitDate);
+}
 
 // ---- HouseAD ----
 

@@ -34,11 +34,8 @@ VersionDecision decideVersion(const ServerReply& reply, int promotionCount) {
             else
                 d.show = VersionDecision::Show::CrossPromotion;
             break;
-        case 1:
-            d.show = VersionDecision::Show::HouseAd;
-            break;
-        default:
-            d.hideLoading = true;
+        case 1: d.show = VersionDecision::Show::HouseAd; break;
+        default: d.hideLoading = true;
     }
     if (reply_field::integer(v, "main_version") > GameInfo::UPDATE_VERSION_MAIN)
         d.updatePrompt = "main";

@@ -61,9 +61,10 @@ bool payReward(const std::string& money) {
 }
 
 void memberReport(Node& owner) {
-    owner.startTask(sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),
-                             memberInfoPacket(Engine::current().platform().deviceModel()).toJson(),
-                             [](const std::string& r, const std::string& d) { logDebug("member report: {} {}", r, d); }));
+    owner.startTask(
+        sendData(ServerClient::url(ServerEndpoint::MEMBER_REQUEST_URL),
+                 memberInfoPacket(Engine::current().platform().deviceModel()).toJson(),
+                 [](const std::string& r, const std::string& d) { logDebug("member report: {} {}", r, d); }));
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ void reportScore(UI_Loby& lobby) {
     lobby.startTask(sendData(ServerClient::url(ServerEndpoint::RANK_INPUT_REQUEST_URL),
                              RankInputPacket{GameInfo::userId, s.score0, s.score1}.toJson(),
                              [&lobby](const std::string& r, const std::string& d) {
-                                 auto strip = rankStripFrom(readReply(r, d), Engine::current().language().locale() == "ko");
+                                 auto strip = rankStripFrom(readReply(r, d),
+                                                            Engine::current().language().locale() == "ko");
                                  Node* unreachable = lobby.find("rank_unreachable");
                                  if (!strip) {
                                      // A strip that never filled says why instead of staying blank.
@@ -184,8 +186,7 @@ void signInFromLobby(LobyManager& m) {
 void popupRecommend(LobyManager& m) {
     auto* p = ui().open<PopupRecommend>(UI_LOBY::POPUP_RECOMMEND);
     SoundManager::Instance().Play(lobby_panel::CLICK);
-    if (p)
-        p->callback_on_touch = [&m](std::string_view k) { on_recommend_touch(m, k); };
+    if (p) p->callback_on_touch = [&m](std::string_view k) { on_recommend_touch(m, k); };
     recommendReward(m);
 }
 
@@ -208,9 +209,9 @@ void recommendReward(LobyManager& m) {
                                   ReferralOutcome o = recommendRewardOutcome(readReply(r, d));
                                   if (o.silent) return;
                                   if (o.kind == 0 && !payReward(o.money)) o = {false, 2, "net_error_1", {}};
-                                  popupRecommendReward(m, o.kind,
-                                                       o.kind == 0 ? WhaTooUtility::getMoneyTextBase(o.money) : tr(o.textKey),
-                                                       false);
+                                  popupRecommendReward(
+                                      m, o.kind, o.kind == 0 ? WhaTooUtility::getMoneyTextBase(o.money) : tr(o.textKey),
+                                      false);
                               }));
 }
 
@@ -235,9 +236,9 @@ void recommendInput(LobyManager& m, const std::string& id) {
                                   hideLoading();
                                   ReferralOutcome o = recommendInputOutcome(readReply(r, d));
                                   if (o.kind == 0 && !payReward(o.money)) o = {false, 2, "net_error_1", {}};
-                                  popupRecommendReward(m, o.kind,
-                                                       o.kind == 0 ? WhaTooUtility::getMoneyTextBase(o.money) : tr(o.textKey),
-                                                       false);
+                                  popupRecommendReward(
+                                      m, o.kind, o.kind == 0 ? WhaTooUtility::getMoneyTextBase(o.money) : tr(o.textKey),
+                                      false);
                               }));
 }
 
@@ -307,8 +308,8 @@ void sendBackup(LobyManager& m, bool overwrite) {
     const GameData& gd = GameData::Instance();
     GameDataSavePacket packet{GameInfo::userId, backupObject(gd.game.gameMoney, gd.eventLog.eventLog1, gd.game.myItem)};
     m.popupLoading();
-    const std::string_view endpoint =
-        overwrite ? ServerEndpoint::GAME_DATA_SAVE_REQUEST_URL : ServerEndpoint::GAME_DATA_SAVE_CHECK_REQUEST_URL;
+    const std::string_view endpoint = overwrite ? ServerEndpoint::GAME_DATA_SAVE_REQUEST_URL
+                                                : ServerEndpoint::GAME_DATA_SAVE_CHECK_REQUEST_URL;
     // The reply is awaited by the run, not by the panel: once the server has taken the progress, the
     // device must start over even if the panel was closed (or the lobby left) meanwhile, or a later
     // restore would pay the same progress twice. Only the result panel needs the lobby.
@@ -349,26 +350,27 @@ void sendRestore(LobyManager& m) {
     m.popupLoading();
     // Awaited by the run like the backup: restored progress is never dropped with a closed panel.
     Ref<LobyManager> lobby(&m);
-    m.engine().persistentRoot().startTask(sendData(ServerClient::url(ServerEndpoint::GAME_DATA_LOAD_REQUEST_URL),
-                              GameDataLoadPacket{GameInfo::userId, gd.eventLog.eventLog3}.toJson(),
-                              [lobby](const std::string& r, const std::string& d) {
-                                  RestoreOutcome o = backupLoadOutcome(readReply(r, d));
-                                  if (o.records) {
-                                      GameData& g = GameData::Instance();
-                                      g.game.gameMoney = o.records->gameMoney;
-                                      g.game.myItem = o.records->items;
-                                      g.eventLog.eventLog1 = o.records->cofferMoney;
-                                      // Stored with the records in one save: the token goes with them.
-                                      g.eventLog.eventLog3.clear();
-                                      RunLog::write("backup_restored", nlohmann::ordered_json::object());
-                                      if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG}))
-                                          o = {2, "net_error_1", {}};
-                                  }
-                                  LobyManager* m = lobby.get();
-                                  if (!m) return;
-                                  hideLoading();
-                                  popupDataBackupResult(*m, o.kind, tr(o.textKey));
-                              }));
+    m.engine().persistentRoot().startTask(
+        sendData(ServerClient::url(ServerEndpoint::GAME_DATA_LOAD_REQUEST_URL),
+                 GameDataLoadPacket{GameInfo::userId, gd.eventLog.eventLog3}.toJson(),
+                 [lobby](const std::string& r, const std::string& d) {
+                     RestoreOutcome o = backupLoadOutcome(readReply(r, d));
+                     if (o.records) {
+                         GameData& g = GameData::Instance();
+                         g.game.gameMoney = o.records->gameMoney;
+                         g.game.myItem = o.records->items;
+                         g.eventLog.eventLog1 = o.records->cofferMoney;
+                         // Stored with the records in one save: the token goes with them.
+                         g.eventLog.eventLog3.clear();
+                         RunLog::write("backup_restored", nlohmann::ordered_json::object());
+                         if (!lobby_panel::saveRecords({GameData::GAME, GameData::EVENT_LOG}))
+                             o = {2, "net_error_1", {}};
+                     }
+                     LobyManager* m = lobby.get();
+                     if (!m) return;
+                     hideLoading();
+                     popupDataBackupResult(*m, o.kind, tr(o.textKey));
+                 }));
 }
 
 void popupDataBackupResult(LobyManager& m, int kind, const std::string& text) {

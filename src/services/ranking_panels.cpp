@@ -72,7 +72,8 @@ void PopupRanking::awake() {
 }
 
 void PopupRanking::setData() {
-    startTask(sendData(ServerClient::url(ServerEndpoint::RANKING_VIEW_REQUEST_URL), RankingViewPacket{GameInfo::userId}.toJson(),
+    startTask(sendData(ServerClient::url(ServerEndpoint::RANKING_VIEW_REQUEST_URL),
+                       RankingViewPacket{GameInfo::userId}.toJson(),
                        [this](const std::string& r, const std::string& d) { rankingViewResponce(r, d); }));
 }
 

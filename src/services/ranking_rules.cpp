@@ -75,12 +75,14 @@ std::optional<std::vector<RankRow>> rankRowsFrom(const ServerReply& reply, bool 
             if (!shownRank(rank)) continue;
             const bool isMine = !myRank.empty() && rank == myRank;
             listed = listed || isMine;
-            rows.push_back({rankText(rank, korean), oneLineName(reply_field::text(e, "user_name")), rankedMoneyText(e), isMine});
+            rows.push_back(
+                {rankText(rank, korean), oneLineName(reply_field::text(e, "user_name")), rankedMoneyText(e), isMine});
         }
     }
     // A player below the list's end still finds a row of their own: theirs follows the list.
     if (mine && !myRank.empty() && !listed)
-        rows.push_back({rankText(myRank, korean), oneLineName(reply_field::text(*mine, "user_name")), rankedMoneyText(*mine), true});
+        rows.push_back({rankText(myRank, korean), oneLineName(reply_field::text(*mine, "user_name")),
+                        rankedMoneyText(*mine), true});
     return rows;
 }
 

@@ -18,8 +18,8 @@ struct ServerReply {
     std::string error;      // why not answered
     std::string code;       // "200", "201", "300", ...
     std::string msg;
-    nlohmann::json data;    // null when absent
-    nlohmann::json body;    // the whole envelope (the game list's "log_page_url" lives beside it)
+    nlohmann::json data;  // null when absent
+    nlohmann::json body;  // the whole envelope (the game list's "log_page_url" lives beside it)
 
     bool is(std::string_view c) const { return answered && code == c; }
 };

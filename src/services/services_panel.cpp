@@ -9,9 +9,7 @@
 namespace velmora::services_panel {
 
 namespace {
-TextBase* textOf(Node* n) {
-    return n ? n->getComponentInChildren<TextBase>(true) : nullptr;
-}
+TextBase* textOf(Node* n) { return n ? n->getComponentInChildren<TextBase>(true) : nullptr; }
 }  // namespace
 
 void setText(Node& parent, std::string_view name, const std::string& text) {

@@ -25,9 +25,9 @@ std::string itemCountText(long long count);
 class ItemStore : public Component {
 public:
     std::function<void(std::string_view kind, int index1, int index2)> callback_on_touch;
-    TextBase* myItem = nullptr;      // the item count, "12개" / "12 items"
-    TextBase* adBtTexts = nullptr;   // the free slot's label
-    TextBase* freeCount = nullptr;   // what the free slot gives, "x1"
+    TextBase* myItem = nullptr;     // the item count, "12개" / "12 items"
+    TextBase* adBtTexts = nullptr;  // the free slot's label
+    TextBase* freeCount = nullptr;  // what the free slot gives, "x1"
 
     void awake() override;
     void update(float dt) override;

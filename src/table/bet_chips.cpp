@@ -5,10 +5,8 @@
 namespace velmora::bet_chips {
 
 namespace {
-constexpr std::array<std::string_view, UNIT_COUNT> kColors{"red", "blue", "black", "purple",
-                                                           "red", "blue", "black"};
-constexpr std::array<std::string_view, UNIT_COUNT> kFamilies{"red",  "blue", "black", "purple",
-                                                             "gold", "gray", "green"};
+constexpr std::array<std::string_view, UNIT_COUNT> kColors{"red", "blue", "black", "purple", "red", "blue", "black"};
+constexpr std::array<std::string_view, UNIT_COUNT> kFamilies{"red", "blue", "black", "purple", "gold", "gray", "green"};
 constexpr std::array<std::string_view, DENOM_COUNT> kDenoms{"1k", "100", "10", "1"};
 
 int clampUnit(int unit) { return std::clamp(unit, 0, UNIT_COUNT - 1); }

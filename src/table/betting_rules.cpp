@@ -14,7 +14,7 @@ void setPlain(BettingButtonsView& v, BetButton b, bool on) { set(v, b, on, LABEL
 
 std::string_view betButtonObjectName(BetButton b) {
     static constexpr std::string_view names[BET_BUTTON_COUNT] = {"bt_call",    "bt_die",  "bt_bbing",
-                                                                  "bt_quarter", "bt_half", "bt_allin"};
+                                                                 "bt_quarter", "bt_half", "bt_allin"};
     return names[static_cast<int>(b)];
 }
 
@@ -47,8 +47,7 @@ BettingButtonsView bettingButtonsFor(const BettingButtonsInput& in) {
             setPlain(v, BetButton::CALL, true);
         }
         v[BetButton::BBING].label = BetLabel{true, "double"};
-        setPlain(v, BetButton::BBING,
-                 in.raceState == RACE_TYPE::NOTBET && need(in.priceDdadang) < in.money);
+        setPlain(v, BetButton::BBING, in.raceState == RACE_TYPE::NOTBET && need(in.priceDdadang) < in.money);
     }
 
     if (in.raceState == RACE_TYPE::NOTBET) {

@@ -53,8 +53,8 @@ struct BettingButtonsView {
 struct BettingButtonsInput {
     bool firstRace = false;  // nobody has bet yet in this race
     RACE_TYPE raceState = RACE_TYPE::NOTBET;
-    Money money;              // the seat's money
-    Money bet;                // the seat's bet in this race
+    Money money;                                             // the seat's money
+    Money bet;                                               // the seat's bet in this race
     Money priceCall, priceDdadang, priceQuarter, priceHalf;  // race totals of those kinds
     std::string bbingLiteral;  // the bbing label while nobody has bet ("삥" or the stake in English)
 };

@@ -32,9 +32,6 @@ std::string_view atlasFor(std::string_view adTime1) {
 
 void setDesignForThisRun(std::string design) { g_runDesign = std::move(design); }
 
-bool isDesignName(std::string_view design) {
-    return GameData::AdTime::isCardDesign(design);
-}
-
+bool isDesignName(std::string_view design) { return GameData::AdTime::isCardDesign(design); }
 
 }  // namespace velmora::card_pictures

@@ -98,8 +98,8 @@ void GameManager::awake() {
     // 4. The chip pictures by unit and denomination.
     for (int unit = 0; unit < bet_chips::UNIT_COUNT; ++unit)
         for (int d = 0; d < bet_chips::DENOM_COUNT; ++d)
-            chipSprites_[static_cast<std::size_t>(unit * bet_chips::DENOM_COUNT + d)] =
-                e.assets().sprite(bet_chips::chipSprite(unit, static_cast<bet_chips::Denom>(d)));
+            chipSprites_[static_cast<std::size_t>(unit * bet_chips::DENOM_COUNT + d)] = e.assets().sprite(
+                bet_chips::chipSprite(unit, static_cast<bet_chips::Denom>(d)));
     Node* cardsParent = self.findDeep("Cards");
     Node& cardRoot = cardsParent ? *cardsParent : self;
 
@@ -199,8 +199,8 @@ void GameManager::update(float dt) {
     helpInput(dt);
     // A touch on a card counts only while a card selection is open (the pocket-card change, the
     // sixth-card choice); only cards whose collider is on can be hit.
-    const bool changing =
-        poker_state == POKER_STATUS::POKET_CARD_CHANGE || poker_state == POKER_STATUS::POKET_CARD_CHANGE_2;
+    const bool changing = poker_state == POKER_STATUS::POKET_CARD_CHANGE ||
+                          poker_state == POKER_STATUS::POKET_CARD_CHANGE_2;
     if (in.touchBegan() && (changing || poker_state == POKER_STATUS::CARD_6TH_CHOICE)) {
         if (BoxCollider2D* hit = engine().overlapPoint(in.touchWorld())) {
             Node& n = hit->node();
@@ -227,9 +227,7 @@ void GameManager::windowClosing() {
         popupExit("exit");
 }
 
-bool GameManager::popupOpen() const {
-    return GameUIManager::Instance().popupOpen();
-}
+bool GameManager::popupOpen() const { return GameUIManager::Instance().popupOpen(); }
 
 namespace {
 // Selects or deselects a card in a selection list: a selected card shows its change mark and is
@@ -370,7 +368,8 @@ void GameManager::rewardedMoneyCharge() {
     GameUIManager::Instance().hide(UI_GAME::RESULT_MONEY_CHARGE);
     pokerManager->calculatePlayerMoney(0, true, chargePlayerMoney);
     if (logging())
-        logEvent("money_charge", {{"amount", chargePlayerMoney.str()}, {"paid", chargePlayerMoney.str()},
+        logEvent("money_charge", {{"amount", chargePlayerMoney.str()},
+                                  {"paid", chargePlayerMoney.str()},
                                   {"money", pokerManager->getPlayerMoney(0).str()}});
     saveHumanMoney();
     Utility::LogAnalyticsEvent(AnalyticsEvents::AD_MONEY_50);
@@ -402,7 +401,8 @@ void GameManager::saveHumanMoney() {
     const StoreStatus st = gd.save(GameData::GAME);
     if (!st) {
         logError("The money {} could not be saved: {}", gd.game.gameMoney, st.error);
-        if (logging()) logEvent("save_failed", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}, {"error", st.error}});
+        if (logging())
+            logEvent("save_failed", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}, {"error", st.error}});
         return;
     }
     if (logging()) logEvent("save", {{"key", "GAME"}, {"gameMoney", gd.game.gameMoney}});

@@ -98,10 +98,10 @@ public:
         bool acted = false;
     };
     std::vector<HelpDecision> helpDecisions_;  // the player's decisions of this hand
-    std::uint64_t helpSeed_ = 1;                // the equity samples' own generator, per decision
-    bool slicing_ = false;                      // equitySlices runs
-    float pressHeld_ = 0;                       // how long the current press has been held
-    bool pressAnswered_ = false;                // the current press has shown a bubble
+    std::uint64_t helpSeed_ = 1;               // the equity samples' own generator, per decision
+    bool slicing_ = false;                     // equitySlices runs
+    float pressHeld_ = 0;                      // how long the current press has been held
+    bool pressAnswered_ = false;               // the current press has shown a bubble
     UI_BettingButton* ui_BettingButton = nullptr;
     UI_BettingUI* bettingUI = nullptr;
 

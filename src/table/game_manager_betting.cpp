@@ -167,7 +167,8 @@ void GameManager::logAction(int seat, BETTING_TYPE chosen, BETTING_TYPE recorded
                              {"callTotal", pokerManager->getCallTotalMoney().str()},
                              {"pot", pokerManager->getPlayMoney().str()}};
     if (chosen != recorded) f["chosen"] = toString(chosen);
-    if (why != nullptr && why->path != ai::Reason::Path::NONE) f["reason"] = ai::reasonJson<nlohmann::ordered_json>(*why);
+    if (why != nullptr && why->path != ai::Reason::Path::NONE)
+        f["reason"] = ai::reasonJson<nlohmann::ordered_json>(*why);
     logEvent("action", f);
 }
 

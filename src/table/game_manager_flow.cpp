@@ -51,9 +51,7 @@ Task GameManager::handFlow() {
                 gameEnter();
                 break;
 
-            case HandStep::SEAT:
-                co_await player_seat(step);
-                break;
+            case HandStep::SEAT: co_await player_seat(step); break;
 
             case HandStep::ANTE:
                 if (!seatingDone) {
@@ -88,9 +86,7 @@ Task GameManager::handFlow() {
                 }
                 break;
 
-            case HandStep::RACE_START:
-                bettingStart(step);
-                break;
+            case HandStep::RACE_START: bettingStart(step); break;
 
             case HandStep::ASK_ACTION:
                 markTurn(step.seat);
@@ -102,9 +98,7 @@ Task GameManager::handFlow() {
                 setRaceOrder();
                 break;
 
-            case HandStep::SHOWDOWN_BEGIN:
-                co_await showDownBegin();
-                break;
+            case HandStep::SHOWDOWN_BEGIN: co_await showDownBegin(); break;
 
             case HandStep::DEAL_BOARD:
                 if (step.cardCount >= 3)
@@ -125,9 +119,7 @@ Task GameManager::handFlow() {
                 co_await game_result_end();
                 break;
 
-            case HandStep::LEAVE:
-                leavers.push_back(step);
-                break;
+            case HandStep::LEAVE: leavers.push_back(step); break;
 
             case HandStep::HAND_END: {
                 const bool humanLeft = step.humanLeft;
@@ -149,9 +141,7 @@ Task GameManager::handFlow() {
                 break;
             }
 
-            case HandStep::NONE:
-                co_await nextFrame();
-                break;
+            case HandStep::NONE: co_await nextFrame(); break;
         }
         prev = step.kind;
     }
@@ -274,13 +264,14 @@ void GameManager::logHandStart(const HandStep& firstAnte) {
                          {"first_money", pokerManager->getFirstPlayerMoney(s).str()},
                          {"char", playerUIObj[s] ? playerUIObj[s]->charNumber : -1}});
     }
-    if (logging()) logEvent("hand_start", {{"hand", handNumber_},
-                            {"room", room_},
-                            {"boss", static_cast<int>(PokerInfo::boss)},
-                            {"pan_money", std::to_string(PokerInfo::pan_money)},
-                            {"speed", static_cast<int>(gameSpeed)},
-                            {"at", GameClock::now().dateTimeText()},
-                            {"seats", seats}});
+    if (logging())
+        logEvent("hand_start", {{"hand", handNumber_},
+                                {"room", room_},
+                                {"boss", static_cast<int>(PokerInfo::boss)},
+                                {"pan_money", std::to_string(PokerInfo::pan_money)},
+                                {"speed", static_cast<int>(gameSpeed)},
+                                {"at", GameClock::now().dateTimeText()},
+                                {"seats", seats}});
 }
 
 // ---- the pocket deal ----

@@ -68,9 +68,12 @@ void GameManager::showReasonBubble(int seat) {
     // World units are a hundredth of the panel's pixels, both centred on the middle of the screen.
     const Vec3 at = ui->node().position();
     float x = at.x * 100, y = at.y * 100;
-    if (x < -400) x += kBubbleBeside;
-    else if (x > 400) x -= kBubbleBeside;
-    else y -= kBubbleBelow;
+    if (x < -400)
+        x += kBubbleBeside;
+    else if (x > 400)
+        x -= kBubbleBeside;
+    else
+        y -= kBubbleBelow;
     x = std::clamp(x, -Canvas::kWidth / 2 + kBubbleHalfWidth, Canvas::kWidth / 2 - kBubbleHalfWidth);
     y = std::clamp(y, -Canvas::kHeight / 2 + kBubbleHalfHeight, Canvas::kHeight / 2 - kBubbleHalfHeight);
     reasonBubble_->setLocalPosition({x, y, 0});
@@ -93,8 +96,10 @@ void GameManager::beginHumanDecision() {
     q->seed = helpSeed_++;
     HelpDecision h;
     h.decision = coach::decisionNow(*pokerManager, 0, BETTING_TYPE::EMPTY, 0);
-    if (exactEvaluations(*q) <= q->exactLimit) h.decision.equity = computeEquity(*q).equity[0];
-    else h.sampler = std::make_unique<EquitySampler>(*q);
+    if (exactEvaluations(*q) <= q->exactLimit)
+        h.decision.equity = computeEquity(*q).equity[0];
+    else
+        h.sampler = std::make_unique<EquitySampler>(*q);
     helpDecisions_.push_back(std::move(h));
     showOdds();
     if (helpDecisions_.back().sampler && !slicing_) startTask(equitySlices());

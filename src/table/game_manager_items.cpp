@@ -403,8 +403,7 @@ void GameManager::rewardedStore() {
     // watched.
     ui.hide(UI_GAME::POPUP_AD_VIEW);
     const FreeItemPayment paid = payFreeItem(GameClock::now());
-    if (auto* store = ui.get_uipage<ItemStore>(storePage()))
-        store->setIncreaseItemCount(paid.before, paid.after);
+    if (auto* store = ui.get_uipage<ItemStore>(storePage())) store->setIncreaseItemCount(paid.before, paid.after);
     if (logging()) {
         logEvent("item_use", {{"kind", "freeItem"}, {"before", paid.before}, {"after", paid.after}});
     }
@@ -430,7 +429,8 @@ bool GameManager::showTableRewarded(std::function<void()> reward, std::function<
         });
     *network = std::string(adSourceName(from));
     if (logging())
-        logEvent("ad", {{"network", *network}, {"kind", "rewarded"}, {"outcome", from == AdSource::NONE ? "none" : "shown"}});
+        logEvent("ad",
+                 {{"network", *network}, {"kind", "rewarded"}, {"outcome", from == AdSource::NONE ? "none" : "shown"}});
     return from != AdSource::NONE;
 }
 

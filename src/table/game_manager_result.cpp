@@ -71,10 +71,11 @@ Task GameManager::open_card(HandStep step) {
         if (!PokerInfo::isShowDown) openSeatCards(seat);
         if (ui_Poker) ui_Poker->updateJokBo(seat, pm.getPlayerJokBoText(seat));
         if (PlayerUI* ui = playerUIObj[seat]) play(table_voices::jokboVoice(seat, ui->voiceNumber, h));
-        if (logging()) logEvent("open", {{"seat", seat},
-                          {"jokBo", toString(h)},
-                          {"cards", cardTexts(pm.getPlayerPoketCardList(seat))},
-                          {"best", cardTexts(pm.getPlayerJokBoCard(seat), 5)}});
+        if (logging())
+            logEvent("open", {{"seat", seat},
+                              {"jokBo", toString(h)},
+                              {"cards", cardTexts(pm.getPlayerPoketCardList(seat))},
+                              {"best", cardTexts(pm.getPlayerJokBoCard(seat), 5)}});
         co_await wait(waitFor(OPEN_PER_SEAT));
     }
 
@@ -129,8 +130,13 @@ Task GameManager::game_result(HandStep step) {
             money.push_back(nullptr);
     }
     for (const auto& b : badges) gains.push_back({{"seat", b.seat}, {"gain", b.gain.str()}});
-    if (logging()) logEvent("result", {{"winners", winners}, {"allDie", allDie}, {"pot", step.amount.str()},
-                        {"payout", payout}, {"money", money}, {"badges", gains}});
+    if (logging())
+        logEvent("result", {{"winners", winners},
+                            {"allDie", allDie},
+                            {"pot", step.amount.str()},
+                            {"payout", payout},
+                            {"money", money},
+                            {"badges", gains}});
     // The driver has paid every seat its amount: the player's win is on record before anything
     // moves, so quitting during the count-up keeps it.
     saveHumanMoney();

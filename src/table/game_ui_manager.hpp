@@ -33,8 +33,8 @@ protected:
     // The table itself: the seats' panel, the betting buttons and chips, the showdown, the item
     // choice and a replay's controls. Every other panel is a pop-up over it.
     std::vector<UI_GAME> screenPanels() const override {
-        return {UI_GAME::POKER_UI, UI_GAME::BETTING_BT, UI_GAME::BETTING_UI, UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI,
-                UI_GAME::REPLAY_UI};
+        return {UI_GAME::POKER_UI,  UI_GAME::BETTING_BT,  UI_GAME::BETTING_UI,
+                UI_GAME::SHOW_DOWN, UI_GAME::ITEM_USE_UI, UI_GAME::REPLAY_UI};
     }
 };
 

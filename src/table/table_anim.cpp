@@ -29,12 +29,13 @@ TweenHandle countMoneyText(Node& owner, TextBase* text, const Money& from, const
     // adding rate × frame time each frame (and lets a fast-forwarded clock skip the frames between).
     return Engine::current()
         .tweens()
-        .value(0.0f, static_cast<float>(seconds), static_cast<float>(seconds),
-               [counter, show](float elapsed) {
-                   counter->setElapsed(elapsed);
-                   show();
-               },
-               &owner)
+        .value(
+            0.0f, static_cast<float>(seconds), static_cast<float>(seconds),
+            [counter, show](float elapsed) {
+                counter->setElapsed(elapsed);
+                show();
+            },
+            &owner)
         .ease(Ease::Linear)
         .onComplete([counter, show] {
             counter->setElapsed(1e9);

@@ -118,7 +118,8 @@ bool TableAutoplay::itemTouch(GameManager& gm) {
         CardPicture* next = nullptr;
         if (static_cast<int>(gm.changeCards.size()) < selection_ && gm.changeCards.size() < gm.choiceCards.size())
             next = gm.choiceCards[gm.changeCards.size()];
-        else if (static_cast<int>(gm.changePoketCards.size()) < selection_ && gm.changePoketCards.size() < pocket.size())
+        else if (static_cast<int>(gm.changePoketCards.size()) < selection_ &&
+                 gm.changePoketCards.size() < pocket.size())
             next = pocket[pocket.size() - 1 - gm.changePoketCards.size()];
         if (next) {
             if (Node* n = gm.cardNode(next)) {

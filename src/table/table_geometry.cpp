@@ -16,16 +16,13 @@ Vec2 pocketCardPlace(int seat, int k) {
 
 Vec2 pocketCardScale(int seat) { return seat == 0 ? player_card_size : npc_card_size; }
 
-Vec2 communityPlace(Vec2 slot, int i) {
-    return {slot.x + community_card_distance * static_cast<float>(i), slot.y};
-}
+Vec2 communityPlace(Vec2 slot, int i) { return {slot.x + community_card_distance * static_cast<float>(i), slot.y}; }
 
 Vec2 communityGatherPlace(Vec2 slot, int i) { return {0.3f * static_cast<float>(i), slot.y}; }
 
 Vec2 openCardPlace(int seat, int g) {
     seat = clampSeat(seat);
-    return {open_card_position[seat].x + npc_open_card_distance * static_cast<float>(g),
-            open_card_position[seat].y};
+    return {open_card_position[seat].x + npc_open_card_distance * static_cast<float>(g), open_card_position[seat].y};
 }
 
 FaceLayout faceLayout(int seat) {

@@ -13,18 +13,25 @@ struct Vec2 {
 inline constexpr int SEATS = 7;
 
 // Where a seat's face-down cards are dealt, and where they are laid open at the end.
-inline constexpr std::array<Vec2, SEATS> card_position{{
-    {0.8f, -3.45f}, {-6.95f, 0.04f}, {-6.45f, 2.74f}, {-1.96f, 3.74f},
-    {1.76f, 3.74f}, {6.26f, 2.74f},  {6.75f, 0.04f}}};
-inline constexpr std::array<Vec2, SEATS> open_card_position{{
-    {0.6f, -3.3f},  {-6.97f, 0.36f}, {-6.09f, 3.06f}, {-1.68f, 4.06f},
-    {0.75f, 4.07f}, {5.18f, 3.05f},  {6.01f, 0.36f}}};
+inline constexpr std::array<Vec2, SEATS> card_position{{{0.8f, -3.45f},
+                                                        {-6.95f, 0.04f},
+                                                        {-6.45f, 2.74f},
+                                                        {-1.96f, 3.74f},
+                                                        {1.76f, 3.74f},
+                                                        {6.26f, 2.74f},
+                                                        {6.75f, 0.04f}}};
+inline constexpr std::array<Vec2, SEATS> open_card_position{
+    {{0.6f, -3.3f}, {-6.97f, 0.36f}, {-6.09f, 3.06f}, {-1.68f, 4.06f}, {0.75f, 4.07f}, {5.18f, 3.05f}, {6.01f, 0.36f}}};
 
 // The dealer marker, by seat: beside the avatar on the table's side, between its frame, its plate
 // and its cards.
-inline constexpr std::array<Vec2, SEATS> bossPosition{{
-    {-3.0f, -3.6f}, {-7.42f, -0.58f}, {-6.8f, 3.35f}, {-2.42f, 3.72f},
-    {2.42f, 3.72f}, {6.8f, 3.35f},    {7.42f, -0.58f}}};
+inline constexpr std::array<Vec2, SEATS> bossPosition{{{-3.0f, -3.6f},
+                                                       {-7.42f, -0.58f},
+                                                       {-6.8f, 3.35f},
+                                                       {-2.42f, 3.72f},
+                                                       {2.42f, 3.72f},
+                                                       {6.8f, 3.35f},
+                                                       {7.42f, -0.58f}}};
 
 inline constexpr float player_card_distance = 1.45f;
 inline constexpr Vec2 player_card_size{0.72f, 0.72f};
@@ -56,8 +63,8 @@ inline constexpr float pot_flight_drop = 2.0f;
 // seat, off its face and its all-in mark, in room the result leaves free (the bet marks are gone,
 // and the winner's own hand name is hidden): seat 0 to the left of its dealer marker place, seats 1
 // and 6 below their plates, 2 and 5 where their hand names were, 3 and 4 on the outer side.
-inline constexpr std::array<Vec2, SEATS> winnerPosition{{
-    {-450, -318}, {-830, -250}, {-570, 122}, {-540, 390}, {540, 390}, {570, 122}, {830, -250}}};
+inline constexpr std::array<Vec2, SEATS> winnerPosition{
+    {{-450, -318}, {-830, -250}, {-570, 122}, {-540, 390}, {540, 390}, {570, 122}, {830, -250}}};
 
 // The y of the n-th departure notice of a hand, on the panel canvas.
 inline constexpr std::array<float, 6> outNamePosition{80, 0, -80, -160, -240, -320};

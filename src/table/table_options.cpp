@@ -13,8 +13,7 @@ T parseInt(std::string_view opt, std::string_view text, T lo, T hi) {
     const auto* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || p != end || v < lo || v > hi)
-        throw TableOptionError(fmt::format("{}: expected a whole number from {} to {}, got '{}'", opt, lo,
-                                           hi, text));
+        throw TableOptionError(fmt::format("{}: expected a whole number from {} to {}, got '{}'", opt, lo, hi, text));
     return v;
 }
 
@@ -47,7 +46,8 @@ std::string_view autoplayPolicyName(AutoplayPolicy p) {
 int consumeTableOption(const std::vector<std::string_view>& args, std::size_t i, TableOptions& out) {
     if (i >= args.size()) return 0;
     const std::string_view opt = args[i];
-    static constexpr std::string_view kOptions[] = {"--room", "--vip", "--hands", "--autoplay", "--speed", "--log", "--items"};
+    static constexpr std::string_view kOptions[] = {"--room",  "--vip", "--hands", "--autoplay",
+                                                    "--speed", "--log", "--items"};
     bool known = false;
     for (auto k : kOptions) known = known || k == opt;
     if (!known) return 0;

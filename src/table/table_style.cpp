@@ -12,8 +12,8 @@ constexpr std::array<TableColor, ROOM_COUNT> kRoomColors{{
     {1.0f, 0.99607843f, 0.627451f, 1.0f},
     {1.0f, 0.99607843f, 0.627451f, 1.0f},
 }};
-constexpr std::array<std::string_view, ROOM_COUNT> kNameKeys{
-    "level1", "level2", "level3", "level4", "level5", "level6", "level6_1"};
+constexpr std::array<std::string_view, ROOM_COUNT> kNameKeys{"level1", "level2", "level3",  "level4",
+                                                             "level5", "level6", "level6_1"};
 constexpr std::array<int, ROOM_COUNT> kWinsPerInterstitial{0, 5, 5, 4, 3, 2, 2};
 
 bool validRoom(int room) { return room >= 0 && room < ROOM_COUNT; }
@@ -31,8 +31,7 @@ bool isHeavyLoss(const Money& beforeMoney, const Money& moneyNow, bool humanWon)
     return loss > beforeMoney * Money(50) / Money(100);
 }
 
-std::optional<Money> moneyChargeOffer(const Money& beforeMoney, const Money& moneyNow, bool humanWon,
-                                      int room) {
+std::optional<Money> moneyChargeOffer(const Money& beforeMoney, const Money& moneyNow, bool humanWon, int room) {
     if (room == 6 || !isHeavyLoss(beforeMoney, moneyNow, humanWon)) return std::nullopt;
     return (beforeMoney - moneyNow) / Money(2);
 }

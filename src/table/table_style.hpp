@@ -35,8 +35,7 @@ int winsPerInterstitial(int room);
 // The amount offered back after a hand, or nothing: when the human did not win and lost more than
 // half of the money held at the start of the hand, half of the loss (integer divisions throughout).
 // The room decides only whether the offer is made (the VIP room makes none).
-std::optional<Money> moneyChargeOffer(const Money& beforeMoney, const Money& moneyNow, bool humanWon,
-                                      int room);
+std::optional<Money> moneyChargeOffer(const Money& beforeMoney, const Money& moneyNow, bool humanWon, int room);
 
 // True when the human's loss in the hand is heavy enough for the offer, whatever the room.
 bool isHeavyLoss(const Money& beforeMoney, const Money& moneyNow, bool humanWon);

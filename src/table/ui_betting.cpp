@@ -51,10 +51,12 @@ void UI_BettingButton::awake() {
     for (const auto& p : parts) {
         Node* n = find(betButtonObjectName(p.b));
         if (!n) continue;
-        if (Button* bt = n->getComponent<Button>()) bt->shortcutKeys = {std::string(1, p.digit), std::string(1, p.letter)};
+        if (Button* bt = n->getComponent<Button>())
+            bt->shortcutKeys = {std::string(1, p.digit), std::string(1, p.letter)};
         // The keys in the button's upper left corner, made once the player has used a key (or from
         // the start when asked), so a game played by touch alone carries none of them.
-        std::string keys = std::string(1, p.digit) + " " + static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter)));
+        std::string keys = std::string(1, p.digit) + " " +
+                           static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter)));
         engine().input().whenShortcutsShown([panel = Ref<Node>(&node()), button = Ref<Node>(n), keys] {
             Node* parent = panel.get();
             Node* bt = button.get();
@@ -193,11 +195,9 @@ void UI_BettingUI::setBetIcon(int player, BETTING_TYPE betting) {
     mark.setLocalScale({1.5f, 1.5f, 1});
     Tweens& tw = engine().tweens();
     Ref<Image> imgRef(img);
-    pulse_[player] = tw.scale(mark, {1, 1, 1}, 0.1f)
-                         .delay(0.5f)
-                         .onComplete([imgRef] {
-                             if (Image* i = imgRef.get()) i->setSprite(MARK);
-                         });
+    pulse_[player] = tw.scale(mark, {1, 1, 1}, 0.1f).delay(0.5f).onComplete([imgRef] {
+        if (Image* i = imgRef.get()) i->setSprite(MARK);
+    });
 }
 
 void UI_BettingUI::setBetMoney(int player, const std::string& money) {

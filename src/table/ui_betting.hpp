@@ -25,12 +25,12 @@ class UI_BettingButton : public Component {
 public:
     std::function<void(std::string_view)> callback_on_touch;
 
-    Button *bt_call = nullptr, *bt_die = nullptr, *bt_bbing = nullptr, *bt_quarter = nullptr,
-           *bt_half = nullptr, *bt_allin = nullptr;
-    Image *img_call = nullptr, *img_die = nullptr, *img_bbing = nullptr, *img_quarter = nullptr,
-          *img_half = nullptr, *img_allin = nullptr;
-    UIText *callText = nullptr, *dieText = nullptr, *bbingText = nullptr, *quarterText = nullptr,
-           *halfText = nullptr, *allinText = nullptr;
+    Button *bt_call = nullptr, *bt_die = nullptr, *bt_bbing = nullptr, *bt_quarter = nullptr, *bt_half = nullptr,
+           *bt_allin = nullptr;
+    Image *img_call = nullptr, *img_die = nullptr, *img_bbing = nullptr, *img_quarter = nullptr, *img_half = nullptr,
+          *img_allin = nullptr;
+    UIText *callText = nullptr, *dieText = nullptr, *bbingText = nullptr, *quarterText = nullptr, *halfText = nullptr,
+           *allinText = nullptr;
     PokerManager* pokerManager = nullptr;
     // The bar through each button's label while it cannot be pressed (in the order of BetButton).
     std::array<Node*, BET_BUTTON_COUNT> offMark{};

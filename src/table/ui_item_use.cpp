@@ -108,8 +108,7 @@ void UI_ItemUse::on_touch_my_card_change_cancel() {
 }
 
 void UI_ItemUse::on_touch_my_card_choice_ok() {
-    if (!changeCards || !changePoketCards || !choiceConfirmable(changeCards->size(), changePoketCards->size()))
-        return;
+    if (!changeCards || !changePoketCards || !choiceConfirmable(changeCards->size(), changePoketCards->size())) return;
     setShown(myCardChoiceBT, false);
     send(itemKind == "myCardChoice2" ? "myCardChoice_ok2" : "myCardChoice_ok1");
 }

@@ -39,7 +39,7 @@ public:
     // Box pictures of a departure notice: [0] went broke, [1] left.
     std::array<std::string, 2> outNameBox{"out_name_broke", "out_name_left"};
     std::vector<Node*> winnObj, outNameBoxObjs;
-    static constexpr std::array<std::string_view, 7> nameKey{"level1", "level2", "level3", "level4",
+    static constexpr std::array<std::string_view, 7> nameKey{"level1", "level2", "level3",  "level4",
                                                              "level5", "level6", "level6_1"};
 
     UI_Poker();

@@ -183,8 +183,7 @@ TEST(AdsFallback, EveryLoadPicksAUnitOfItsListAndTheKeyIsTheSetting) {
         showInterstitialAd();
     }
     std::set<std::string> rewarded, inter;
-    for (const auto& [kind, unit] : ads.fallback->loads)
-        (kind == AdKind::Rewarded ? rewarded : inter).insert(unit);
+    for (const auto& [kind, unit] : ads.fallback->loads) (kind == AdKind::Rewarded ? rewarded : inter).insert(unit);
     EXPECT_EQ(rewarded, (std::set<std::string>{"r1", "r2", "r3", "r4", "r5"}));
     EXPECT_EQ(inter, (std::set<std::string>{"i1", "i2", "i3"}));
     EXPECT_EQ(ads.primary->key, "key-of-this-test");

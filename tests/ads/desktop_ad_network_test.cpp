@@ -32,9 +32,9 @@ TEST(AdsModes, ParsedFromTheCommandLine) {
         int failFirst;
     };
     const Case cases[] = {
-        {"fill", true, false, false, 0},   {"primary-empty", true, true, false, 0}, {"none", true, true, true, 0},
-        {"fail-3", true, false, false, 3}, {"fail-0", true, false, false, 0},       {"fail-", false, false, false, 0},
-        {"fail-x", false, false, false, 0}, {"fail--1", false, false, false, 0},    {"FILL", false, false, false, 0},
+        {"fill", true, false, false, 0},    {"primary-empty", true, true, false, 0}, {"none", true, true, true, 0},
+        {"fail-3", true, false, false, 3},  {"fail-0", true, false, false, 0},       {"fail-", false, false, false, 0},
+        {"fail-x", false, false, false, 0}, {"fail--1", false, false, false, 0},     {"FILL", false, false, false, 0},
         {"", false, false, false, 0},
     };
     for (const auto& c : cases) {
@@ -53,9 +53,9 @@ TEST(AdsModes, LateRewardTakesItsSecondsFromTheCommandLine) {
         const char* text;
         double seconds;  // negative: refused
     };
-    const Case cases[] = {{"late-reward-3", 3},       {"late-reward-0", 0},       {"late-reward-0.5", 0.5},
-                          {"late-reward-3600", 3600}, {"late-reward-3601", -1},   {"late-reward--1", -1},
-                          {"late-reward-", -1},       {"late-reward-3s", -1},     {"late-reward-nan", -1}};
+    const Case cases[] = {{"late-reward-3", 3},       {"late-reward-0", 0},     {"late-reward-0.5", 0.5},
+                          {"late-reward-3600", 3600}, {"late-reward-3601", -1}, {"late-reward--1", -1},
+                          {"late-reward-", -1},       {"late-reward-3s", -1},   {"late-reward-nan", -1}};
     for (const auto& c : cases) {
         auto m = parseAdsMode(c.text);
         ASSERT_EQ(m.has_value(), c.seconds >= 0) << c.text;

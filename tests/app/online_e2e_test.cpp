@@ -69,7 +69,8 @@ protected:
         const int port = freePort();
         api = "http://127.0.0.1:" + std::to_string(port) + "/api/";
         server = startProgram({velmora::testing::builtProgram("server/velmora-server"), "--listen",
-                        "127.0.0.1:" + std::to_string(port), "--db", (dir / "server.sqlite").string(), "--threads", "4"});
+                               "127.0.0.1:" + std::to_string(port), "--db", (dir / "server.sqlite").string(),
+                               "--threads", "4"});
         ASSERT_GT(server, 0);
         for (int i = 0; i < 1500 && !accepts(port); ++i)  // up to 30 s for a slow start on a loaded machine
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -87,17 +88,27 @@ protected:
     int play(const std::string& player, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path file = dir / (player + "_" + std::to_string(++runs) + ".txt");
         std::ofstream(file) << script;
-        std::vector<std::string> args = {velmora::testing::gameProgram(), "--headless", "--lang", "ko",
-                                         "--window", "1280x720", "--data-dir", (dir / player).string(), "--server", api,
-                                         "--log", (dir / (player + std::to_string(runs) + ".log")).string(), "--script",
+        std::vector<std::string> args = {velmora::testing::gameProgram(),
+                                         "--headless",
+                                         "--lang",
+                                         "ko",
+                                         "--window",
+                                         "1280x720",
+                                         "--data-dir",
+                                         (dir / player).string(),
+                                         "--server",
+                                         api,
+                                         "--log",
+                                         (dir / (player + std::to_string(runs) + ".log")).string(),
+                                         "--script",
                                          file.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return waitForProgram(startProgram(args, {}, dir / (player + std::to_string(runs) + ".err")));
     }
     json saved(const std::string& player) {
         const fs::path out = dir / "print.json";
-        waitForProgram(startProgram({velmora::testing::gameProgram(), "--print-save", "--data-dir", (dir / player).string()},
-                                    out));
+        waitForProgram(startProgram(
+            {velmora::testing::gameProgram(), "--print-save", "--data-dir", (dir / player).string()}, out));
         return json::parse(readFile(out));
     }
     // The net events of the player's last run.
@@ -151,18 +162,20 @@ TEST_F(OnlineEndToEnd, ReferralByDeepLinkPaysBothPlayersAndABackupComesBackAfter
     EXPECT_EQ(saved("newcomer")["GAME"]["gameMoney"], "1500000000");
 
     // The inviter collects at the referral panel.
-    ASSERT_EQ(play("inviter", std::string(kToLobby) +
-                                  "touch Loby/Recommend\nwait 1\nexpect RecommendReward visible\ntouch RecommendReward/bt_ok\n"
-                                  "touch exit_bt\n"),
+    ASSERT_EQ(play("inviter",
+                   std::string(kToLobby) +
+                       "touch Loby/Recommend\nwait 1\nexpect RecommendReward visible\ntouch RecommendReward/bt_ok\n"
+                       "touch exit_bt\n"),
               0)
         << errors("inviter");
     EXPECT_EQ(saved("inviter")["GAME"]["gameMoney"], "2000000000");
 
     // The backup: saved on the server, the device starts over, the game quits.
-    ASSERT_EQ(play("inviter", std::string(kToLobby) +
-                                  "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_save\ntouch PopupDataSave/bt_yes\n"
-                                  "wait 1\nexpect PopupDataBackupResult visible\ntouch PopupDataBackupResult/bt_yes\n"),
-              0)
+    ASSERT_EQ(
+        play("inviter", std::string(kToLobby) +
+                            "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_save\ntouch PopupDataSave/bt_yes\n"
+                            "wait 1\nexpect PopupDataBackupResult visible\ntouch PopupDataBackupResult/bt_yes\n"),
+        0)
         << errors("inviter");
     json afterBackup = saved("inviter");
     EXPECT_EQ(afterBackup["GAME"]["gameMoney"], "1000000000");
@@ -170,20 +183,22 @@ TEST_F(OnlineEndToEnd, ReferralByDeepLinkPaysBothPlayersAndABackupComesBackAfter
     EXPECT_EQ(afterBackup["EVENT_LOG"]["eventLog1"], "0");
 
     // After a restart the restore brings the money back and the game quits again.
-    ASSERT_EQ(play("inviter", std::string(kToLobby) +
-                                  "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_load\ntouch PopupDataLoad/bt_yes\n"
-                                  "wait 1\nexpect PopupDataBackupResult visible\ntouch PopupDataBackupResult/bt_yes\n"),
-              0)
+    ASSERT_EQ(
+        play("inviter", std::string(kToLobby) +
+                            "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_load\ntouch PopupDataLoad/bt_yes\n"
+                            "wait 1\nexpect PopupDataBackupResult visible\ntouch PopupDataBackupResult/bt_yes\n"),
+        0)
         << errors("inviter");
     json restored = saved("inviter");
     EXPECT_EQ(restored["GAME"]["gameMoney"], "2000000000");
 
     // The restore took the copy: restoring it again says so and changes nothing.
-    ASSERT_EQ(play("inviter", std::string(kToLobby) +
-                                  "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_load\ntouch PopupDataLoad/bt_yes\n"
-                                  "wait 1\nexpect PopupDataBackupResult visible\n"
-                                  "touch PopupDataBackupResult/bt_yes\nexpect PopupDataBackupResult hidden\n"),
-              0)
+    ASSERT_EQ(
+        play("inviter", std::string(kToLobby) +
+                            "touch Loby/Option\ntouch bt_data_backup\ntouch bt_data_load\ntouch PopupDataLoad/bt_yes\n"
+                            "wait 1\nexpect PopupDataBackupResult visible\n"
+                            "touch PopupDataBackupResult/bt_yes\nexpect PopupDataBackupResult hidden\n"),
+        0)
         << errors("inviter");
     std::string again;
     for (const auto& l : net("inviter"))
@@ -206,4 +221,3 @@ TEST_F(OnlineEndToEnd, ARunThatOpensPastTheIntroStillSignsInSoThePlayerIsRankedO
 }
 
 }  // namespace
-

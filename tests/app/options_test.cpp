@@ -7,9 +7,14 @@ namespace velmora {
 namespace {
 
 TEST(Options, ReadsEveryOption) {
-    auto r = parseOptions({"--headless", "--lang", "en", "--data-dir", "/tmp/d", "--seed", "42", "--screenshot", "x.png",
-                           "--window", "800x600", "--fullscreen", "--scene", "DevScene", "--assets", "a", "--deeplink",
-                           "velmora://r?id=1", "--run-for", "2.5", "--screenshot-delay", "0.5", "--now", "2025-01-31 23:59:59"});
+    auto r = parseOptions({"--headless", "--lang",       "en",
+                           "--data-dir", "/tmp/d",       "--seed",
+                           "42",         "--screenshot", "x.png",
+                           "--window",   "800x600",      "--fullscreen",
+                           "--scene",    "DevScene",     "--assets",
+                           "a",          "--deeplink",   "velmora://r?id=1",
+                           "--run-for",  "2.5",          "--screenshot-delay",
+                           "0.5",        "--now",        "2025-01-31 23:59:59"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(r));
     const auto& o = std::get<AppOptions>(r);
     EXPECT_TRUE(o.headless);
@@ -36,8 +41,8 @@ TEST(Options, ReadsEveryOption) {
 }
 
 TEST(Options, AdsAndItemsOfARun) {
-    auto r = parseOptions({"--room", "1", "--autoplay", "ai", "--items", "random", "--ads", "fail-3", "--ad-close",
-                           "early"});
+    auto r = parseOptions(
+        {"--room", "1", "--autoplay", "ai", "--items", "random", "--ads", "fail-3", "--ad-close", "early"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(r)) << std::get<OptionsError>(r).message;
     const auto& o = std::get<AppOptions>(r);
     EXPECT_EQ(o.table.items, ItemPolicy::RANDOM);
@@ -83,12 +88,31 @@ TEST(Options, TheCardDesignAndTheKeyHintsAreForThisRun) {
 
 TEST(Options, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--lang", "fr"}, {"--lang"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--window", "800"}, {"--window", "10x10"},
-        {"--window", "800x600x2"}, {"--card-design", "four-color"}, {"--card-design"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--scene"}, {"--frobnicate"},
+        {"--lang", "fr"},
+        {"--lang"},
+        {"--seed", "-1"},
+        {"--seed", "12x"},
+        {"--window", "800"},
+        {"--window", "10x10"},
+        {"--window", "800x600x2"},
+        {"--card-design", "four-color"},
+        {"--card-design"},
+        {"--run-for", "soon"},
+        {"--run-for", "-1"},
+        {"--scene"},
+        {"--frobnicate"},
         {"--screenshot"},
-        {"--now", "2025-02-30 10:00:00"}, {"--now", "2025-01-31"}, {"--now", "2025-01-31 24:00:00"}, {"--now"},
-        {"--script"}, {"--script", "a.txt", "--screenshot", "b.png"},
-        {"--ads", "sometimes"}, {"--ads", "fail-"}, {"--ads"}, {"--ad-close", "never"}, {"--ad-close"},
+        {"--now", "2025-02-30 10:00:00"},
+        {"--now", "2025-01-31"},
+        {"--now", "2025-01-31 24:00:00"},
+        {"--now"},
+        {"--script"},
+        {"--script", "a.txt", "--screenshot", "b.png"},
+        {"--ads", "sometimes"},
+        {"--ads", "fail-"},
+        {"--ads"},
+        {"--ad-close", "never"},
+        {"--ad-close"},
         {"--room", "1", "--items", "always"},  // items need an autoplay to use them
         {"--room", "1", "--autoplay", "ai", "--items", "often"},
     };

@@ -125,22 +125,24 @@ TEST(Program, AWholeVisitPlaysByKeysAlone) {
     // The lobby's gift by Enter, the first room by Tab, the four-colour deck in the card choice (its
     // third button) by Tab and Enter, ten hands by the call key and Enter on Next, the quit question
     // by Escape and answered Cancel, then the door to the lobby: not one touch.
-    std::string script = "wait 2\nkey Enter\nwait 1\n"
-                         "key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\n"
-                         "expect PopupCardChoice visible\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n"
-                         "expect GameUI visible\nwait 3\n";
+    std::string script =
+        "wait 2\nkey Enter\nwait 1\n"
+        "key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\n"
+        "expect PopupCardChoice visible\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n"
+        "expect GameUI visible\nwait 3\n";
     // A hand takes about half a virtual minute, more when it goes to the river; "key?" is skipped
     // while nothing answers it.
     for (int i = 0; i < 600; ++i) script += "key? c\nkey? Enter\nwait 1\n";
-    script += "key Escape\nexpect PopupExit visible\nkey Tab\nkey Enter\nexpect PopupExit hidden\n"
-              // The table's first row: the hand history, the items, then the door out.
-              "key Tab\nkey Tab\nkey Tab\nkey Enter\n";
+    script +=
+        "key Escape\nexpect PopupExit visible\nkey Tab\nkey Enter\nexpect PopupExit hidden\n"
+        // The table's first row: the hand history, the items, then the door out.
+        "key Tab\nkey Tab\nkey Tab\nkey Enter\n";
     for (int i = 0; i < 40; ++i) script += "key? c\nkey? Enter\nwait 1\n";
     script += "expect Loby/MyMoney visible\n";
     Scratch t;
     const fs::path log = t.path("visit.jsonl");
-    ASSERT_EQ(runProgram({"--headless", "--offline", "--seed", "29", "--data-dir", t.dataDir(), "--lang", "en", "--scene", "LobyScene",
-                          "--now", "2025-01-31 10:00:00", "--log", log.string(), "--script",
+    ASSERT_EQ(runProgram({"--headless", "--offline", "--seed", "29", "--data-dir", t.dataDir(), "--lang", "en",
+                          "--scene", "LobyScene", "--now", "2025-01-31 10:00:00", "--log", log.string(), "--script",
                           writeScript(t, "keys.txt", script).string()}),
               0);
     int hands = 0, ownActions = 0;
@@ -207,9 +209,9 @@ TEST(Program, TheHandHistoryIsKeptAndReplaysToItsResultsWithoutTouchingTheSave) 
         if (e.is_regular_file()) before.emplace_back(e.path(), readFile(e.path()));
 
     const fs::path derived = t.path("derived.jsonl");
-    ASSERT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--replay", history.string(), "--log",
-                          derived.string()}),
-              0);
+    ASSERT_EQ(
+        runProgram({"--headless", "--data-dir", dir.string(), "--replay", history.string(), "--log", derived.string()}),
+        0);
     auto results = [](const std::string& text) {
         std::vector<nlohmann::json> out;
         std::istringstream in(text);
@@ -258,30 +260,31 @@ TEST(Program, AScriptOpensTheHistoryFromTheLobbyAndTheTableAndDrivesEveryReplayC
     // The replay of the command line, with its controls; leaving it ends the game.
     const fs::path before = t.path("before.json"), after = t.path("after.json");
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, before), 0);
-    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--replay",
-                          history.string(), "--script",
-                          writeScript(t, "watch.txt", controls + "touch bt_replay_leave\n").string()}),
-              0);
+    EXPECT_EQ(
+        runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--replay", history.string(),
+                    "--script", writeScript(t, "watch.txt", controls + "touch bt_replay_leave\n").string()}),
+        0);
     ASSERT_EQ(runProgram({"--print-save", "--data-dir", dir.string()}, after), 0);
     EXPECT_EQ(readFile(after), readFile(before));
     EXPECT_EQ(readFile(history), historyBefore) << "a replay adds nothing to the history";
 
     // From the lobby: the panel, a row's replay, and back to the lobby.
-    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--scene",
-                          "LobyScene", "--script",
+    EXPECT_EQ(runProgram({"--headless", "--data-dir", dir.string(), "--offline", "--lang", "en", "--scene", "LobyScene",
+                          "--script",
                           writeScript(t, "lobby.txt",
                                       "wait 3\ntouch? DayGiftItem/bt_ok\nwait 1\ntouch HandHistory\n"
                                       "expect PopupHandHistory visible\nexpect HistoryRow3 visible\n"
-                                      "touch HistoryRow0\n" + controls +
-                                      "touch bt_replay_leave\nexpect Loby/MyMoney visible\n")
+                                      "touch HistoryRow0\n" +
+                                          controls + "touch bt_replay_leave\nexpect Loby/MyMoney visible\n")
                               .string()}),
               0);
 
     // At the table: during a hand a row says to wait; once the hand is over it opens the replay, and
     // leaving the replay comes back to the table.
-    std::string table = "wait 3\ntouch HandHistory\nexpect PopupHandHistory visible\ntouch HistoryRow0\n"
-                        "expect ReplayUI hidden\nexpect PopupHandHistory/note text A replay can start once this hand is over\n"
-                        "touch PopupHandHistory/bt_exit\n";
+    std::string table =
+        "wait 3\ntouch HandHistory\nexpect PopupHandHistory visible\ntouch HistoryRow0\n"
+        "expect ReplayUI hidden\nexpect PopupHandHistory/note text A replay can start once this hand is over\n"
+        "touch PopupHandHistory/bt_exit\n";
     for (int i = 0; i < 40; ++i) table += "key? d\nwait 1\n";
     table += "expect Next visible\ntouch HandHistory\ntouch HistoryRow0\n" + controls +
              "touch bt_replay_leave\nwait 3\nexpect HandHistory visible\nexpect ReplayUI hidden\n";

@@ -62,7 +62,8 @@ TEST(Scenes, EveryRegisteredSceneLoadsRunsAndFindsEveryObjectItLooksFor) {
         SceneLoading::LOAD_SCENE_NAME = "DevScene";
         ASSERT_TRUE(e.loadSceneNow(name));
         e.runFor(3.0);
-        for (const auto& m : LookupLog::misses()) ADD_FAILURE() << "layout " << m.origin << " has no '" << m.name << "'";
+        for (const auto& m : LookupLog::misses())
+            ADD_FAILURE() << "layout " << m.origin << " has no '" << m.name << "'";
         for (const auto& line : Log::captured()) {
             EXPECT_EQ(line.find("unknown component type"), std::string::npos) << line;
             EXPECT_EQ(line.find("not found (layouts/"), std::string::npos) << line;
@@ -92,7 +93,8 @@ TEST(Scenes, EveryRegisteredSceneAndComponentNameResolvesInTheProgram) {
 
 TEST(Scenes, EveryLiteralNameTheCodeLooksUpIsAnObjectOfSomeLayout) {
     std::set<std::string> names, keys;
-    for (const auto& f : files(kSource / "assets/layouts", {".json"})) collectLayout(nlohmann::json::parse(readAll(f)), names, keys);
+    for (const auto& f : files(kSource / "assets/layouts", {".json"}))
+        collectLayout(nlohmann::json::parse(readAll(f)), names, keys);
     // Objects the code makes itself count as well.
     std::regex made(R"re((?:createChild|setName|Node)\(\s*"([^"]+)")re");
     // Object lookups: a component's own find("..."), findDeep, findComponent<T>, and find on node() or
@@ -123,8 +125,10 @@ TEST(Strings, EveryKeyTheCodeAndTheLayoutsUseIsInBothLanguages) {
     auto ko = nlohmann::json::parse(readAll(kSource / "assets/strings/ko.json"));
     auto en = nlohmann::json::parse(readAll(kSource / "assets/strings/en.json"));
     std::set<std::string> names, keys;
-    for (const auto& f : files(kSource / "assets/layouts", {".json"})) collectLayout(nlohmann::json::parse(readAll(f)), names, keys);
-    std::regex call(R"re((?:\btr|setKey|language\(\)\.text|textSource\(\)\.text|LanguageTable[^;(]*\.text)\(\s*"([^"]+)"\s*\))re");
+    for (const auto& f : files(kSource / "assets/layouts", {".json"}))
+        collectLayout(nlohmann::json::parse(readAll(f)), names, keys);
+    std::regex call(
+        R"re((?:\btr|setKey|language\(\)\.text|textSource\(\)\.text|LanguageTable[^;(]*\.text)\(\s*"([^"]+)"\s*\))re");
     std::map<std::string, std::string> used;
     for (const auto& k : keys) used[k] = "a layout";
     for (const auto& f : files(kSource / "src", {".cpp", ".hpp"})) {

@@ -86,10 +86,10 @@ TEST(ScriptRunner, PlaysTouchesBackAndExpectationsThroughTheRealInput) {
                     "touch Open\n"
                     "expect Panel visible\n"
                     "expect Panel/Label text hello\n"
-                    "expect Panel/bt_ok text OK\n"   // a button's text is its label's
-                    "touch? Missing\n"               // absent: nothing happens
+                    "expect Panel/bt_ok text OK\n"  // a button's text is its label's
+                    "touch? Missing\n"              // absent: nothing happens
                     "touch Panel/bt_ok\n"
-                    "touch? bt_ok\n"                 // hidden now: nothing happens
+                    "touch? bt_ok\n"  // hidden now: nothing happens
                     "expect Panel hidden\n"
                     "back\n"
                     "back\n"),
@@ -112,8 +112,10 @@ TEST(ScriptRunner, AFailedCommandEndsTheRunWithItsLineAndWhatWasFound) {
         // The panel's dim covers the buttons below it.
         {"touch Open\ntouch Go", "test:2: touch 'Go': something else lies on top of it"},
         {"expect Panel visible\ntouch Open", "test:1: expect 'Panel': visible expected, found hidden"},
-        {"expect Label text bye\ntouch Open", "test:1: expect 'Label': text 'bye' expected, found 'hello' (the object is hidden)"},
-        {"expect Nothing hidden\ntouch Open", "test:1: expect 'Nothing': there is no object of that name in scene 'TestScene'"},
+        {"expect Label text bye\ntouch Open",
+         "test:1: expect 'Label': text 'bye' expected, found 'hello' (the object is hidden)"},
+        {"expect Nothing hidden\ntouch Open",
+         "test:1: expect 'Nothing': there is no object of that name in scene 'TestScene'"},
         {"expect Off text x\ntouch Open", "test:1: expect 'Off': the object has no text"},
     };
     for (const Case& c : cases) {
@@ -211,11 +213,25 @@ TEST(ScriptRunner, ABadScriptIsRefusedWithTheLineOfTheFault) {
         int line;
     };
     const Case cases[] = {
-        {"tap Open", 1},          {"wait soon", 1},          {"wait -1", 1},           {"wait", 1},
-        {"wait 90000", 1},        {"touch", 1},              {"touch?   ", 1},          {"back now", 1},
-        {"screenshot", 1},        {"expect Open shown", 1},  {"expect Open", 1},       {"expect", 1},
-        {"expect Open visible x", 1}, {"key", 1},            {"key F1", 1},            {"key? ", 1},
-        {"key Tab Tab", 1},       {"key 12", 1},             {"# note\n\ntouch Open\nexpect Open hidden please", 4},
+        {"tap Open", 1},
+        {"wait soon", 1},
+        {"wait -1", 1},
+        {"wait", 1},
+        {"wait 90000", 1},
+        {"touch", 1},
+        {"touch?   ", 1},
+        {"back now", 1},
+        {"screenshot", 1},
+        {"expect Open shown", 1},
+        {"expect Open", 1},
+        {"expect", 1},
+        {"expect Open visible x", 1},
+        {"key", 1},
+        {"key F1", 1},
+        {"key? ", 1},
+        {"key Tab Tab", 1},
+        {"key 12", 1},
+        {"# note\n\ntouch Open\nexpect Open hidden please", 4},
     };
     for (const Case& c : cases) {
         auto parsed = parseScript(c.script);

@@ -137,11 +137,34 @@ TEST(GeneratedAtlases, TableAndPanelPiecesExistSomewhere) {
     for (const auto& [name, rect] : readAtlas(atlas).sprites) all.insert(name);
   }
   std::vector<std::string> required = {
-      "table_bg",        "seat_frame_player", "seat_frame_npc", "dealer_marker", "show",          "down",
-      "backlight",       "plash",             "spinner",        "panel_large",   "panel_medium",  "panel_small",
-      "panel_title",     "icon_item",         "icon_coffer",    "icon_luckybox", "icon_ranking",  "icon_options",
-      "badge_allin",     "badge_vip",         "out_name_broke", "out_name_left", "card_mark_change",
-      "card_mark_cancel", "choice6th_frame",  "logo",           "lobby_bg",      "room_lock",
+      "table_bg",
+      "seat_frame_player",
+      "seat_frame_npc",
+      "dealer_marker",
+      "show",
+      "down",
+      "backlight",
+      "plash",
+      "spinner",
+      "panel_large",
+      "panel_medium",
+      "panel_small",
+      "panel_title",
+      "icon_item",
+      "icon_coffer",
+      "icon_luckybox",
+      "icon_ranking",
+      "icon_options",
+      "badge_allin",
+      "badge_vip",
+      "out_name_broke",
+      "out_name_left",
+      "card_mark_change",
+      "card_mark_cancel",
+      "choice6th_frame",
+      "logo",
+      "lobby_bg",
+      "room_lock",
   };
   for (int room = 0; room < 7; ++room) required.push_back("room_" + std::to_string(room));
   // The betting buttons' colours, each in the three states a button shows.
@@ -291,10 +314,9 @@ double peak(const Decoded& d) {
 }
 
 std::vector<std::string> effectNames() {
-  return {"button_click", "button_cancel", "card_push",  "coin_1",   "coin_2",         "room_enter",
-          "room_exit",    "game_start",    "my_turn",    "showdown", "win",            "lost",
-          "cheers",       "jokbo_made",    "jekpot_open", "count_up_down1", "bankruptcy", "discard",
-          "lobby_enter_kr", "lobby_enter_en"};
+  return {"button_click", "button_cancel",  "card_push",  "coin_1",  "coin_2",         "room_enter",    "room_exit",
+          "game_start",   "my_turn",        "showdown",   "win",     "lost",           "cheers",        "jokbo_made",
+          "jekpot_open",  "count_up_down1", "bankruptcy", "discard", "lobby_enter_kr", "lobby_enter_en"};
 }
 
 struct VoiceSet {

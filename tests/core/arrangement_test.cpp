@@ -104,13 +104,9 @@ TEST(ArrangementCounts, HumansPlaceInThePocketDeal) {
         int room, boss, m;
     };
     const std::vector<Case> cases{
-        {0, 4, 0},  // seats 0, 2, 4: after the dealer at 4 comes seat 0
-        {0, 0, 2},  // after seat 0: 2, 4, then 0
-        {0, 2, 1},
-        {5, 6, 0},
-        {5, 0, 6},
-        {5, 3, 3},
-        {2, 1, 3},  // seats 0, 1, 3, 4, 6: after 1 come 3, 4, 6, then 0
+        {0, 4, 0},                                              // seats 0, 2, 4: after the dealer at 4 comes seat 0
+        {0, 0, 2},                                              // after seat 0: 2, 4, then 0
+        {0, 2, 1}, {5, 6, 0}, {5, 0, 6}, {5, 3, 3}, {2, 1, 3},  // seats 0, 1, 3, 4, 6: after 1 come 3, 4, 6, then 0
         {2, 6, 0},
     };
     for (const auto& c : cases)
@@ -125,7 +121,8 @@ TEST(ArrangementGroups, MovingAGroupExchangesItWithTheTopGroupOnly) {
     EXPECT_EQ(t.all(), before);  // group 0 stays where it is
 
     arrangement::moveGroupToTop(t.deck, 2, 3);
-    EXPECT_EQ(t.topCards(9), (std::vector<Card>{{8, D}, {9, D}, {10, D}, {5, H}, {6, H}, {7, H}, {2, C}, {3, C}, {4, C}}));
+    EXPECT_EQ(t.topCards(9),
+              (std::vector<Card>{{8, D}, {9, D}, {10, D}, {5, H}, {6, H}, {7, H}, {2, C}, {3, C}, {4, C}}));
     auto after = t.all();
     for (std::size_t i = 0; i + 9 < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
     expectEveryCardOnce(after);
@@ -145,7 +142,7 @@ TEST(ArrangementChoice, PocketListWithTheBestLevelTheLaterOnATie) {
     };
     std::vector<std::vector<Card>> lists{list({1, S}, {1, H}), list({7, S}, {2, H}), list({13, S}, {13, H})};
     EXPECT_EQ(arrangement::choosePocketList(lists, 0, 3), 2);  // A-A and K-K are both 9: the later
-    lists[2] = list({13, S}, {12, H});                          // K-Q offsuit is 6
+    lists[2] = list({13, S}, {12, H});                         // K-Q offsuit is 6
     EXPECT_EQ(arrangement::choosePocketList(lists, 0, 3), 0);
     EXPECT_EQ(arrangement::choosePocketList(lists, 2, 3), 2);  // positions 2 and 5: all equal
 }

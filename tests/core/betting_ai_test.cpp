@@ -122,12 +122,12 @@ TEST(CardCounts, StraightWindowCountsEachRankOnceAndTurnsTheAceAtTheFive) {
         int window;
     };
     const std::vector<Case> cases{
-        {{{1, C}, {2, H}, {3, D}, {4, S}, {5, C}}, {5, C}, 5},             // the ace counts low for a five
-        {{{10, C}, {11, H}, {12, D}, {13, S}, {1, C}}, {1, C}, 5},         // and high for itself
-        {{{1, C}, {2, H}, {3, D}, {4, S}, {5, C}, {6, D}}, {6, D}, 5},     // a six never looks at the ace
+        {{{1, C}, {2, H}, {3, D}, {4, S}, {5, C}}, {5, C}, 5},          // the ace counts low for a five
+        {{{10, C}, {11, H}, {12, D}, {13, S}, {1, C}}, {1, C}, 5},      // and high for itself
+        {{{1, C}, {2, H}, {3, D}, {4, S}, {5, C}, {6, D}}, {6, D}, 5},  // a six never looks at the ace
         {{{1, C}, {3, D}, {4, S}, {6, D}}, {6, D}, 3},
-        {{{9, C}, {9, H}, {10, D}, {12, S}, {13, C}}, {13, C}, 4},         // the second nine counts once
-        {{{2, C}, {1, H}}, {2, C}, 2},                                     // a two with the ace
+        {{{9, C}, {9, H}, {10, D}, {12, S}, {13, C}}, {13, C}, 4},  // the second nine counts once
+        {{{2, C}, {1, H}}, {2, C}, 2},                              // a two with the ace
         {{{7, C}, {2, H}}, {7, C}, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(CardChoiceAI::matchingStraight(c.list, c.sel), c.window);
@@ -142,8 +142,11 @@ TEST(CardCounts, TheLargestCountsAreTheLargestOfEveryCardsOwnCounts) {
         const int n = static_cast<int>(rng() % 10);
         const int ranks = 2 + static_cast<int>(rng() % 12);  // few ranks now and then, for pairs and runs
         for (int i = 0; i < n; ++i) {
-            if (rng() % 11 == 0) list.emplace_back();  // no card
-            else list.emplace_back(1 + static_cast<int>(rng() % static_cast<unsigned>(ranks)), static_cast<PAE_TYPE>(rng() % 4));
+            if (rng() % 11 == 0)
+                list.emplace_back();  // no card
+            else
+                list.emplace_back(1 + static_cast<int>(rng() % static_cast<unsigned>(ranks)),
+                                  static_cast<PAE_TYPE>(rng() % 4));
         }
         std::vector<Card> real;
         for (const Card& c : list)
@@ -161,7 +164,8 @@ TEST(CardCounts, TheLargestCountsAreTheLargestOfEveryCardsOwnCounts) {
             expected[2] = std::max(expected[2], CardChoiceAI::matchingStraight(real, list[i]));
         }
         std::string text;
-        for (const Card& c : list) text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
+        for (const Card& c : list)
+            text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
         const CardCounts got = countCards(list);
         ASSERT_EQ(got.counts, expected) << text;
         ASSERT_EQ(got.sameNumberIndex, first) << text;
@@ -434,7 +438,7 @@ TEST(DecisionTables, CellsDrawTheirOdds) {
 // matter to the later stages only as low (1-5), mid (6-8) and top (9); a seat is never on a strong
 // and a three-card draw at once.
 TEST(DecisionTables, EveryHandFindsARow) {
-    const std::vector<J> classes{J::HIGHCARD, J::ONEPAIR, J::TWOPAIR, J::THREEKIND, J::STRAIGHT,
+    const std::vector<J> classes{J::HIGHCARD, J::ONEPAIR, J::TWOPAIR,   J::THREEKIND, J::STRAIGHT,
                                  J::MOUNTAIN, J::FLUSH,   J::FULLHOUSE, J::FOURCARD};
     struct Checked {
         const char* name;
@@ -592,8 +596,8 @@ TEST_F(SeatFixture, AcesFacingTheBigBlindShoveAFifth) {
     give(3, {{8, C}, {3, D}});
     pm.bettingProcess(2, B::SB);
     pm.bettingProcess(3, B::BB);
-    expectOdds(sample([&] { return pm.getBettingAI(1); }, 11, 6000),
-               {{B::ALL_IN, 1. / 5}, {B::HALF, 4. / 5}}, "A-A facing the blind");
+    expectOdds(sample([&] { return pm.getBettingAI(1); }, 11, 6000), {{B::ALL_IN, 1. / 5}, {B::HALF, 4. / 5}},
+               "A-A facing the blind");
     EXPECT_EQ(pm.getPlayerPoketCard(1), 9);  // the level stays on the seat
 }
 
@@ -652,18 +656,30 @@ TEST_F(SeatFixture, WhichCardsMakeTheHand) {
         {"pocket pair makes a set", {{8, S}, {8, H}, {8, D}, {2, C}, {13, H}}, J::THREEKIND, PLAYS, 0},
         {"set on the board", {{1, S}, {4, H}, {9, D}, {9, C}, {9, H}}, J::THREEKIND, 0, PLAYS},
         {"top pair with the pocket", {{13, S}, {4, H}, {13, D}, {7, C}, {2, H}}, J::ONEPAIR, PLAYS, 0},
-        {"two pair, the pocket pair below both board pairs", {{3, S}, {3, H}, {13, D}, {13, C}, {9, H}, {9, S}},
-         J::TWOPAIR, INVOLVED, PLAYS},
+        {"two pair, the pocket pair below both board pairs",
+         {{3, S}, {3, H}, {13, D}, {13, C}, {9, H}, {9, S}},
+         J::TWOPAIR,
+         INVOLVED,
+         PLAYS},
         {"two pair on the board", {{1, S}, {4, H}, {13, D}, {13, C}, {9, H}, {9, S}}, J::TWOPAIR, 0, PLAYS | INVOLVED},
         // For two pair only the higher pair counts: a pocket card in the lower pair does not play.
-        {"two pair, the pocket makes the lower pair", {{9, S}, {4, H}, {13, D}, {13, C}, {9, H}}, J::TWOPAIR, 0,
+        {"two pair, the pocket makes the lower pair",
+         {{9, S}, {4, H}, {13, D}, {13, C}, {9, H}},
+         J::TWOPAIR,
+         0,
          PLAYS | INVOLVED},
-        {"two pair, the pocket makes the higher pair", {{13, S}, {4, H}, {13, D}, {9, C}, {9, H}}, J::TWOPAIR,
-         PLAYS | INVOLVED, 0},
+        {"two pair, the pocket makes the higher pair",
+         {{13, S}, {4, H}, {13, D}, {9, C}, {9, H}},
+         J::TWOPAIR,
+         PLAYS | INVOLVED,
+         0},
         {"four to a flush", {{2, H}, {7, H}, {9, H}, {13, H}, {4, S}}, J::HIGHCARD, STRONG | SUITED, DRAW3},
         {"three to a straight", {{5, C}, {6, D}, {7, H}, {12, S}, {1, H}}, J::HIGHCARD, DRAW3, STRONG},
-        {"flush with one pocket card of the suit", {{2, H}, {7, S}, {9, H}, {13, H}, {4, H}, {11, H}}, J::FLUSH,
-         FP, SUITED},
+        {"flush with one pocket card of the suit",
+         {{2, H}, {7, S}, {9, H}, {13, H}, {4, H}, {11, H}},
+         J::FLUSH,
+         FP,
+         SUITED},
         {"flush on the board", {{2, C}, {7, S}, {9, H}, {13, H}, {4, H}, {11, H}, {3, H}}, J::FLUSH, 0, FP | SUITED},
     };
     for (const auto& c : cases) {
@@ -687,8 +703,11 @@ TEST_F(SeatFixture, ReadingTheHandFromItsKeyAgreesWithTheEvaluatedList) {
     for (int trial = 0; trial < 6000; ++trial) {
         std::shuffle(deck.begin(), deck.end(), rng);
         // Few ranks now and then, so that pairs and sets meet straights and flushes.
-        if (trial % 3 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.number >= 9 || c.number == 1; });
-        if (trial % 5 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == H; });
+        if (trial % 3 == 0)
+            std::stable_partition(deck.begin(), deck.end(),
+                                  [](const Card& c) { return c.number >= 9 || c.number == 1; });
+        if (trial % 5 == 0)
+            std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == H; });
         const std::size_t n = std::array<std::size_t, 4>{2, 5, 6, 7}[static_cast<std::size_t>(trial % 4)];
         std::vector<Card> cards(deck.begin(), deck.begin() + static_cast<long>(n));
         std::shuffle(cards.begin(), cards.end(), rng);
@@ -704,10 +723,13 @@ TEST_F(SeatFixture, ReadingTheHandFromItsKeyAgreesWithTheEvaluatedList) {
         const int same = ordered[static_cast<std::size_t>(counts.sameNumberIndex)].number;
         const bool plays = cards[0].number == same || cards[1].number == same;
         std::string text;
-        for (const Card& c : cards) text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
+        for (const Card& c : cards)
+            text += std::to_string(c.number) + "/" + std::to_string(static_cast<int>(c.pae_type)) + " ";
         ASSERT_EQ((in.situation.facts & PLAYS) != 0, plays) << text;
-        const bool flushClass = value.jokBo == J::FLUSH || value.jokBo == J::STRAIGHTFLUSH || value.jokBo == J::RSTRAIGHTFLUSH;
-        const bool flushPocket = flushClass && (cards[0].pae_type == ordered[4].pae_type || cards[1].pae_type == ordered[4].pae_type);
+        const bool flushClass = value.jokBo == J::FLUSH || value.jokBo == J::STRAIGHTFLUSH ||
+                                value.jokBo == J::RSTRAIGHTFLUSH;
+        const bool flushPocket = flushClass &&
+                                 (cards[0].pae_type == ordered[4].pae_type || cards[1].pae_type == ordered[4].pae_type);
         ASSERT_EQ((in.situation.facts & FP) != 0, flushPocket) << text;
         ASSERT_EQ(in.counts, counts.counts) << text;
     }
@@ -721,7 +743,7 @@ TEST_F(SeatFixture, TheKeptReadingFollowsTheSeatsCards) {
     give(1, {{2, S}, {7, H}, {9, D}, {12, C}, {4, H}});
     EXPECT_EQ(inputs(1).situation.jokbo, J::HIGHCARD);
     EXPECT_EQ(inputs(1).situation.jokbo, J::HIGHCARD);  // kept
-    objects[2]->update_card(Card(7, D));  // the board's nine becomes a seven: a pair with the pocket
+    objects[2]->update_card(Card(7, D));                // the board's nine becomes a seven: a pair with the pocket
     auto in = inputs(1);
     EXPECT_EQ(in.situation.jokbo, J::ONEPAIR);
     EXPECT_NE(in.situation.facts & PLAYS, 0u);
@@ -761,7 +783,7 @@ TEST_F(SeatFixture, SomeoneAllInAndHardRaisesAreReadFromThisRaceOnly) {
 // rank, its draw, and the path when the tables are not asked.
 TEST_F(SeatFixture, TheSeatsReasonCarriesWhatItReadAndHowItChose) {
     PokerInfo::receive_count = 5;
-    give(1, {{13, S}, {13, H}, {2, D}, {7, C}, {9, H}});  // a pair of kings on the flop
+    give(1, {{13, S}, {13, H}, {2, D}, {7, C}, {9, H}});   // a pair of kings on the flop
     give(2, {{10, H}, {11, H}, {12, H}, {3, H}, {4, C}});  // four hearts
     Utility::seedRandom(5);
     const B kings = pm.getBettingAI(1);
@@ -823,7 +845,8 @@ TEST(ReasonText, SentencesInBothLanguages) {
     };
     const std::vector<Case> cases{
         {"a drawn call", reason(6, J::ONEPAIR, 13, B::CALL, 7, 10, 4),
-         "pair of kings, called: 70\u00A0% call in this row, rolled 4 of 10", "K 원페어, 콜: 이 줄에서 콜 70\u00A0%, 주사위 4/10"},
+         "pair of kings, called: 70\u00A0% call in this row, rolled 4 of 10",
+         "K 원페어, 콜: 이 줄에서 콜 70\u00A0%, 주사위 4/10"},
         // before the community cards only the pocket level counts, whatever the class
         {"the pocket race", reason(2, J::ONEPAIR, 14, B::HALF, 4, 5, 1),
          "pocket level 6 of 9, bet half the pot: 80\u00A0% half in this row, rolled 1 of 5",

@@ -26,9 +26,7 @@ protected:
         PokerInfo::pan_money = savedPan;
         PokerInfo::receive_count = savedReceive;
     }
-    void seat(int who, std::int64_t money) {
-        ASSERT_TRUE(pm.seatPlayer(who, std::to_string(money)));
-    }
+    void seat(int who, std::int64_t money) { ASSERT_TRUE(pm.seatPlayer(who, std::to_string(money))); }
     // Opens a race as the hand flow does before every race after a community deal.
     void newRace(int receiveCount) {
         PokerInfo::receive_count = static_cast<std::uint8_t>(receiveCount);

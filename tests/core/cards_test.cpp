@@ -138,7 +138,8 @@ TEST(WhaTooUtilityRandom, ASeedGivesTheStandardSixtyFourBitMersenneTwistersDraws
             const std::uint64_t threshold = (0 - range) % range;
             std::uint64_t r = reference();
             while (r < threshold) r = reference();
-            ASSERT_EQ(WhaTooUtility::getRandom(limit), static_cast<int>(r % range)) << "seed " << seed << ", draw " << i;
+            ASSERT_EQ(WhaTooUtility::getRandom(limit), static_cast<int>(r % range))
+                << "seed " << seed << ", draw " << i;
         }
     }
 }
@@ -153,14 +154,16 @@ TEST(WhaTooUtilityRandom, DescendingDrawsAreTheDrawsOneByOne) {
             WhaTooUtility::seed(seed);
             std::vector<int>& got = pass == 0 ? batched : single;
             for (int round = 0; round < 300; ++round) {
-                const int from = 1 + (round * 13) % 70;                 // up to 70: both paths
-                const std::size_t count = static_cast<std::size_t>(1 + (round * 7) % (from + 3));  // now and then past 1
+                const int from = 1 + (round * 13) % 70;  // up to 70: both paths
+                const std::size_t count = static_cast<std::size_t>(1 +
+                                                                   (round * 7) % (from + 3));  // now and then past 1
                 if (pass == 0) {
                     std::vector<int> out(count, -1);
                     WhaTooUtility::getRandomDescending(from, out);
                     got.insert(got.end(), out.begin(), out.end());
                 } else {
-                    for (std::size_t i = 0; i < count; ++i) got.push_back(WhaTooUtility::getRandom(from - static_cast<int>(i)));
+                    for (std::size_t i = 0; i < count; ++i)
+                        got.push_back(WhaTooUtility::getRandom(from - static_cast<int>(i)));
                 }
                 got.push_back(WhaTooUtility::getRandom(1000));
             }

@@ -37,33 +37,38 @@ TEST(Coach, ExpectedLossOfEachKindOfDecision) {
 
 TEST(Coach, TheWorstDecisionIsNamedInBothLanguages) {
     const std::vector<Decision> hand{
-        {2, B::CALL, 0.45, 10, 100},   // sound
-        {5, B::CHECK, 0.62, 0, 120},   // free
-        {6, B::CALL, 0.20, 40, 120},   // needed 25 %: loses 40 − 0.2 × 160 = 8
-        {7, B::DIE, 0.38, 24, 200},    // needed 10.7 %: gave up 0.38 × 224 − 24 = 61.12
+        {2, B::CALL, 0.45, 10, 100},  // sound
+        {5, B::CHECK, 0.62, 0, 120},  // free
+        {6, B::CALL, 0.20, 40, 120},  // needed 25 %: loses 40 − 0.2 × 160 = 8
+        {7, B::DIE, 0.38, 24, 200},   // needed 10.7 %: gave up 0.38 × 224 − 24 = 61.12
     };
     const coach::Verdict v = coach::judge(hand);
     EXPECT_EQ(v.worst, 3);
     EXPECT_NEAR(v.loss, 61.12, 1e-9);
     EXPECT_NEAR(v.totalLoss, 69.12, 1e-9);
     EXPECT_EQ(coach::line(hand, v, false),
-              "Coach: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. Folding on the river gave up 38\u00A0% equity for a "
+              "Coach: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. Folding on the "
+              "river gave up 38\u00A0% equity for a "
               "call of 12\u00A0% of the pot.");
     EXPECT_EQ(coach::line(hand, v, true),
-              "코치: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. 리버에서 다이: 팟의 12\u00A0% 콜에 승률 38\u00A0%를 "
+              "코치: 45\u00A0%/10\u00A0% → 62\u00A0% → 20\u00A0%/33\u00A0% → 38\u00A0%/12\u00A0%. 리버에서 다이: 팟의 "
+              "12\u00A0% 콜에 승률 38\u00A0%를 "
               "포기했습니다.");
 
     const std::vector<Decision> badCall{{7, B::CALL, 0.08, 30, 100}};
     EXPECT_EQ(coach::line(badCall, coach::judge(badCall), false),
-              "Coach: 8\u00A0%/30\u00A0%. Calling on the river with 8\u00A0% equity paid 30\u00A0% of the pot (it needed 23\u00A0%).");
+              "Coach: 8\u00A0%/30\u00A0%. Calling on the river with 8\u00A0% equity paid 30\u00A0% of the pot (it "
+              "needed 23\u00A0%).");
 }
 
 TEST(Coach, ASoundHandOrNoDecisionNamesNothing) {
     const std::vector<Decision> sound{{2, B::CALL, 0.55, 10, 30}, {5, B::DIE, 0.04, 50, 100}};
     const coach::Verdict v = coach::judge(sound);
     EXPECT_EQ(v.worst, -1);
-    EXPECT_EQ(coach::line(sound, v, false), "Coach: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. Every decision matched its equity.");
-    EXPECT_EQ(coach::line(sound, v, true), "코치: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. 모든 결정이 승률에 맞았습니다.");
+    EXPECT_EQ(coach::line(sound, v, false),
+              "Coach: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. Every decision matched its equity.");
+    EXPECT_EQ(coach::line(sound, v, true),
+              "코치: 55\u00A0%/33\u00A0% → 4\u00A0%/50\u00A0%. 모든 결정이 승률에 맞았습니다.");
     // A loss within a hundredth of the pot is the sampling's noise, not a mistake.
     const std::vector<Decision> close{{6, B::DIE, 0.115, 12, 100}};
     EXPECT_EQ(coach::judge(close).worst, -1);
@@ -115,7 +120,7 @@ TEST(Coach, TheDecisionIsReadOffTheTableWithTheSidePotsCap) {
 
     const Decision d = coach::decisionNow(pm, 0, B::DIE, 0.9);
     EXPECT_EQ(d.stage, 5);
-    EXPECT_DOUBLE_EQ(d.call, 50);           // 300 to call, 50 held: all-in for 50
+    EXPECT_DOUBLE_EQ(d.call, 50);                   // 300 to call, 50 held: all-in for 50
     EXPECT_DOUBLE_EQ(d.pot, 100 + 150 + 100 + 30);  // its own 100, 150 of seat 1's 400, seat 2's 100, the antes
     EXPECT_NEAR(coach::expectedLoss(d), 0.9 * 430 - 50, 1e-9);
 

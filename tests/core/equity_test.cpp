@@ -82,15 +82,24 @@ Rank standardFive(std::array<Card, 5> h) {
     for (auto [n, r] : groups)
         for (int k = 0; k < n; ++k) ranks[i++] = r;
     int cls;
-    if (straightTop && flush) cls = 8;
-    else if (groups[0].first == 4) cls = 7;
-    else if (groups[0].first == 3 && groups[1].first == 2) cls = 6;
-    else if (flush) cls = 5;
-    else if (straightTop) cls = 4;
-    else if (groups[0].first == 3) cls = 3;
-    else if (groups[0].first == 2 && groups[1].first == 2) cls = 2;
-    else if (groups[0].first == 2) cls = 1;
-    else cls = 0;
+    if (straightTop && flush)
+        cls = 8;
+    else if (groups[0].first == 4)
+        cls = 7;
+    else if (groups[0].first == 3 && groups[1].first == 2)
+        cls = 6;
+    else if (flush)
+        cls = 5;
+    else if (straightTop)
+        cls = 4;
+    else if (groups[0].first == 3)
+        cls = 3;
+    else if (groups[0].first == 2 && groups[1].first == 2)
+        cls = 2;
+    else if (groups[0].first == 2)
+        cls = 1;
+    else
+        cls = 0;
     if (straightTop) ranks = {straightTop, 0, 0, 0, 0};
     return {cls, ranks};
 }
@@ -210,7 +219,8 @@ TEST(Equity, TheExactCountIsThePlainEnumerationOverTheReferenceLadder) {
         EXPECT_EQ(a.samples, 0);
         EXPECT_TRUE(a.interval.empty());
         const std::vector<double> plain = plainEquity(q, houseRank);
-        for (std::size_t p = 0; p < plain.size(); ++p) EXPECT_NEAR(a.equity[p], plain[p], 1e-12) << describe(q) << " hand " << p;
+        for (std::size_t p = 0; p < plain.size(); ++p)
+            EXPECT_NEAR(a.equity[p], plain[p], 1e-12) << describe(q) << " hand " << p;
     }
 }
 
@@ -306,8 +316,7 @@ TEST(Equity, TheHouseLadderOrdersHandsAsTheStandardOneDoes) {
     for (int i = 0; i < 20000; ++i) {
         std::shuffle(deck.begin(), deck.end(), rng);
         const std::vector<Card> a(deck.begin(), deck.begin() + 7), b(deck.begin() + 7, deck.begin() + 14);
-        ASSERT_EQ(sign(houseRank(a), houseRank(b)), sign(standardRank(a), standardRank(b)))
-            << "pair " << i;
+        ASSERT_EQ(sign(houseRank(a), houseRank(b)), sign(standardRank(a), standardRank(b))) << "pair " << i;
     }
 
     const EquityQuery straights = query({{"Ah", "Kd"}, {"9c", "8d"}, {"Qs", "9s"}}, {"Jc", "Td", "2h", "3s"});

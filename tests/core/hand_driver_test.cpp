@@ -278,11 +278,10 @@ TEST_F(HandDriverTest, AnOpponentBelowThirtyPercentLeavesAfterTheThirdHandRunnin
     for (int hand = 0; hand < 4; ++hand) {
         if (hand == 0) pm.setPlayerMoney(2, Money(LobyInfo::ROOM_PLAYER_MONEY[0] / 4));
         std::vector<int> left;
-        driver->playHand(
-            [](HandDriver& d, int seat) { return d.isLegal(seat, B::CHECK) ? B::CHECK : B::DIE; },
-            [&](const HandStep& s) {
-                if (s.kind == HandStep::LEAVE) left.push_back(s.seat);
-            });
+        driver->playHand([](HandDriver& d, int seat) { return d.isLegal(seat, B::CHECK) ? B::CHECK : B::DIE; },
+                         [&](const HandStep& s) {
+                             if (s.kind == HandStep::LEAVE) left.push_back(s.seat);
+                         });
         if (!left.empty()) leftAt.push_back(hand);
         if (hand < 2) {
             EXPECT_TRUE(left.empty()) << "hand " << hand;
@@ -349,14 +348,13 @@ TEST_F(HandDriverTest, TheArrangementFavoursTheHumanInTheLowRooms) {
         double sum = 0;
         const int hands = 200;
         for (int h = 0; h < hands; ++h) {
-            driver->playHand(
-                [](HandDriver& d, int seat) { return d.isLegal(seat, B::CHECK) ? B::CHECK : B::DIE; },
-                [&](const HandStep& s) {
-                    if (s.kind == HandStep::RACE_START && !s.first) {  // the pocket race
-                        const auto& pocket = pm.getPlayerPoketCardList(0);
-                        sum += BettingAI::getPoketLevel(pocket[0], pocket[1]);
-                    }
-                });
+            driver->playHand([](HandDriver& d, int seat) { return d.isLegal(seat, B::CHECK) ? B::CHECK : B::DIE; },
+                             [&](const HandStep& s) {
+                                 if (s.kind == HandStep::RACE_START && !s.first) {  // the pocket race
+                                     const auto& pocket = pm.getPlayerPoketCardList(0);
+                                     sum += BettingAI::getPoketLevel(pocket[0], pocket[1]);
+                                 }
+                             });
         }
         return sum / hands;
     };

@@ -71,8 +71,10 @@ inline Reference referenceCheck(std::vector<Card> input) {
                 const int want = list[run.back()].number - 1;
                 auto it = std::find_if(positions.begin(), positions.end(),
                                        [&](std::size_t p) { return list[p].number == want; });
-                if (it == positions.end()) found = false;
-                else run.push_back(*it);
+                if (it == positions.end())
+                    found = false;
+                else
+                    run.push_back(*it);
             }
             if (found) return run;
         }

@@ -252,8 +252,8 @@ TEST(JokBoCheck, CardObjectsAreReturnedAndTheListSortedInPlace) {
                                              &objects[0], &objects[6], &objects[5]};
     EXPECT_EQ(std::vector<CardPicture*>(value.jokBoCardList.begin(), value.jokBoCardList.end()), expected);
     // The caller's list now runs from the highest card down.
-    EXPECT_EQ(list, (CardList{&objects[0], &objects[6], &objects[5], &objects[4], &objects[3], &objects[2],
-                              &objects[1]}));
+    EXPECT_EQ(list,
+              (CardList{&objects[0], &objects[6], &objects[5], &objects[4], &objects[3], &objects[2], &objects[1]}));
 
     std::vector<Card> values = cards;
     const JokboCardValue byValue = JokBo::jokBoCheck(values);
@@ -345,28 +345,30 @@ TEST(JokBoKey, OrdersHandsAsTheShowdownCompares) {
     };
     const std::vector<Order> cases{
         {"2c 3d 4h 5s 6c Kd Kh", "Ac 2d 3h 4s 5c Kd Kh", false},  // 6-high straight over the wheel
-        {"10c Jd Qh Ks Ac", "10d Jh Qs Kc Ad", true},            // every mountain is equal
-        {"10c Jd Qh Ks Ac", "9c 10d Jh Qs Kc", false},           // the mountain above the best straight
-        {"2c 4c 6c 8c 9c", "10c Jd Qh Ks Ac", false},            // and below the lowest flush
+        {"10c Jd Qh Ks Ac", "10d Jh Qs Kc Ad", true},             // every mountain is equal
+        {"10c Jd Qh Ks Ac", "9c 10d Jh Qs Kc", false},            // the mountain above the best straight
+        {"2c 4c 6c 8c 9c", "10c Jd Qh Ks Ac", false},             // and below the lowest flush
         {"Ah 9h 7h 5h 3h", "Kc Qc Jc 9c 7c", false},
-        {"Ac Ad Kc Qd Js 3c 2d", "As Ah Kd Qh Jc 4s 2s", true},  // the sixth card does not count
-        {"Kc Kd 9h 9s 4c 4d Ah", "Kh Ks 9c 9d Qc 3d 2h", false}, // third pair ignored, the ace kicks
-        {"Kc Kd 9h 9s 4c 4d 3h", "Kh Ks 9c 9d 4h 2d 2h", true},  // the kicker is the third pair's rank
-        {"8c 8d 8h 4s 4c 4d Kh", "4h 4s 8c 8d 8s 2c 2d", true},  // two sets: the higher three, then two
+        {"Ac Ad Kc Qd Js 3c 2d", "As Ah Kd Qh Jc 4s 2s", true},   // the sixth card does not count
+        {"Kc Kd 9h 9s 4c 4d Ah", "Kh Ks 9c 9d Qc 3d 2h", false},  // third pair ignored, the ace kicks
+        {"Kc Kd 9h 9s 4c 4d 3h", "Kh Ks 9c 9d 4h 2d 2h", true},   // the kicker is the third pair's rank
+        {"8c 8d 8h 4s 4c 4d Kh", "4h 4s 8c 8d 8s 2c 2d", true},   // two sets: the higher three, then two
         {"8c 8d 8h 4s 4c", "4h 4s 4c 8d 8s", false},
-        {"7c 7d 7h Qs Qc 3d 3h", "7s 7d 7h Qd Qh 2c 2d", true},  // set and two pairs: the higher pair
-        {"9c 9d 9h 9s Ah", "9c 9d 9h 9s Kh 2c 3c", false},      // four of a kind by its kicker
+        {"7c 7d 7h Qs Qc 3d 3h", "7s 7d 7h Qd Qh 2c 2d", true},   // set and two pairs: the higher pair
+        {"9c 9d 9h 9s Ah", "9c 9d 9h 9s Kh 2c 3c", false},        // four of a kind by its kicker
         {"9c 9d 9h 9s 8c 8d 8h", "9c 9d 9h 9s 7c 7d 7h", false},  // ... a set's rank is the kicker
         {"9h 10h Jh Qh Kh As", "8h 9h 10h Jh Qh", false},
-        {"2h 3h 4h 5h 6h", "Ah 2h 3h 4h 5h Ks", false},           // the steel wheel is the lowest
-        {"Ac Kd", "Ah Qs", false},                                 // two pocket cards
+        {"2h 3h 4h 5h 6h", "Ah 2h 3h 4h 5h Ks", false},  // the steel wheel is the lowest
+        {"Ac Kd", "Ah Qs", false},                       // two pocket cards
         {"2c 2d", "Ac Kd", false},
     };
     for (const Order& c : cases) {
         const JokboKey better = JokBo::jokBoKey(hand(c.better));
         const JokboKey worse = JokBo::jokBoKey(hand(c.worse));
-        if (c.equal) EXPECT_EQ(better, worse) << c.better << " = " << c.worse;
-        else EXPECT_GT(better, worse) << c.better << " > " << c.worse;
+        if (c.equal)
+            EXPECT_EQ(better, worse) << c.better << " = " << c.worse;
+        else
+            EXPECT_GT(better, worse) << c.better << " > " << c.worse;
     }
 }
 
@@ -383,7 +385,9 @@ TEST(JokBoKey, KeysInABatchAreTheKeysOneByOne) {
             std::vector<Card> cards;
             for (std::size_t h = 0; h < count; ++h) {
                 std::shuffle(deck.begin(), deck.end(), rng);
-                if (h % 3 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == PAE_TYPE::HEART; });
+                if (h % 3 == 0)
+                    std::stable_partition(deck.begin(), deck.end(),
+                                          [](const Card& c) { return c.pae_type == PAE_TYPE::HEART; });
                 cards.insert(cards.end(), deck.begin(), deck.begin() + 7);
                 if (h % 11 == 5) cards[cards.size() - 1] = cards[cards.size() - 4];  // a card twice
             }
@@ -391,7 +395,8 @@ TEST(JokBoKey, KeysInABatchAreTheKeysOneByOne) {
             JokBo::jokBoKeys(cards, keys);
             for (std::size_t h = 0; h < count; ++h) {
                 const std::span<const Card> one(cards.data() + 7 * h, 7);
-                ASSERT_EQ(keys[h], JokBo::jokBoKey(one)) << "hand " << h << " of " << count << (vector ? " (vector)" : "");
+                ASSERT_EQ(keys[h], JokBo::jokBoKey(one))
+                    << "hand " << h << " of " << count << (vector ? " (vector)" : "");
                 EXPECT_EQ(JokBo::keyClass(keys[h]), JokBo::evaluate(one).jokBo) << h;
             }
             std::vector<JokboKey> tooMany(count + 1);
@@ -447,8 +452,9 @@ TEST(JokBoKey, BestFiveAreTheFirstFiveObjectsOfTheEvaluatedList) {
         for (CardPicture* o : deck) {
             const Card& c = o->card;
             const bool take = kind == 0 ? true
-                              : kind == 1 ? (c.number >= low && c.number < low + 4) || c.number == 1
-                                          : c.pae_type == PAE_TYPE::HEART || (c.pae_type == PAE_TYPE::SPADE && c.number > 8);
+                              : kind == 1
+                                  ? (c.number >= low && c.number < low + 4) || c.number == 1
+                                  : c.pae_type == PAE_TYPE::HEART || (c.pae_type == PAE_TYPE::SPADE && c.number > 8);
             if (take) cards.push_back(o);
             if (cards.size() == 5u + static_cast<unsigned>(trial % 3)) break;
         }
@@ -620,7 +626,6 @@ TEST_F(JokBoSeats, CheckAllEvaluatesLiveSeatsOnly) {
     EXPECT_EQ(pm.getPlayerJokBoText(1), "");
 }
 
-
 // After each deal the table's seats share the community card objects; their stored hands must be
 // exactly what evaluating each seat's cards alone gives (class, and the same objects in the same
 // order), at every stage of the hand, also when one card is shown by two objects or a seat holds a
@@ -679,8 +684,12 @@ TEST(JokBoSeatsSharingTheBoard, ShowdownKeysAndFivesAreEachSeatsOwn) {
     std::vector<CardPicture> objects(52);
     for (int round = 0; round < 4000; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);
-        if (round % 4 == 0) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.pae_type == PAE_TYPE::SPADE; });
-        if (round % 4 == 1) std::stable_partition(deck.begin(), deck.end(), [](const Card& c) { return c.number >= 10 || c.number == 1; });
+        if (round % 4 == 0)
+            std::stable_partition(deck.begin(), deck.end(),
+                                  [](const Card& c) { return c.pae_type == PAE_TYPE::SPADE; });
+        if (round % 4 == 1)
+            std::stable_partition(deck.begin(), deck.end(),
+                                  [](const Card& c) { return c.number >= 10 || c.number == 1; });
         for (std::size_t i = 0; i < 52; ++i) objects[i].update_card(deck[i]);
         const std::size_t seats = 1 + rng() % 7;
         const std::size_t board = 3 + rng() % 3;
@@ -732,8 +741,8 @@ TEST(ToolEval, PrintsTheClassAndTheEvaluatedCards) {
 }
 
 TEST(ToolEval, BadInputIsOneErrorLineAndStatusTwo) {
-    for (const char* args : {"eval As", "eval", "eval As Xs", "eval As 1s", "eval as 2d", "eval As As",
-                             "eval 2c 3c 4c 5c 6c 7c 8c 9c"}) {
+    for (const char* args :
+         {"eval As", "eval", "eval As Xs", "eval As 1s", "eval as 2d", "eval As As", "eval 2c 3c 4c 5c 6c 7c 8c 9c"}) {
         const auto run = runTool(args);
         if (!run) GTEST_SKIP() << "velmora-tool not built";
         EXPECT_EQ(run->status, 2) << args;

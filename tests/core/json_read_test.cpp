@@ -34,11 +34,13 @@ TEST(JsonRead, RefusesTextNestedPastTheLimitAndReadsEverythingUpToIt) {
         {arrays(500'000), false, true},
         {std::string(500'000, '['), false, true},  // unfinished as well as deep
         // Many shallow values side by side are not deep.
-        {"[" + [] {
-             std::string s;
-             for (int i = 0; i < 1000; ++i) s += (i ? "," : "") + arrays(3);
-             return s;
-         }() + "]",
+        {"[" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 1000; ++i) s += (i ? "," : "") + arrays(3);
+                 return s;
+             }() +
+             "]",
          true, false},
         // Not JSON at all: refused, and not for its depth.
         {"{\"a\":", false, false},

@@ -9,9 +9,15 @@
 using velmora::Money;
 
 TEST(Money, ParsesDecimalTextAndWritesItBack) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {"0", "0"}, {"-0", "0"}, {"007", "7"}, {"-15", "-15"},
+        {"0", "0"},
+        {"-0", "0"},
+        {"007", "7"},
+        {"-15", "-15"},
         {"9223372036854775807", "9223372036854775807"},
         {"9223372036854775808", "9223372036854775808"},
         {"123456789012345678901234567890123456789", "123456789012345678901234567890123456789"},
@@ -95,10 +101,24 @@ TEST(Money, CopiesTakeTheValueInEitherFormAndStayTheirOwn) {
 
 TEST(Money, ArithmeticAtTheSixtyFourBitBorderMatchesArbitraryPrecision) {
     using Int = Money::Int;
-    const std::vector<Int> values{
-        0, 1, -1, 7, -7, 3037000499, 3037000500, -3037000500, Int(INT64_MAX), Int(INT64_MAX) - 1,
-        Int(INT64_MIN), Int(INT64_MIN) + 1, Int(1) << 62, Int(1) << 63, -(Int(1) << 63) - 1, Int(1) << 64,
-        -(Int(1) << 70), Int("123456789012345678901234567890")};
+    const std::vector<Int> values{0,
+                                  1,
+                                  -1,
+                                  7,
+                                  -7,
+                                  3037000499,
+                                  3037000500,
+                                  -3037000500,
+                                  Int(INT64_MAX),
+                                  Int(INT64_MAX) - 1,
+                                  Int(INT64_MIN),
+                                  Int(INT64_MIN) + 1,
+                                  Int(1) << 62,
+                                  Int(1) << 63,
+                                  -(Int(1) << 63) - 1,
+                                  Int(1) << 64,
+                                  -(Int(1) << 70),
+                                  Int("123456789012345678901234567890")};
     for (const Int& x : values) {
         for (const Int& y : values) {
             const Money a(x), b(y);

@@ -22,10 +22,10 @@ TEST(MoneyTextKorean, MyriadUnitsKeepTheTopTwoGroups) {
         {"1234", "1234냥"},
         {"12345", "1만 2345냥"},
         {"10000", "1만냥"},
-        {"10001", "1만 1냥"},              // the second group is written without its zeros
+        {"10001", "1만 1냥"},  // the second group is written without its zeros
         {"100000000", "1억냥"},
         {"123456789", "1억 2345만냥"},
-        {"100009999", "1억냥"},           // digits below the second group never show
+        {"100009999", "1억냥"},  // digits below the second group never show
         {"123409999", "1억 2340만냥"},
         {"1000000000", "10억냥"},
         {"10000000000000", "10조냥"},
@@ -94,7 +94,6 @@ TEST(MoneyText, BigAndNegativeAmounts) {
     EXPECT_EQ(WhaTooUtility::getMoneyTextEN(Money(-1500)), "-1.500 K");
     EXPECT_EQ(WhaTooUtility::getMoneyTextEN("-999"), "-999");
 }
-
 
 // ---- The command line tool (skipped when it has not been built). ----
 

@@ -302,9 +302,9 @@ TEST_F(Leaving, BrokeSeatsLeaveAndOpponentsLeaveAfterThreeHandsBelowThirtyPercen
     pm.seatPlayer(1, "1000");
     pm.seatPlayer(2, "1000");
 
-    pm.setPlayerMoney(0, "99");  // the human player: broke, leaves
-    pm.setPlayerMoney(1, "299"); // below 30 % (300): counts
-    pm.setPlayerMoney(2, "300"); // exactly 30 %: does not count
+    pm.setPlayerMoney(0, "99");   // the human player: broke, leaves
+    pm.setPlayerMoney(1, "299");  // below 30 % (300): counts
+    pm.setPlayerMoney(2, "300");  // exactly 30 %: does not count
     EXPECT_EQ(pm.applyLeavingRules(), (std::vector<int>{0}));
     EXPECT_EQ(pm.getMoneyCheckCount(1), 1);
     EXPECT_EQ(pm.getMoneyCheckCount(2), 0);

@@ -50,8 +50,8 @@ protected:
     }
 
     // Seats `who` with two pocket cards plus the board, the given hand total and state.
-    void sit(int who, const std::string& pocket, std::int64_t total,
-             PLAY_STATUS state = PLAY_STATUS::PLAYER_LIVE, const std::string& board = "") {
+    void sit(int who, const std::string& pocket, std::int64_t total, PLAY_STATUS state = PLAY_STATUS::PLAYER_LIVE,
+             const std::string& board = "") {
         pm.seatPlayer(who, "0");
         for (const Card& c : cards(pocket)) {
             pm.addPlayerPoketCard(who, picture(c));
@@ -83,9 +83,9 @@ protected:
 
 TEST_F(Showdown, TheBestHandTakesThePotAndFoldedStakes) {
     board = "2h 7h 9h Jc 3s";
-    sit(0, "Ah Kh", 1000);                              // flush
-    sit(1, "Jd 4c", 1000);                              // pair of jacks
-    sit(2, "5c 6d", 200, PLAY_STATUS::PLAYER_DIE);      // folded after 200
+    sit(0, "Ah Kh", 1000);                          // flush
+    sit(1, "Jd 4c", 1000);                          // pair of jacks
+    sit(2, "5c 6d", 200, PLAY_STATUS::PLAYER_DIE);  // folded after 200
     EXPECT_EQ(pm.getWinner(), std::vector<int>{0});
     EXPECT_EQ(rankings(), (std::map<int, int>{{0, 0}, {1, 1}, {2, 99}, {3, 99}, {4, 99}, {5, 99}, {6, 99}}));
     EXPECT_EQ(pm.getPlayerJokBo(0), JOKBO_TYPE::FLUSH);
@@ -97,8 +97,8 @@ TEST_F(Showdown, TheBestHandTakesThePotAndFoldedStakes) {
 
 TEST_F(Showdown, AnAllInSeatWinsFromEachSeatOnlyWhatItPutInItself) {
     sit(4, "9c 9d", 300, PLAY_STATUS::PLAYER_ALL_IN);  // three nines, all-in for 300
-    sit(1, "Qd Kd", 1000);                              // pair of queens
-    sit(2, "3c 4d", 1000);                              // queen high
+    sit(1, "Qd Kd", 1000);                             // pair of queens
+    sit(2, "3c 4d", 1000);                             // queen high
     EXPECT_EQ(pm.getWinner(), std::vector<int>{4});
     EXPECT_EQ(payout(), (std::array<std::int64_t, 7>{0, 1400, 0, 0, 900, 0, 0}));
 }
@@ -447,7 +447,8 @@ TEST_P(RandomHands, SeatsWithTheirOwnCardObjectsRankTheSame) {
                 five.push_back(c->card);
                 if (!pm.getPlayerCardList(who).empty()) {  // the stored objects are the seat's own
                     EXPECT_TRUE(std::find(pm.getPlayerCardList(who).begin(), pm.getPlayerCardList(who).end(), c) !=
-                                pm.getPlayerCardList(who).end()) << "seat " << who;
+                                pm.getPlayerCardList(who).end())
+                        << "seat " << who;
                 }
             }
             EXPECT_EQ(five, sharedFive[who]) << "seat " << who;

@@ -36,7 +36,10 @@ TEST(UtilityRandom, StaysWithinTheLimitAndCoversItEvenly) {
 
 TEST(UtilityRandom, ALimitOfZeroOrLessYieldsZeroWithoutAskingTheSource) {
     int calls = 0;
-    ScopedRandomSource scoped([&calls](int) { ++calls; return 5; });
+    ScopedRandomSource scoped([&calls](int) {
+        ++calls;
+        return 5;
+    });
     EXPECT_EQ(Utility::getRandom(0), 0);
     EXPECT_EQ(Utility::getRandom(-3), 0);
     EXPECT_EQ(calls, 0);
@@ -62,7 +65,10 @@ TEST(UtilityRandom, SeedingReproducesTheDrawsAndSuccessiveDrawsDiffer) {
 TEST(UtilityRandom, AnInstalledSourceIsClampedAndRestoredOnScopeExit) {
     {
         std::vector<int> limits;
-        ScopedRandomSource scoped([&limits](int limit) { limits.push_back(limit); return limit + 10; });
+        ScopedRandomSource scoped([&limits](int limit) {
+            limits.push_back(limit);
+            return limit + 10;
+        });
         EXPECT_EQ(Utility::getRandom(4), 3);  // clamped to limit - 1
         EXPECT_EQ(Utility::getRandom(1), 0);
         {

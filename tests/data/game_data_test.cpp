@@ -39,7 +39,7 @@ TEST_F(GameDataTest, FirstLaunchWritesTheFourDefaultsInOrder) {
 
     EXPECT_EQ(data.game.gameMoney, "1000000000");
     EXPECT_EQ(data.game.myItem, 10);
-    EXPECT_EQ(data.eventLog.eventLog1, "");  // no coffer money yet
+    EXPECT_EQ(data.eventLog.eventLog1, "");     // no coffer money yet
     EXPECT_NE(data.adTime.adTime1, "classic");  // the lobby asks for a card design
     EXPECT_NE(data.adTime.adTime1, "simple");
     EXPECT_TRUE(data.setUp.soundOn);
@@ -56,7 +56,9 @@ TEST_F(GameDataTest, InstallDateComesFromTheClockByDefault) {
 }
 
 TEST_F(GameDataTest, AStoreWithGameButNoAdTimeKeepsMoneyAndItems) {
-    store->write(GameData::SET_UP, R"({"soundOn":false,"voice":2,"speed":0,"restrictions_date":"","gift_date":"2025-02-03","review_check":1})");
+    store->write(
+        GameData::SET_UP,
+        R"({"soundOn":false,"voice":2,"speed":0,"restrictions_date":"","gift_date":"2025-02-03","review_check":1})");
     store->write(GameData::GAME, R"({"myItem":3,"gameMoney":"123456789012345678901234567890"})");
     store->write(GameData::EVENT_LOG, R"({"installDate":"230101","eventLog1":"77","eventLog2":"true","eventLog3":""})");
     const int writesBefore = store->writeCount();
@@ -347,9 +349,11 @@ TEST(GameDataMissingFields, AFieldTheStoredRecordLacksTakesItsDefault) {
                                      toJson(GameData::EventLog::defaults("240315"))};
     // Stored values that differ from every default, so a field read as stored is told from one defaulted.
     const ordered_json stored[] = {
-        ordered_json::parse(R"({"soundOn":false,"voice":2,"speed":0,"restrictions_date":"2026-12-30","gift_date":"2026-12-01","review_check":1,"language":"en","server_url":"http://s","hideReasons":true,"showOdds":true,"hideCoach":true,"textScale":125})"),
+        ordered_json::parse(
+            R"({"soundOn":false,"voice":2,"speed":0,"restrictions_date":"2026-12-30","gift_date":"2026-12-01","review_check":1,"language":"en","server_url":"http://s","hideReasons":true,"showOdds":true,"hideCoach":true,"textScale":125})"),
         ordered_json::parse(R"({"myItem":3,"gameMoney":"700"})"),
-        ordered_json::parse(R"({"adTime1":"simple","adTime2":"2026-12-24 09:00:00","adTime3":"2026-12-24 09:00:00","adTime4":"2026-12-24 09:00:00","adTime5":"x"})"),
+        ordered_json::parse(
+            R"({"adTime1":"simple","adTime2":"2026-12-24 09:00:00","adTime3":"2026-12-24 09:00:00","adTime4":"2026-12-24 09:00:00","adTime5":"x"})"),
         ordered_json::parse(R"({"installDate":"230101","eventLog1":"5","eventLog2":"true","eventLog3":"token"})"),
     };
     const std::vector<std::string_view> keys = GameData::recordKeys();
@@ -447,7 +451,7 @@ TEST(GameDataRanges, SavedFieldsOutsideTheirRangeTakeTheirDefault) {
         Log::stopCapture();
         EXPECT_EQ(d.takeSetAsideNotice(), c.setAside);
         const std::string key = c.key;
-        const ordered_json now = key == GameData::SET_UP ? toJson(d.setUp)
+        const ordered_json now = key == GameData::SET_UP    ? toJson(d.setUp)
                                  : key == GameData::AD_TIME ? toJson(d.adTime)
                                                             : toJson(d.eventLog);
         EXPECT_EQ(now[c.field], c.read);
@@ -464,8 +468,10 @@ TEST(GameDataDamagedGame, WhenTheValueCannotBeSetAsideNothingIsWritten) {
     public:
         StoreRead read(std::string_view key) override {
             StoreRead r;
-            if (key == GameData::GAME) r.value = R"({"myItem":1,"gameMoney":"-1"})";
-            else if (key.find('.') == std::string_view::npos) r.value = "{}";
+            if (key == GameData::GAME)
+                r.value = R"({"myItem":1,"gameMoney":"-1"})";
+            else if (key.find('.') == std::string_view::npos)
+                r.value = "{}";
             return r;
         }
         StoreStatus write(std::string_view, std::string_view) override { return StoreStatus::failure("disk full"); }
@@ -488,16 +494,19 @@ TEST(GameDataDamagedGame, WhenTheValueCannotBeSetAsideNothingIsWritten) {
 
 TEST_F(GameDataTest, NumbersAtTheEdgesOfTheirFields) {
     // An unsigned 8-bit field and a signed 32-bit field; out of range or fractional reads as 0.
-    const std::pair<const char*, int> voices[] = {
-        {"255", 255}, {"256", 0}, {"-1", 0}, {"1.5", 0}, {"2.0", 2}, {"\"2\"", 0}};
+    const std::pair<const char*, int> voices[] = {{"255", 255}, {"256", 0}, {"-1", 0},
+                                                  {"1.5", 0},   {"2.0", 2}, {"\"2\"", 0}};
     for (const auto& [number, expected] : voices) {
         auto s = recordFromText<GameData::SetUp>(std::string(R"({"voice":)") + number + "}");
         ASSERT_TRUE(s) << number;
         EXPECT_EQ(s->voice, expected) << number;
     }
-    const std::pair<const char*, std::int32_t> items[] = {
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 0},
-        {"1e300", 0}, {"-7", -7}, {"true", 0}};
+    const std::pair<const char*, std::int32_t> items[] = {{"2147483647", 2147483647},
+                                                          {"-2147483648", -2147483647 - 1},
+                                                          {"2147483648", 0},
+                                                          {"1e300", 0},
+                                                          {"-7", -7},
+                                                          {"true", 0}};
     for (const auto& [number, expected] : items) {
         auto g = recordFromText<GameData::Game>(std::string(R"({"myItem":)") + number + "}");
         ASSERT_TRUE(g) << number;
@@ -524,7 +533,8 @@ TEST_F(GameDataTest, PrintWritesNameColonValuePerField) {
     ASSERT_TRUE(data.init());
     EXPECT_EQ(data.setUp.printLines(),
               (std::vector<std::string>{"soundOn:true", "voice:0", "speed:1", "restrictions_date:", "gift_date:",
-                                        "review_check:0", "language:", "server_url:", "hideReasons:false", "showOdds:false", "hideCoach:false", "textScale:100"}));
+                                        "review_check:0", "language:", "server_url:", "hideReasons:false",
+                                        "showOdds:false", "hideCoach:false", "textScale:100"}));
     EXPECT_EQ(data.game.printLines(), (std::vector<std::string>{"myItem:10", "gameMoney:1000000000"}));
     data.eventLog.print();  // goes to the debug log only
 }
@@ -534,8 +544,10 @@ class FailingStore final : public KeyValueStore {
 public:
     StoreRead read(std::string_view key) override {
         StoreRead r;
-        if (key == failKey) r.error = "disk I/O error";
-        else if (auto it = values.find(std::string(key)); it != values.end()) r.value = it->second;
+        if (key == failKey)
+            r.error = "disk I/O error";
+        else if (auto it = values.find(std::string(key)); it != values.end())
+            r.value = it->second;
         return r;
     }
     StoreStatus write(std::string_view key, std::string_view value) override {
@@ -598,9 +610,10 @@ TEST(StoreUtility, HelpersWorkOnTheGivenStoreAndOnTheDeviceStore) {
     list.list_count = 1;
     list.list = {{"카드 게임", 2}, {"", 0}};
     ASSERT_TRUE(StoreUtility::jsonDataSave(kv, "GCross", list));
-    EXPECT_EQ(StoreUtility::dataLoad(kv, "GCross"),
-              std::optional<std::string>(
-                  R"({"list_count":1,"list":[{"game_title":"카드 게임","new_best":2},{"game_title":"","new_best":0}]})"));
+    EXPECT_EQ(
+        StoreUtility::dataLoad(kv, "GCross"),
+        std::optional<std::string>(
+            R"({"list_count":1,"list":[{"game_title":"카드 게임","new_best":2},{"game_title":"","new_best":0}]})"));
     auto back = StoreUtility::jsonDataLoad<PromotedList>(kv, "GCross");
     ASSERT_TRUE(back);
     ASSERT_EQ(back->list.size(), 2u);

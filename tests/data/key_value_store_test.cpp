@@ -108,8 +108,8 @@ TEST(SqliteStore, RefusesFilesItCannotUseAndLeavesThemUntouched) {
     TempFolder folder;
 
     const auto notDb = folder / "not_a_db.db";
-    writeFile(notDb, std::string("this is not a database, it is a note about money: 1000000000\n") +
-                         std::string(5000, 'x'));
+    writeFile(notDb,
+              std::string("this is not a database, it is a note about money: 1000000000\n") + std::string(5000, 'x'));
 
     // A real saved game with one page overwritten in the middle of its table.
     const auto damaged = folder / "damaged.db";

@@ -17,9 +17,7 @@ namespace velmora {
 namespace {
 
 // The money text of save number n: long enough to spread the record over several database pages.
-std::string moneyOfSave(long n) {
-    return std::to_string(n) + std::string(6000, static_cast<char>('0' + n % 10));
-}
+std::string moneyOfSave(long n) { return std::to_string(n) + std::string(6000, static_cast<char>('0' + n % 10)); }
 
 // Opens the store and saves GAME in a loop, telling the parent each save that returned.
 [[noreturn]] void saveForever(const std::filesystem::path& file, int reportFd) {

@@ -60,7 +60,8 @@ TEST_F(SoundManagerTest, AMissingEffectIsReportedEveryTimeButLookedUpOnce) {
     sound.Play("nowhere");
     sound.Play("nowhere");
     EXPECT_EQ(audio->loadCount("Audio/nowhere"), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"AudioClip Missing ! Audio/nowhere", "AudioClip Missing ! Audio/nowhere"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"AudioClip Missing ! Audio/nowhere", "AudioClip Missing ! Audio/nowhere"}));
     EXPECT_TRUE(plays().empty());
     ASSERT_EQ(sound.effectClips.count("Audio/nowhere"), 1u);
     EXPECT_EQ(sound.effectClips["Audio/nowhere"], nullptr);
@@ -188,9 +189,8 @@ std::string shortWav(double seconds) {
     }
     auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-    return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) +
-           u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
-           u32(static_cast<std::uint32_t>(data.size())) + data;
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
 }
 
 class SdlAudio : public ::testing::Test {
@@ -205,8 +205,10 @@ protected:
         testing::writeFile(folder / "Audio/broken.ogg", "not a sound at all");
     }
     void TearDown() override {
-        if (hadDriver) ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-        else ::unsetenv("SDL_AUDIODRIVER");
+        if (hadDriver)
+            ::setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
     }
 
     testing::TempFolder folder;

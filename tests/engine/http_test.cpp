@@ -59,12 +59,16 @@ TEST(CurlHttp, PostsTheBodyExactlyWithItsHeadersAndTellsSuccessFromErrorStatus) 
             res.status = 503;
             res.set_content(R"({"result_code":"200"})", "application/json");  // must not count as a reply
         });
-        s.Get("/pic", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string("\x89PNG\0\1", 6), "image/png"); });
+        s.Get("/pic", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x89PNG\0\1", 6), "image/png");
+        });
     });
     auto http = makeCurlHttp();
 
     const std::string body = "{\"user_name\":\"포커왕\",\"score0\":0}  ";  // spacing and UTF-8 kept as given
-    HttpRequest post{HttpRequest::Method::Post, server.url("/api/echo.php"), body,
+    HttpRequest post{HttpRequest::Method::Post,
+                     server.url("/api/echo.php"),
+                     body,
                      {{"Content-Type", "application/json"}, {"Authorization", "Bearer s3cret"}}};
     HttpResponse ok = runToEnd(*http, post);
     EXPECT_TRUE(ok.ok) << ok.error;
@@ -92,7 +96,8 @@ TEST(CurlHttp, PostsTheBodyExactlyWithItsHeadersAndTellsSuccessFromErrorStatus) 
 TEST(CurlHttp, NoServerAndOtherSchemesFailWithAMessage) {
     auto http = makeCurlHttp();
     // Port 1 on loopback: nothing listens there, so the connection is refused at once.
-    HttpResponse refused = runToEnd(*http, HttpRequest{HttpRequest::Method::Post, "http://127.0.0.1:1/api/x.php", "{}", {}});
+    HttpResponse refused = runToEnd(*http,
+                                    HttpRequest{HttpRequest::Method::Post, "http://127.0.0.1:1/api/x.php", "{}", {}});
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.status, 0);
     EXPECT_FALSE(refused.error.empty());
@@ -112,7 +117,8 @@ TEST(CurlHttp, ACancelledRequestNeverCompletesAndPumpNeverWaitsWhenToldNotTo) {
     });
     auto http = makeCurlHttp();
     int completions = 0;
-    auto id = http->send(HttpRequest{HttpRequest::Method::Post, server.url("/slow"), "{}", {}}, [&](HttpResponse) { ++completions; });
+    auto id = http->send(HttpRequest{HttpRequest::Method::Post, server.url("/slow"), "{}", {}},
+                         [&](HttpResponse) { ++completions; });
     auto before = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) http->pump(0);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
@@ -129,7 +135,8 @@ TEST(FakeHttp, AnswersFromItsScriptInOrderAndFailsWhatNobodyScripted) {
     http.script("velmora/ranking_input.php", {FakeHttp::json("first"), FakeHttp::status(500)});
     std::vector<HttpResponse> got;
     auto keep = [&](HttpResponse r) { got.push_back(std::move(r)); };
-    for (int i = 0; i < 3; ++i) http.send({HttpRequest::Method::Post, "http://h/api/velmora/ranking_input.php", "{}", {}}, keep);
+    for (int i = 0; i < 3; ++i)
+        http.send({HttpRequest::Method::Post, "http://h/api/velmora/ranking_input.php", "{}", {}}, keep);
     http.send({HttpRequest::Method::Post, "http://h/api/elsewhere.php", "{}", {}}, keep);
     EXPECT_TRUE(got.empty());  // never from inside send()
     http.pump(0);
@@ -146,7 +153,8 @@ TEST(EngineHttp, TheVirtualClockStepsFrameByFrameWhileARequestIsInFlight) {
     TestEngine t;
     t.http().hold(true);
     bool done = false;
-    t->http().send({HttpRequest::Method::Post, "http://h/api/game_list.php", "{}", {}}, [&](HttpResponse) { done = true; });
+    t->http().send({HttpRequest::Method::Post, "http://h/api/game_list.php", "{}", {}},
+                   [&](HttpResponse) { done = true; });
     double start = t->time();
     t->runFrames(3);
     EXPECT_NEAR(t->time() - start, 3.0 / 60.0, 1e-6);  // no jump ahead of the reply

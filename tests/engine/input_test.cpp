@@ -48,10 +48,10 @@ TEST_F(Panels, TouchesReachOnlyWhatIsShownOnTopAndInteractable) {
     };
     const Case cases[] = {
         {"bt_room", false, TouchResult::Clicked, 1, 0, 0},
-        {"label", false, TouchResult::Clicked, 1, 0, 0},     // a button's label belongs to the button
+        {"label", false, TouchResult::Clicked, 1, 0, 0},  // a button's label belongs to the button
         {"bt_off", false, TouchResult::Disabled, 0, 0, 0},
         {"bt_ok", false, TouchResult::Hidden, 0, 0, 0},
-        {"bt_room", true, TouchResult::Blocked, 0, 0, 0},     // the pop-up's dim layer lies on top
+        {"bt_room", true, TouchResult::Blocked, 0, 0, 0},  // the pop-up's dim layer lies on top
         {"bt_ok", true, TouchResult::Clicked, 0, 0, 1},
         {"Popup/bt_ok", true, TouchResult::Clicked, 0, 0, 1},
         {"no_such_button", true, TouchResult::NotFound, 0, 0, 0},
@@ -86,7 +86,8 @@ TEST_F(Panels, AButtonThatGoesAwayInItsOwnClickHandlerStillReportsTheClick) {
         TouchResult next;
     };
     const Case cases[] = {
-        {"switches itself off", [](Node& b) { b.getComponent<Button>()->setInteractable(false); }, TouchResult::Disabled},
+        {"switches itself off", [](Node& b) { b.getComponent<Button>()->setInteractable(false); },
+         TouchResult::Disabled},
         {"hides itself", [](Node& b) { b.setActive(false); }, TouchResult::Hidden},
         {"destroys itself", [](Node& b) { b.destroy(); }, TouchResult::NotFound},
     };
@@ -165,7 +166,7 @@ TEST(HitTest, PixelsBelowTheAlphaThresholdLetTouchesThrough) {
     s.findComponent<Button>("round")->onClick([&] { ++round; });
     s.findComponent<Button>("under")->onClick([&] { ++under; });
     Node* n = s.find("round");
-    EXPECT_EQ(t->touchAt(n->localToWorld({0, 0})), TouchResult::Clicked);    // the middle
+    EXPECT_EQ(t->touchAt(n->localToWorld({0, 0})), TouchResult::Clicked);  // the middle
     EXPECT_EQ(round, 1);
     EXPECT_EQ(t->touchAt(n->localToWorld({95, 95})), TouchResult::Clicked);  // a transparent corner
     EXPECT_EQ(round, 1);
@@ -215,26 +216,38 @@ TEST(HitTest, AChangeToTheSceneIsSeenByTheNextTouchWithoutWaitingForAFrame) {
         {"nothing", [](Scene&) {}, "over"},
         {"hidden", [](Scene& s) { s.find("over")->setActive(false); }, "under"},
         {"picture switched off", [](Scene& s) { s.findComponent<Image>("over")->setEnabled(false); }, "under"},
-        {"moved away", [](Scene& s) { s.find("over")->setLocalPosition({600, 0, 0}); }, "under"},
-        {"shrunk to nothing", [](Scene& s) { s.find("over")->setLocalScale({0, 0, 1}); }, "under"},
+        {"moved away",
+         [](Scene& s) {
+             s.find("over")->setLocalPosition({600, 0, 0});
+         },
+         "under"},
+        {"shrunk to nothing",
+         [](Scene& s) {
+             s.find("over")->setLocalScale({0, 0, 1});
+         },
+         "under"},
         {"sent behind", [](Scene& s) { s.find("over")->setSiblingIndex(0); }, "under"},
         {"destroyed", [](Scene& s) { s.find("over")->destroy(); }, "under"},
         {"covered by a pop-up", [](Scene& s) { s.find("Popup")->setActive(true); }, "dim"},
         {"moved below a hidden parent", [](Scene& s) { s.find("over")->setParent(*s.find("Popup")); }, "under"},
-        {"a new object on top", [](Scene& s) {
+        {"a new object on top",
+         [](Scene& s) {
              Node& n = s.find("Canvas")->createChild("new");
              n.setSize({100, 100});
              n.addComponent<Image>();
-         }, "new"},
+         },
+         "new"},
         {"everything on the canvas hidden, a collider below",
          [](Scene& s) {
              for (const char* n : {"over", "under"}) s.find(n)->setActive(false);
-         }, "card"},
+         },
+         "card"},
         {"the collider switched off as well",
          [](Scene& s) {
              for (const char* n : {"over", "under"}) s.find(n)->setActive(false);
              s.findComponent<BoxCollider2D>("card")->setEnabled(false);
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         TestEngine t;

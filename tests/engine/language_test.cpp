@@ -26,8 +26,8 @@ TEST(LanguageTable, LocaleFromTheSystemLanguageCode) {
         const char* code;
         const char* locale;
     };
-    for (Case c : {Case{"ko", "ko"}, Case{"ko_KR.UTF-8", "ko"}, Case{"ko-KR", "ko"}, Case{"KO", "ko"}, Case{"en_US", "en"},
-                   Case{"kok", "en"}, Case{"", "en"}, Case{"ja", "en"}})
+    for (Case c : {Case{"ko", "ko"}, Case{"ko_KR.UTF-8", "ko"}, Case{"ko-KR", "ko"}, Case{"KO", "ko"},
+                   Case{"en_US", "en"}, Case{"kok", "en"}, Case{"", "en"}, Case{"ja", "en"}})
         EXPECT_EQ(LanguageTable::localeFor(c.code), c.locale) << c.code;
 }
 

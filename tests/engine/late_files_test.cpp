@@ -30,8 +30,8 @@ void writePng(const fs::path& file, int w, int h) {
 
 void writeAtlas(const fs::path& dir, const std::string& name, const std::string& sprite) {
     writePng(dir / "atlases" / (name + ".png"), 4, 4);
-    std::ofstream(dir / "atlases" / (name + ".json"))
-        << R"({"image": ")" << name << R"(.png", "sprites": {")" << sprite << R"(": {"x": 0, "y": 0, "w": 4, "h": 4}}})";
+    std::ofstream(dir / "atlases" / (name + ".json")) << R"({"image": ")" << name << R"(.png", "sprites": {")" << sprite
+                                                      << R"(": {"x": 0, "y": 0, "w": 4, "h": 4}}})";
 }
 
 TEST(LateFiles, ARescanFindsNewAtlasesAndPicturesAndKeepsWhatWasFound) {

@@ -136,7 +136,8 @@ TEST(Lifecycle, AwakeOnceStartBeforeTheFirstUpdateAndEnableDisablePairs) {
     t->runFrames(1);
     holder->destroy();
     t->runFrames(1);
-    std::vector<std::string> want{"awake", "enable", "start", "update", "disable", "enable", "update", "disable", "destroy"};
+    std::vector<std::string> want{"awake",  "enable", "start",   "update", "disable",
+                                  "enable", "update", "disable", "destroy"};
     EXPECT_EQ(log, want);
 }
 

@@ -60,10 +60,12 @@ TEST(FixedStepClock, AWaitEndsOnTheFirstFrameAtOrAfterItsTime) {
     std::uint64_t f0 = t->frameCount();
     t->startTask(waits(&at, {0.5}));
     std::uint64_t resumedAt = 0;
-    t->runUntil([&] {
-        if (!at.empty() && !resumedAt) resumedAt = t->frameCount();
-        return !at.empty();
-    }, 2);
+    t->runUntil(
+        [&] {
+            if (!at.empty() && !resumedAt) resumedAt = t->frameCount();
+            return !at.empty();
+        },
+        2);
     EXPECT_EQ(resumedAt - f0, 30u);
 }
 
@@ -199,7 +201,7 @@ TEST(Cancellation, ASequenceThatHidesItsOwnObjectStopsAtItsNextWait) {
     auto body = [](Node* self, std::vector<std::string>* l) -> Task {
         l->push_back("shown");
         co_await wait(0.2);
-        self->setActive(false);  // the owner closes itself
+        self->setActive(false);   // the owner closes itself
         l->push_back("closing");  // the rest of this step still runs
         co_await wait(0.2);
         l->push_back("never");

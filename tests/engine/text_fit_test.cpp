@@ -20,13 +20,13 @@ TEST(TextFit, CutsToTheLongestStartThatFitsWithItsEllipsis) {
         std::string shown;
     };
     const Case cases[] = {
-        {"abcdef", 60, "abcdef"},                 // fits exactly
-        {"abcdefg", 60, "abc\u2026"},             // the ellipsis takes three bytes' room
-        {"abcdefg", 30, "\u2026"},                // nothing else fits
-        {"abcdefg", 10, "\u2026"},                // not even the ellipsis: it is all that is left
+        {"abcdef", 60, "abcdef"},      // fits exactly
+        {"abcdefg", 60, "abc\u2026"},  // the ellipsis takes three bytes' room
+        {"abcdefg", 30, "\u2026"},     // nothing else fits
+        {"abcdefg", 10, "\u2026"},     // not even the ellipsis: it is all that is left
         {"", 0, ""},
         {"\uD55C\uAE00\uC774\uB984", 90, "\uD55C\uAE00\u2026"},  // Hangul: three bytes a character
-        {"ab\uD55Ccd", 60, "ab\u2026"},           // a cut never falls inside a character
+        {"ab\uD55Ccd", 60, "ab\u2026"},                          // a cut never falls inside a character
         {std::string(100'000, 'x'), 100, "xxxxxxx\u2026"},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,8 @@ TEST(TextFit, AnObjectShowsItsTextCutToItsWidthInItsFont) {
         TTF_SizeUTF8(font, str.c_str(), &w, &h);
         return w;
     };
-    for (const std::string& name : {std::string(100'000, 'W'), std::string("\uD3EC\uCEE4\uC655") + std::string(3000, 'm')}) {
+    for (const std::string& name :
+         {std::string(100'000, 'W'), std::string("\uD3EC\uCEE4\uC655") + std::string(3000, 'm')}) {
         setTextFitted(*text, name);
         const std::string& shown = text->text();
         EXPECT_LT(shown.size(), 100u);

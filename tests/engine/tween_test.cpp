@@ -14,8 +14,8 @@ TEST(Easing, ExponentialCurvesMatchTheirFormulasAndEndExactly) {
         EXPECT_NEAR(applyEase(Ease::OutExpo, t), t >= 1 ? 1.0f : 1 - std::pow(2.0f, -10 * t), 1e-6) << t;
         EXPECT_NEAR(applyEase(Ease::InExpo, t), t <= 0 ? 0.0f : std::pow(2.0f, 10 * (t - 1)), 1e-6) << t;
     }
-    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InSine, Ease::OutSine, Ease::InOutExpo,
-                   Ease::OutBack, Ease::InOutCubic}) {
+    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InSine, Ease::OutSine,
+                   Ease::InOutExpo, Ease::OutBack, Ease::InOutCubic}) {
         EXPECT_FLOAT_EQ(applyEase(e, 0), 0) << int(e);
         EXPECT_FLOAT_EQ(applyEase(e, 1), 1) << int(e);
     }
@@ -35,7 +35,7 @@ TEST_F(Tw, AMoveStartsFromWhereTheObjectIsWhenItBeginsAndLandsOnTheTarget) {
     box->setLocalPosition({1, 0, 0});
     t->tweens().move(*box, {3, 2, 0}, 0.5f).ease(Ease::Linear);
     box->setLocalPosition({1, 0, 0});  // before its first frame: still the start
-    t->runFrames(15);  // 0.25 s
+    t->runFrames(15);                  // 0.25 s
     EXPECT_NEAR(box->localPosition().x, 2, 1e-4);
     t->runFrames(20);
     EXPECT_EQ(box->localPosition().xy(), Vec2(3, 2));

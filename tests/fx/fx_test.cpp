@@ -64,8 +64,8 @@ TEST(CameraFit, AFourByThreeScreenShowsTheWholeViewWithBlackBarsAboveAndBelow) {
         const Uint8* q = static_cast<const Uint8*>(p->pixels) + y * p->pitch + x * 4;
         return std::array<int, 3>{q[0], q[1], q[2]};
     };
-    EXPECT_EQ(at(200, 10), (std::array<int, 3>{0, 0, 0}));    // bar above
-    EXPECT_EQ(at(200, 290), (std::array<int, 3>{0, 0, 0}));   // bar below
+    EXPECT_EQ(at(200, 10), (std::array<int, 3>{0, 0, 0}));   // bar above
+    EXPECT_EQ(at(200, 290), (std::array<int, 3>{0, 0, 0}));  // bar below
     EXPECT_EQ(at(200, 150), (std::array<int, 3>{0x33, 0x66, 0x99}));
     EXPECT_EQ(at(397, 150), (std::array<int, 3>{255, 255, 255}));  // the right edge of the table is drawn
     SDL_FreeSurface(p);
@@ -90,7 +90,7 @@ TEST_F(Blink, FadesInThenOutLinearlyKeepingTheColourChannels) {
     EXPECT_FLOAT_EQ(text->alpha(), 0);  // starts fully transparent
     t->runFrames(15);                   // 0.25 s
     EXPECT_NEAR(text->alpha(), 0.5f, 1e-5);
-    t->runFrames(15);                   // 0.5 s: full, and turning round
+    t->runFrames(15);  // 0.5 s: full, and turning round
     EXPECT_NEAR(text->alpha(), 1.0f, 1e-5);
     EXPECT_EQ(node->getComponent<CTextFadeEffect>()->to(), 0);
     t->runFrames(15);
@@ -230,7 +230,9 @@ enum class UI_STACK { TABLE, STORE, AD_VIEW, EXIT };
 class StackUIManager : public PanelManager<StackUIManager, UI_STACK> {
 protected:
     Bindings panelNames() const override {
-        return {{UI_STACK::TABLE, "Table"}, {UI_STACK::STORE, "Store"}, {UI_STACK::AD_VIEW, "AdView"},
+        return {{UI_STACK::TABLE, "Table"},
+                {UI_STACK::STORE, "Store"},
+                {UI_STACK::AD_VIEW, "AdView"},
                 {UI_STACK::EXIT, "Exit"}};
     }
     std::vector<UI_STACK> screenPanels() const override { return {UI_STACK::TABLE}; }
@@ -302,8 +304,9 @@ TEST(PanelManagers, ThePopUpOpenedLastTakesTheTouchesAndAWatcherFollowsEveryChan
 
 TEST(SceneSingletons, AreFoundInTheSceneCreatedWhenAbsentAndFoundAgainAfterASceneChange) {
     TestEngine t;
-    Scene& first = t.loadLayout(R"({"nodes": [{"name": "UIManager", "children": [{"name": "PokerUI"}, {"name": "PopupExit"}]}]})",
-                                [](Scene& sc) { sc.find("UIManager")->addComponent<TestUIManager>(); }, "First");
+    Scene& first = t.loadLayout(
+        R"({"nodes": [{"name": "UIManager", "children": [{"name": "PokerUI"}, {"name": "PopupExit"}]}]})",
+        [](Scene& sc) { sc.find("UIManager")->addComponent<TestUIManager>(); }, "First");
     TestUIManager* a = &TestUIManager::Instance();
     EXPECT_EQ(&a->node(), first.find("UIManager"));
     Scene& second = t.loadLayout(R"({"nodes": [{"name": "Other", "children": [{"name": "PokerUI"}]}]})",

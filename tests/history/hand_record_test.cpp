@@ -72,8 +72,8 @@ TEST(HandReplay, AHandThatDiffersFromTheRulesIsReported) {
     };
     const Case cases[] = {
         {"another payout", R"("payout":["0","0","1207500")", R"("payout":["0","0","1207400")", "paid"},
-        {"a seat acting out of turn", R"("seat":4,"kind":"CALL","paid":"172500")", R"("seat":2,"kind":"CALL","paid":"172500")",
-         "asked to act"},
+        {"a seat acting out of turn", R"("seat":4,"kind":"CALL","paid":"172500")",
+         R"("seat":2,"kind":"CALL","paid":"172500")", "asked to act"},
         {"an exchange of a card the player does not hold", R"("out":["4c"])", R"("out":["9c"])", "exchange"},
         {"another action than the rules record", R"("kind":"CALL","paid":"180000")", R"("kind":"HALF","paid":"180000")",
          "paid"},
@@ -93,13 +93,12 @@ TEST(HandReplay, AHandThatDiffersFromTheRulesIsReported) {
 TEST(HandText, TheHandReadsStreetByStreetInBothLanguages) {
     const HandRecord h = readHandRecords(kHand).at(0);
     const std::string en = handAsText(h, "en");
-    for (const char* part : {"Hand #1 - Beginner 1 (room 0), ante 10,000 - 2027-01-04 10:00:00",
-                             "Seat 0 (you): [4c 5s]", "Seat 0 (you): exchanges [4c] → [10h]",
-                             "Seat 2: raises half 100,000 (Pot 200,000)",
-                             "*** FLOP *** [10s Qh Qc]\nSeat 2: raises a quarter 172,500",
-                             "*** TURN *** [10s Qh Qc Js]", "*** RIVER *** [10s Qh Qc Js 6d]",
-                             "Seat 2: shows [Kd Jd] - Q,J Two Pair", "Seat 2 collected 1,207,500",
-                             "Net (you): -402,500"})
+    for (const char* part :
+         {"Hand #1 - Beginner 1 (room 0), ante 10,000 - 2027-01-04 10:00:00", "Seat 0 (you): [4c 5s]",
+          "Seat 0 (you): exchanges [4c] → [10h]", "Seat 2: raises half 100,000 (Pot 200,000)",
+          "*** FLOP *** [10s Qh Qc]\nSeat 2: raises a quarter 172,500", "*** TURN *** [10s Qh Qc Js]",
+          "*** RIVER *** [10s Qh Qc Js 6d]", "Seat 2: shows [Kd Jd] - Q,J Two Pair", "Seat 2 collected 1,207,500",
+          "Net (you): -402,500"})
         EXPECT_NE(en.find(part), std::string::npos) << part << "\n" << en;
     const std::string ko = handAsText(h, "ko");
     for (const char* part : {"핸드 #1 - 초보 1 (방 0), 앤티 1만냥", "*** 플롭 *** [10s Qh Qc]", "자리 2: 하프 10만냥",

@@ -17,10 +17,10 @@ using LS = LobyManager::LOBY_STATUS;
 
 struct OfferCase {
     const char* what;
-    std::string panel;                          // the offer's panel object
+    std::string panel;  // the offer's panel object
     UI_LOBY page;
     std::function<void(LobbyFixture&)> reach;  // from the lobby to the offer's button, touched
-    const char* line;                           // what the line says while none is available
+    const char* line;                          // what the line says while none is available
 };
 
 const OfferCase kOffers[] = {
@@ -144,4 +144,4 @@ TEST(LobbyRefill, WithNoAdvertisementForTenMinutesOfTryingTheRefillComesWithoutO
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::testing_lobby

@@ -127,7 +127,9 @@ TEST(Coffer, AWithdrawalMovesAtOnceAndOneInFourIsFollowedByAnInterstitial) {
         ASSERT_TRUE(f.shown(UI_LOBY::POPUP_COFFER_RESULT));
         Utility::setRandomSource([draw](int) { return draw; });
         f.touch("PopupCofferResult/bt_ok");
-        for (auto p : {UI_LOBY::POPUP_COFFER, UI_LOBY::BANKRUPTCY, UI_LOBY::POPUP_COFFER_RESULT, UI_LOBY::POPUP_DAY_GIFT_ITEM}) std::fprintf(stderr, "DBG %d %d\n", int(p), f.shown(p));
+        for (auto p :
+             {UI_LOBY::POPUP_COFFER, UI_LOBY::BANKRUPTCY, UI_LOBY::POPUP_COFFER_RESULT, UI_LOBY::POPUP_DAY_GIFT_ITEM})
+            std::fprintf(stderr, "DBG %d %d\n", int(p), f.shown(p));
         EXPECT_EQ(f.ads.interstitials, draw == 0 ? 1 : 0);
         EXPECT_TRUE(f.shown(UI_LOBY::POPUP_COFFER));
     }
@@ -405,8 +407,8 @@ TEST(Options, EveryChoiceIsSavedAtOnce) {
     f.touch("PopupOption/bt_exit");
     EXPECT_EQ(f.lobby().loby_state, LS::LOBY);
     EXPECT_EQ(f.lobby().lobby->myFace->spriteName(), "player_face_1");
-    const std::vector<std::string> expected = {"option", "save", "option", "save", "option", "save", "option", "save",
-                                               "option", "save", "option", "save", "option", "save"};
+    const std::vector<std::string> expected = {"option", "save",   "option", "save",   "option", "save",   "option",
+                                               "save",   "option", "save",   "option", "save",   "option", "save"};
     EXPECT_EQ(f.events(), expected);
     EXPECT_EQ(f.log[0]["name"], "speed");
     EXPECT_EQ(f.log[0]["value"], 2);
@@ -418,7 +420,9 @@ TEST(Options, TheCardDesignTogglesShowTheSavedDesign) {
         const char* on;  // the one toggle that is on
     };
     const Case cases[] = {
-        {"classic", "toggle1"}, {"simple", "toggle2"}, {"four-colour", "toggle3"},
+        {"classic", "toggle1"},
+        {"simple", "toggle2"},
+        {"four-colour", "toggle3"},
         {"2024-01-01", "toggle1"},  // not chosen yet: the table would draw the classic cards
     };
     for (const Case& c : cases) {
@@ -534,7 +538,8 @@ TEST(Options, LinksOpenOutsideTheGameAndBackupAsksToSignIn) {
     f.touch("bt_privacy");
     GameInfo::siteUrl = site;
     allowLocalPages({});
-    const std::vector<std::string> opened = {"http://127.0.0.1:8080/policy.html", "http://127.0.0.1:8080/provision.html",
+    const std::vector<std::string> opened = {"http://127.0.0.1:8080/policy.html",
+                                             "http://127.0.0.1:8080/provision.html",
                                              "http://127.0.0.1:8080/download.html", "file:///game/site/policy.html"};
     EXPECT_EQ(f.t.platform().opened, opened);
     EXPECT_EQ(f.text("version"), "v 1.2.1");

@@ -111,7 +111,8 @@ TEST_P(LobbyOnScreen, TextsStayOnTheirButtonsApartAndInThePicture) {
                     << a.name << " " << a.box << " overlaps " << pic.texts[j].name << " " << pic.texts[j].box;
         }
         for (const std::string& fault : buttonFaults(pic))
-            EXPECT_TRUE(meant.count(fault)) << fault << ": the label leaves its button or covers its icon only when larger";
+            EXPECT_TRUE(meant.count(fault))
+                << fault << ": the label leaves its button or covers its icon only when larger";
     }
 }
 

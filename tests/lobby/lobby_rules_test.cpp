@@ -42,14 +42,22 @@ TEST(CofferPad, TypesInUnitsOfAHundredThousand) {
     };
     const Money plenty = Money::parseOr("1000000000000", 0);
     const Case cases[] = {
-        {"3, 5, 00, then backspace to empty", {D(3), D(5), ZZ, BS, BS, BS, BS},
-         plenty, {"300000", "3500000", "350000000", "35000000", "3500000", "300000", ""}},
+        {"3, 5, 00, then backspace to empty",
+         {D(3), D(5), ZZ, BS, BS, BS, BS},
+         plenty,
+         {"300000", "3500000", "350000000", "35000000", "3500000", "300000", ""}},
         {"a zero or 00 on an empty amount does nothing", {D(0), ZZ, D(0)}, plenty, {"", "", ""}},
-        {"the maximum key with little money, then a digit clamps back to it", {MX, D(4)}, Money(12345),
+        {"the maximum key with little money, then a digit clamps back to it",
+         {MX, D(4)},
+         Money(12345),
          {"12345", "12345"}},
-        {"the maximum key sets the whole available money", {D(7), MX}, Money::parseOr("123456789012345678901", 0),
+        {"the maximum key sets the whole available money",
+         {D(7), MX},
+         Money::parseOr("123456789012345678901", 0),
          {"700000", "123456789012345678901"}},
-        {"typing past the available money shows the available money", {D(9), D(9)}, Money(2500000),
+        {"typing past the available money shows the available money",
+         {D(9), D(9)},
+         Money(2500000),
          {"900000", "2500000"}},
         {"00 clamps too", {D(2), ZZ}, Money(5000000), {"200000", "5000000"}},
         {"nothing available: every amount is 0", {D(3), D(5), MX}, Money(0), {"0", "0", "0"}},
@@ -168,7 +176,8 @@ TEST(LuckyMoney, FollowsItsOrderOfDraws) {
         int index;
     };
     const Case cases[] = {
-        {{0, 0}, 7}, {{1, 2}, 6}, {{8, 0}, 9}, {{9, 1}, 8}, {{2, 0, 3}, 5}, {{7, 0, 0}, 2}, {{5, 1, 1}, 1}, {{3, 2, 0}, 0},
+        {{0, 0}, 7},    {{1, 2}, 6},    {{8, 0}, 9},    {{9, 1}, 8},
+        {{2, 0, 3}, 5}, {{7, 0, 0}, 2}, {{5, 1, 1}, 1}, {{3, 2, 0}, 0},
     };
     for (const Case& c : cases) {
         std::deque<int> left(c.draws.begin(), c.draws.end());
@@ -206,8 +215,8 @@ TEST(LuckyMoney, EveryDrawSequenceGivesTheStatedChances) {
                 chance[idx] += 0.1 / 3.0 / (third ? thirdLimit : 1);
             }
         }
-    const std::map<int, double> expected = {{0, 0.2},      {1, 0.2},      {2, 0.05},     {3, 0.05}, {4, 0.05},
-                                            {5, 0.05},     {6, 2.0 / 15}, {7, 1.0 / 15}, {8, 2.0 / 15}, {9, 1.0 / 15}};
+    const std::map<int, double> expected = {{0, 0.2},  {1, 0.2},      {2, 0.05},     {3, 0.05},     {4, 0.05},
+                                            {5, 0.05}, {6, 2.0 / 15}, {7, 1.0 / 15}, {8, 2.0 / 15}, {9, 1.0 / 15}};
     for (const auto& [idx, p] : expected) EXPECT_NEAR(chance[idx], p, 1e-12) << idx;
 }
 

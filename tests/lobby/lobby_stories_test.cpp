@@ -62,8 +62,18 @@ struct Story {
     int play(const std::string& script, std::vector<std::string> extra = {}, bool fromIntro = false) {
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        std::vector<std::string> args = {"--headless", "--lang", "ko", "--data-dir", dir.string(), "--now", now,
-                                         "--ads", "fill", "--log", (dir / "log.jsonl").string(), "--script",
+        std::vector<std::string> args = {"--headless",
+                                         "--lang",
+                                         "ko",
+                                         "--data-dir",
+                                         dir.string(),
+                                         "--now",
+                                         now,
+                                         "--ads",
+                                         "fill",
+                                         "--log",
+                                         (dir / "log.jsonl").string(),
+                                         "--script",
                                          file.string()};
         // The lobby's economy needs no server: without one, no reply can arrive at a moment of the
         // virtual clock that depends on how busy the machine is.
@@ -137,9 +147,10 @@ TEST(LobbyStories, ABrokePlayerComesBackFromTheTableIsRefilledByAnAdvertisementA
     // Calling every bet with little money loses it sooner or later; the table then goes back to the lobby.
     bool broke = false;
     for (int seed = 1; seed <= 20 && !broke; ++seed) {
-        ASSERT_EQ(s.run({"--headless", "--data-dir", s.dir.string(), "--now", s.now, "--room", "0", "--autoplay", "call",
-                         "--hands", "200", "--seed", std::to_string(seed), "--log", (s.dir / "log.jsonl").string()}),
-                  0)
+        ASSERT_EQ(
+            s.run({"--headless", "--data-dir", s.dir.string(), "--now", s.now, "--room", "0", "--autoplay", "call",
+                   "--hands", "200", "--seed", std::to_string(seed), "--log", (s.dir / "log.jsonl").string()}),
+            0)
             << s.lastError;
         auto log = s.log();
         // The server's replies ("net") arrive whenever they do; the visit's own last step is what counts.
@@ -283,14 +294,16 @@ TEST(LobbyStories, TheLuckyBoxesCoolDownForAnHourAndHalfAnHour) {
                                  "expect money_bt text 광고 보기\n"
                                  "touch Box0\n"
                                  "touch LuckyBoxAD/bt_ok\n") +
-                     kWatchAd + "wait 1.1\n"  // the spinner turns for two seconds after the reward
+                     kWatchAd +
+                     "wait 1.1\n"  // the spinner turns for two seconds after the reward
                      "expect LuckyBoxResult visible\n"
                      "touch LuckyBoxResult/bt_exit\n"
                      "expect money_bt text 59:59\n"
                      "expect itme_bt text 광고 보기\n"
                      "touch Box1\n"
                      "touch LuckyBoxAD/bt_ok\n" +
-                     kWatchAd + "wait 1.1\n"
+                     kWatchAd +
+                     "wait 1.1\n"
                      "touch LuckyBoxResult/bt_exit\n"
                      "expect itme_bt text 29:59\n"
                      "touch Box0\n"

@@ -32,7 +32,7 @@ TEST(LobbyRooms, LocksFollowTheEntryMoneyAndTheUpperLimits) {
     };
     const Case cases[] = {
         {"1000000000", {true, true, false, false, false, false, false}},  // a fresh install
-        {"99999", {false, false, false, false, false, false, false}},    // broke
+        {"99999", {false, false, false, false, false, false, false}},     // broke
         {"100000", {true, false, false, false, false, false, false}},
         {"100000000000", {false, false, true, true, false, false, false}},  // too rich for rooms 0 and 1
         {"1000000000000000", {false, false, false, false, false, true, true}},
@@ -128,8 +128,8 @@ TEST(LobbyRooms, TheReviewPromptComesTwiceAtMostAndTheRoomIsEnteredAfterEveryAns
         EXPECT_EQ(PokerInfo::pan_money, LobyInfo::ROOM_GAME_MONEY[static_cast<std::size_t>(c.room)]);
         EXPECT_EQ(f.saved().setUp.review_check, c.after);
         const bool yes = c.touches.size() == 2 && c.touches[0] == "star4";
-        EXPECT_EQ(f.t.platform().opened, yes ? std::vector<std::string>{"http://127.0.0.1:8080/download.html"}
-                                             : std::vector<std::string>{});
+        EXPECT_EQ(f.t.platform().opened,
+                  yes ? std::vector<std::string>{"http://127.0.0.1:8080/download.html"} : std::vector<std::string>{});
     }
     GameInfo::siteUrl.clear();
 }
@@ -172,8 +172,8 @@ TEST(LobbyButtons, EachOpensItsPanel) {
         const char* button;
         UI_LOBY page;
     } cases[] = {
-        {"Loby/MyMoney", UI_LOBY::LUCKY_BOX},    {"Loby/FreeCharge", UI_LOBY::LUCKY_BOX},
-        {"Loby/MyItem", UI_LOBY::STORE},         {"Loby/Store", UI_LOBY::STORE},
+        {"Loby/MyMoney", UI_LOBY::LUCKY_BOX},     {"Loby/FreeCharge", UI_LOBY::LUCKY_BOX},
+        {"Loby/MyItem", UI_LOBY::STORE},          {"Loby/Store", UI_LOBY::STORE},
         {"Loby/MyCoffer", UI_LOBY::POPUP_COFFER}, {"Loby/Option", UI_LOBY::POPUP_OPTION},
     };
     for (const auto& c : cases) {
@@ -386,12 +386,9 @@ TEST(LobbyDailyGift, GivesFiveItemsOncePerCalendarDay) {
         bool given;
         bool setAside = false;  // the saved date is damaged: kept aside (one more write) and read as none
     };
-    const Case cases[] = {{"", true},
-                          {"2025-03-09", true},
-                          {"2025-03-10", false},
+    const Case cases[] = {{"", true},           {"2025-03-09", true},    {"2025-03-10", false},
                           {"2025-03-11", true},  // a day after today (the clock was set back) does not block it
-                          {"2099-12-31", true},
-                          {"2025-3-9", true, true}};  // not a date
+                          {"2099-12-31", true}, {"2025-3-9", true, true}};  // not a date
     for (const Case& c : cases) {
         SCOPED_TRACE(c.giftDate);
         LobbyFixture f;
@@ -429,7 +426,8 @@ TEST(LobbyStart, TheGreetingPlaysOnTheFirstVisitOfARunOnly) {
         f.open();
         bool greeted = false;
         for (const auto& e : audio->events())
-            if (e.kind == RecordingAudio::Kind::Effect && e.path.find("lobby_enter_kr") != std::string::npos) greeted = true;
+            if (e.kind == RecordingAudio::Kind::Effect && e.path.find("lobby_enter_kr") != std::string::npos)
+                greeted = true;
         EXPECT_EQ(greeted, first);
         EXPECT_TRUE(GameInfo::IS_PLAY);
         SoundManager::Instance().setBackend(std::make_shared<RecordingAudio>());

@@ -17,9 +17,14 @@ using namespace testing_online;
 using nlohmann::json;
 
 json game(const std::string& package, int cacheClear = 1, int newBest = 0) {
-    return {{"package_name", package}, {"game_title", "T " + package}, {"cache_clear", cacheClear},
-            {"game_icon_uri", "http://h/i/" + package}, {"game_banner_uri", "http://h/b/" + package},
-            {"game_download_uri", "https://store.example/" + package}, {"reward", 5}, {"new_best", newBest}};
+    return {{"package_name", package},
+            {"game_title", "T " + package},
+            {"cache_clear", cacheClear},
+            {"game_icon_uri", "http://h/i/" + package},
+            {"game_banner_uri", "http://h/b/" + package},
+            {"game_download_uri", "https://store.example/" + package},
+            {"reward", 5},
+            {"new_best", newBest}};
 }
 
 ServerReply gameList(json games, const std::string& logPage = "http://h/log.php") {

@@ -33,16 +33,24 @@ TEST(PlayLimit, BlocksUpToMidnightAtTheStartOfTheDateAndNoLonger) {
         {"", LocalTime::fromCivil(2031, 5, 9), false},
         {"someday", LocalTime::fromCivil(2031, 5, 9), false},  // an unreadable date blocks nothing
     };
-    for (const Case& c : cases) EXPECT_EQ(playLimitActive(c.date, c.now), c.blocked) << c.date << " " << c.now.dateTimeText();
+    for (const Case& c : cases)
+        EXPECT_EQ(playLimitActive(c.date, c.now), c.blocked) << c.date << " " << c.now.dateTimeText();
 }
 
 TEST(VersionDecision, FollowsTheReplyPromotionAndVersions) {
     using Show = VersionDecision::Show;
     auto reply = [](const std::string& result, const std::string& body) { return readReply(result, body); };
     auto version = [](json fields) {
-        json v{{"main_version", 22}, {"sub_version", 22}, {"ad_viewable", 0}, {"gcross_viewable", 1},
-               {"banner_uri", "http://h/b.png"}, {"ad_package_name", "com.other"}, {"ad_title", "Other"},
-               {"download_uri", "http://h/d"}, {"view_adult_mode", 0}, {"view_adult_mode_open_version", 0}};
+        json v{{"main_version", 22},
+               {"sub_version", 22},
+               {"ad_viewable", 0},
+               {"gcross_viewable", 1},
+               {"banner_uri", "http://h/b.png"},
+               {"ad_package_name", "com.other"},
+               {"ad_title", "Other"},
+               {"download_uri", "http://h/d"},
+               {"view_adult_mode", 0},
+               {"view_adult_mode_open_version", 0}};
         v.update(fields);
         return envelope("200", v);
     };
@@ -67,7 +75,8 @@ TEST(VersionDecision, FollowsTheReplyPromotionAndVersions) {
         {"sub version ahead", reply("success", version({{"sub_version", 23}})), 1, true, Show::Nothing, "sub", true},
         {"main version ahead", reply("success", version({{"main_version", 23}, {"sub_version", 0}})), 1, true,
          Show::Nothing, "main", true},
-        {"versions as texts", reply("success", version({{"main_version", "23"}})), 1, true, Show::Nothing, "main", true},
+        {"versions as texts", reply("success", version({{"main_version", "23"}})), 1, true, Show::Nothing, "main",
+         true},
     };
     for (const Case& c : cases) {
         VersionDecision d = decideVersion(c.reply, c.promotionCount);
@@ -205,11 +214,14 @@ TEST_F(IntroTest, ThePromotionPanelFeaturesTheFirstGameAndGridsTheOthersWithThei
     json games = json::array();
     const char* names[] = {"com.maker.first", "com.maker.second", "com.maker.third"};
     for (int i = 0; i < 3; ++i)
-        games.push_back({{"package_name", names[i]}, {"game_title", std::string("Game ") + char('A' + i)},
-                         {"cache_clear", 1}, {"game_icon_uri", std::string("http://h/icon") + char('0' + i) + ".png"},
+        games.push_back({{"package_name", names[i]},
+                         {"game_title", std::string("Game ") + char('A' + i)},
+                         {"cache_clear", 1},
+                         {"game_icon_uri", std::string("http://h/icon") + char('0' + i) + ".png"},
                          {"game_banner_uri", std::string("http://h/banner") + char('0' + i) + ".png"},
                          {"game_download_uri", std::string("https://store.example/") + names[i] + "?ref=a b"},
-                         {"reward", 0}, {"new_best", i}});
+                         {"reward", 0},
+                         {"new_best", i}});
     w.http().script("game_list.php",
                     FakeHttp::json(envelope("200", games, {{"log_page_url", "http://h/api/log.php"}})));
     const std::string png = pngBytes();
@@ -232,7 +244,7 @@ TEST_F(IntroTest, ThePromotionPanelFeaturesTheFirstGameAndGridsTheOthersWithThei
     ASSERT_EQ(grid->children().size(), 2u);
     Node* second = grid->children()[0].get();
     Node* third = grid->children()[1].get();
-    EXPECT_TRUE(second->find("n_b")->activeSelf());                                  // new_best 1
+    EXPECT_TRUE(second->find("n_b")->activeSelf());  // new_best 1
     EXPECT_EQ(second->find("n_b")->getComponent<Image>()->sprite()->name, "badge_new");
     EXPECT_EQ(third->find("n_b")->getComponent<Image>()->sprite()->name, "badge_hot");  // new_best 2
     EXPECT_TRUE(second->find("icon")->activeSelf());
@@ -250,13 +262,16 @@ TEST_F(IntroTest, ThePromotionPanelFeaturesTheFirstGameAndGridsTheOthersWithThei
 }
 
 TEST_F(IntroTest, TheHouseAdvertisementNeedsItsBannerAndOpensItsLink) {
-    scriptVersion({{"ad_viewable", 1}, {"banner_uri", "http://h/house.png"}, {"ad_package_name", "com.maker.house"},
-                   {"ad_title", "House Game"}, {"download_uri", "https://store.example/house"}});
+    scriptVersion({{"ad_viewable", 1},
+                   {"banner_uri", "http://h/house.png"},
+                   {"ad_package_name", "com.maker.house"},
+                   {"ad_title", "House Game"},
+                   {"download_uri", "https://store.example/house"}});
     for (bool bannerArrives : {false, true}) {
         w.http().script("house.png", bannerArrives ? FakeHttp::json(pngBytes()) : FakeHttp::status(404));
         start();
         w->runFor(1);
-        EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING));  // closed either way
+        EXPECT_FALSE(ui().isShown(UI_INTRO::LOADING));               // closed either way
         ASSERT_EQ(w->touch("Caution/bt_ok"), TouchResult::Clicked);  // the advertisement waits for it
         w->runFrames(2);
         EXPECT_EQ(ui().isShown(UI_INTRO::HOUSE_AD), bannerArrives);

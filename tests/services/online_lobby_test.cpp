@@ -34,7 +34,7 @@ TEST(Score, SplitsTheMoneyAtTenToTheNineteenth) {
     };
     const Case cases[] = {
         {"1000000000", {0, 1000000000}},
-        {"9999999999999999999", {0, 9999999999999999999ull}},  // 19 digits: all in score1
+        {"9999999999999999999", {0, 9999999999999999999ull}},   // 19 digits: all in score1
         {"12345678901234567890", {1, 2345678901234567890ull}},  // 20 digits
         {"10000000000000000000", {1, 0}},
         {"184467440737095516159999999999999999999", {18446744073709551615ull, 9999999999999999999ull}},  // the largest
@@ -68,16 +68,18 @@ TEST(Ranking, TheStripAndTheListReadTheirRepliesAndTheirSuffixes) {
     EXPECT_EQ(english->up.rank, "11th");
     EXPECT_EQ(english->down.rank, "13th");
     // The first player has nobody above: that line empties.
-    auto first = rankStripFrom(ok({{"my_rank", entry("1", "me", "0", "1")}, {"my_rank_down", entry("2", "b", "0", "1")}}), true);
+    auto first = rankStripFrom(
+        ok({{"my_rank", entry("1", "me", "0", "1")}, {"my_rank_down", entry("2", "b", "0", "1")}}), true);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->up, RankLine{});
     for (const ServerReply& r : {failed(), code("500"), readReply("success", envelope("200"))})
         EXPECT_FALSE(rankStripFrom(r, true));  // the strip stays as it is
 
-    auto rows = rankRowsFrom(ok({{"my_rank", {{"rank", "2"}}},
-                                 {"rank_list", json::array({entry("1", "a", "0", "9"), entry("2", "me", "0", "8"),
-                                                            entry("2", "tied", "0", "8"), entry("3", "c", "x", "7")})}}),
-                             false);
+    auto rows = rankRowsFrom(
+        ok({{"my_rank", {{"rank", "2"}}},
+            {"rank_list", json::array({entry("1", "a", "0", "9"), entry("2", "me", "0", "8"),
+                                       entry("2", "tied", "0", "8"), entry("3", "c", "x", "7")})}}),
+        false);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 4u);
     EXPECT_EQ((*rows)[0].rank, "1st");
@@ -86,7 +88,8 @@ TEST(Ranking, TheStripAndTheListReadTheirRepliesAndTheirSuffixes) {
     EXPECT_TRUE((*rows)[2].mine);  // the same rank as the player's: highlighted too
     EXPECT_EQ((*rows)[3].score, WhaTooUtility::getMoneyTextBase(std::string_view("7")));  // unreadable part as 0
     // A player ranked below the list gets a row of their own after it.
-    auto below = rankRowsFrom(ok({{"my_rank", entry("208", "me", "0", "5")}, {"rank_list", json::array({entry("1", "a", "0", "9")})}}), true);
+    auto below = rankRowsFrom(
+        ok({{"my_rank", entry("208", "me", "0", "5")}, {"rank_list", json::array({entry("1", "a", "0", "9")})}}), true);
     ASSERT_TRUE(below);
     ASSERT_EQ(below->size(), 2u);
     EXPECT_EQ((*below)[1].rank, "208등");
@@ -129,13 +132,26 @@ TEST(Ranking, EnglishRanksAreOrdinalsAndKoreanRanksTakeTheirCounter) {
         const char* korean;
     };
     const Case cases[] = {
-        {"1", "1st", "1등"},       {"2", "2nd", "2등"},       {"3", "3rd", "3등"},       {"4", "4th", "4등"},
-        {"10", "10th", "10등"},    {"11", "11th", "11등"},    {"12", "12th", "12등"},    {"13", "13th", "13등"},
-        {"21", "21st", "21등"},    {"22", "22nd", "22등"},    {"23", "23rd", "23등"},    {"101", "101st", "101등"},
-        {"111", "111th", "111등"}, {"112", "112th", "112등"}, {"113", "113th", "113등"}, {"208", "208th", "208등"},
+        {"1", "1st", "1등"},
+        {"2", "2nd", "2등"},
+        {"3", "3rd", "3등"},
+        {"4", "4th", "4등"},
+        {"10", "10th", "10등"},
+        {"11", "11th", "11등"},
+        {"12", "12th", "12등"},
+        {"13", "13th", "13등"},
+        {"21", "21st", "21등"},
+        {"22", "22nd", "22등"},
+        {"23", "23rd", "23등"},
+        {"101", "101st", "101등"},
+        {"111", "111th", "111등"},
+        {"112", "112th", "112등"},
+        {"113", "113th", "113등"},
+        {"208", "208th", "208등"},
         {"1001", "1001st", "1001등"},
         // Not a whole number: shown as it came, without a counter.
-        {"", "", ""},              {"x", "x", "x"},
+        {"", "", ""},
+        {"x", "x", "x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rankText(c.rank, false), c.english) << c.rank;
@@ -167,8 +183,10 @@ TEST(Referral, EveryReplyOfTheRewardAndTheRegistrationHasItsOutcome) {
     const json money{{"money", "500000000"}, {"item", 0}};
     const Case cases[] = {
         {"paid", ok(money), {false, 0, "", "500000000"}, {false, 0, "", "500000000"}},
-        {"number code", readReply("success", R"({"result_code":200,"result_data":{"money":"7","item":0}})"),
-         {false, 0, "", "7"}, {false, 0, "", "7"}},
+        {"number code",
+         readReply("success", R"({"result_code":200,"result_data":{"money":"7","item":0}})"),
+         {false, 0, "", "7"},
+         {false, 0, "", "7"}},
         {"nothing waits", code("201"), {true, 0, "", ""}, {false, 2, "net_error_1", ""}},
         {"200 without data", code("200"), {false, 2, "net_error_1", ""}, {false, 2, "net_error_1", ""}},
         {"negative money", ok({{"money", "-5"}}), {false, 2, "net_error_1", ""}, {false, 2, "net_error_1", ""}},
@@ -228,14 +246,19 @@ TEST(Backup, EverySaveReplyAndEveryRestoreReplyHasItsOutcome) {
         {"money as a number", load({{"game_money", 5}, {"coffer_money", ""}, {"item", 1}}), "data_load_bad", {}},
         {"no money", load({{"coffer_money", ""}, {"item", 1}}), "data_load_bad", {}},
         {"negative items", load({{"game_money", "1"}, {"coffer_money", ""}, {"item", -2}}), "data_load_bad", {}},
-        {"too many items", load({{"game_money", "1"}, {"coffer_money", ""}, {"item", 4294967296}}), "data_load_bad", {}},
+        {"too many items",
+         load({{"game_money", "1"}, {"coffer_money", ""}, {"item", 4294967296}}),
+         "data_load_bad",
+         {}},
         {"fractional items", load({{"game_money", "1"}, {"coffer_money", ""}, {"item", 1.5}}), "data_load_bad", {}},
         {"bad coffer", load({{"game_money", "1"}, {"coffer_money", "x"}, {"item", 1}}), "data_load_bad", {}},
         {"not an object", ok(std::string("[1,2]")), "data_load_bad", {}},
         {"not text", ok(json{{"game_money", "1"}}), "net_error_1", {}},
         {"nothing saved", code("300"), "data_load_result_2", {}},
-        {"already restored", readReply("success", R"({"result_code":"300","result_data":{"restored_at":1800000500}})"),
-         "data_load_taken", {}},
+        {"already restored",
+         readReply("success", R"({"result_code":"300","result_data":{"restored_at":1800000500}})"),
+         "data_load_taken",
+         {}},
         {"no member", code("401"), "data_load_result_3", {}},
         {"refused", code("403"), "data_back_error_1", {}},
         {"no answer", failed(), "net_error_2", {}},
@@ -292,11 +315,13 @@ TEST_F(LobbyTest, TheRankStripIsReportedAtEveryStartEvenBeforeSignInAndTheListHi
     auto entry = [](const char* rank, const char* name) {
         return json{{"rank", rank}, {"user_name", name}, {"score0", "0"}, {"score1", "1000000000"}};
     };
-    w.http().script("velmora/ranking_input.php",
-                    FakeHttp::json(envelope("200", {{"my_rank", entry("12", "tester")}, {"my_rank_up", entry("11", "up")}})));
-    w.http().script("velmora/ranking_view.php",
-                    FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "12"}}},
-                                                    {"rank_list", json::array({entry("11", "up"), entry("12", "tester")})}})));
+    w.http().script(
+        "velmora/ranking_input.php",
+        FakeHttp::json(envelope("200", {{"my_rank", entry("12", "tester")}, {"my_rank_up", entry("11", "up")}})));
+    w.http().script(
+        "velmora/ranking_view.php",
+        FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "12"}}},
+                                        {"rank_list", json::array({entry("11", "up"), entry("12", "tester")})}})));
     enterLobby();
     auto sent = w.http().sentTo("velmora/ranking_input.php");
     ASSERT_EQ(sent.size(), 1u);
@@ -329,7 +354,8 @@ TEST_F(LobbyTest, TheStripIsReportedAgainWheneverTheLobbysMoneyChanges) {
     auto mine = [](const char* rank) {
         return json{{"my_rank", {{"rank", rank}, {"user_name", "tester"}, {"score0", "0"}, {"score1", "1"}}}};
     };
-    w.http().script("velmora/ranking_input.php", {FakeHttp::json(envelope("200", mine("12"))), FakeHttp::json(envelope("200", mine("9")))});
+    w.http().script("velmora/ranking_input.php",
+                    {FakeHttp::json(envelope("200", mine("12"))), FakeHttp::json(envelope("200", mine("9")))});
     enterLobby();
     ASSERT_EQ(w.http().sentTo("velmora/ranking_input.php").size(), 1u);
     // A withdrawal from the coffer: the money shown changes when its result closes, and so does the strip.
@@ -373,8 +399,9 @@ TEST_F(LobbyTest, WithoutAServerTheStripAndTheListSayTheRankingCannotBeReached) 
     w->runFrames(1);
     // Once the server answers, the message goes.
     auto entry = json{{"rank", "3"}, {"user_name", "tester"}, {"score0", "0"}, {"score1", "1"}};
-    w.http().script("velmora/ranking_view.php", FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "3"}}},
-                                                                              {"rank_list", json::array({entry})}})));
+    w.http().script(
+        "velmora/ranking_view.php",
+        FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "3"}}}, {"rank_list", json::array({entry})}})));
     ASSERT_EQ(w->touch("MyRank"), TouchResult::Clicked);
     w->runFrames(3);
     EXPECT_FALSE(shown(w.engine(), "list_unreachable"));
@@ -383,9 +410,12 @@ TEST_F(LobbyTest, WithoutAServerTheStripAndTheListSayTheRankingCannotBeReached) 
 TEST_F(LobbyTest, TheRankingListOpensAtThePlayersOwnRowAndScrollsByWheelAndDrag) {
     json list = json::array();
     for (int i = 1; i <= 40; ++i)
-        list.push_back({{"rank", std::to_string(i)}, {"user_name", i == 31 ? "tester" : "p" + std::to_string(i)},
-                        {"score0", "0"}, {"score1", std::to_string(1000 - i)}});
-    w.http().script("velmora/ranking_view.php", FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "31"}}}, {"rank_list", list}})));
+        list.push_back({{"rank", std::to_string(i)},
+                        {"user_name", i == 31 ? "tester" : "p" + std::to_string(i)},
+                        {"score0", "0"},
+                        {"score1", std::to_string(1000 - i)}});
+    w.http().script("velmora/ranking_view.php",
+                    FakeHttp::json(envelope("200", {{"my_rank", {{"rank", "31"}}}, {"rank_list", list}})));
     enterLobby();
     ASSERT_EQ(w->touch("MyRank"), TouchResult::Clicked);
     w->runFrames(3);
@@ -481,8 +511,9 @@ TEST_F(LobbyTest, TheOptionsShowAndChangeTheServerAndAnEmptyAddressGoesBackToThe
 
 TEST_F(LobbyTest, TheReferralPanelPaysAWaitingRewardAndAFailureClosesIt) {
     signedIn();
-    w.http().script("recommend_reward.php", {FakeHttp::json(envelope("200", {{"money", "500"}, {"item", 0}})),
-                                             FakeHttp::json(envelope("201")), FakeHttp::failure("Timeout was reached")});
+    w.http().script("recommend_reward.php",
+                    {FakeHttp::json(envelope("200", {{"money", "500"}, {"item", 0}})), FakeHttp::json(envelope("201")),
+                     FakeHttp::failure("Timeout was reached")});
     enterLobby();
     ASSERT_EQ(w->touch("Loby/Recommend"), TouchResult::Clicked);
     w->runFrames(3);
@@ -606,7 +637,8 @@ TEST_F(LobbyTest, TheShareButtonCopiesTheInvitationLinkAndShowsIt) {
     w->runFrames(3);
     ASSERT_EQ(w->touch("bt_share"), TouchResult::Clicked);
     w->runFrames(1);
-    const std::string link = std::string(API) + "recommend.php?store=google&package_name=kr.co.quarvel.velmora&id=0123456789abcdef";
+    const std::string link = std::string(API) +
+                             "recommend.php?store=google&package_name=kr.co.quarvel.velmora&id=0123456789abcdef";
     ASSERT_EQ(w.platform().shared.size(), 1u);
     EXPECT_EQ(w.platform().shared[0], tr("recommend_link_text") + "\n" + link);
     EXPECT_EQ(text(UI_LOBY::POPUP_RECOMMEND, "link")->text(), link);
@@ -734,8 +766,10 @@ TEST_F(LobbyTest, ABackupOrRestoreReplyArrivingAfterThePanelClosedIsStillApplied
                         FakeHttp::json(envelope("200", R"({"game_money":"5550000","coffer_money":"9","item":2})")));
         enterLobby();
         w.http().hold(true);
-        if (restore) confirm(w, "bt_data_load", "PopupDataLoad");
-        else confirm(w, "bt_data_save", "PopupDataSave");
+        if (restore)
+            confirm(w, "bt_data_load", "PopupDataLoad");
+        else
+            confirm(w, "bt_data_save", "PopupDataSave");
         ui().hide(UI_LOBY::POPUP_DATA_BACKUP);
         w->runFrames(3);
         w.http().release();

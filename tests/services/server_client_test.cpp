@@ -40,8 +40,10 @@ protected:
     // Sends on the panel and runs until the callback or a few seconds.
     std::optional<Outcome> exchange(std::string_view endpoint, std::string json) {
         std::optional<Outcome> got;
-        panel->startTask(sendData(ServerClient::url(endpoint), std::move(json),
-                                  [&](const std::string& r, const std::string& d) { got = Outcome{r, d}; }));
+        panel->startTask(
+            sendData(ServerClient::url(endpoint), std::move(json), [&](const std::string& r, const std::string& d) {
+                got = Outcome{r, d};
+            }));
         t->runUntil([&] { return got.has_value(); }, 5);
         return got;
     }
@@ -153,15 +155,15 @@ TEST(ServerReply, ReadsTheEnvelopeAndRefusesWhatIsNoReply) {
     };
     const Case cases[] = {
         {"success", R"({"result_code":"200","result_data":{"money":"5"}})", true, "200", true},
-        {"success", R"({"result_code":200})", true, "200", false},              // a number reads as its digits
-        {"success", R"({"result_code":201.0})", true, "201", false},            // even written as a float
+        {"success", R"({"result_code":200})", true, "200", false},    // a number reads as its digits
+        {"success", R"({"result_code":201.0})", true, "201", false},  // even written as a float
         {"success", R"({"result_code":"300","result_data":null})", true, "300", false},
         {"success", R"({"result_msg":"no code"})", false, "", false},
         {"success", R"({"result_code":true})", false, "", false},
-        {"success", R"(["result_code","200"])", false, "", false},              // not an object
+        {"success", R"(["result_code","200"])", false, "", false},  // not an object
         {"success", "", false, "", false},
-        {"success", R"({"result_code":"200")", false, "", false},               // cut short
-        {"error", R"({"result_code":"200"})", false, "", false},                // an error is never read
+        {"success", R"({"result_code":"200")", false, "", false},  // cut short
+        {"error", R"({"result_code":"200"})", false, "", false},   // an error is never read
         // Data nested past any reply the server writes is no reply (and is never built: this deep it
         // would overflow the stack).
         {"success", R"({"result_code":"200","result_data":)" + deep(MAX_JSON_DEPTH) + "}", false, "", false},
@@ -180,7 +182,8 @@ TEST(ServerReply, ReadsTheEnvelopeAndRefusesWhatIsNoReply) {
 }
 
 TEST(ServerReply, FieldsReadAsTextOrIntegerWhicheverWayTheyArrive) {
-    auto j = nlohmann::json::parse(R"({"s":"12","n":12,"big":18446744073709551615,"neg":"-3","f":1.5,"bad":"12x","o":{}})");
+    auto j = nlohmann::json::parse(
+        R"({"s":"12","n":12,"big":18446744073709551615,"neg":"-3","f":1.5,"bad":"12x","o":{}})");
     EXPECT_EQ(reply_field::text(j, "s"), "12");
     EXPECT_EQ(reply_field::text(j, "n"), "12");
     EXPECT_EQ(reply_field::text(j, "big"), "18446744073709551615");
@@ -229,7 +232,7 @@ TEST(ServerSite, TheSiteAndTheServersNameComeFromTheApiBase) {
         {"http://127.0.0.1:8080/api/", "http://127.0.0.1:8080/", "127.0.0.1:8080"},
         {"https://poker.example.org/game/api/", "https://poker.example.org/", "poker.example.org"},
         {"http://host:81", "http://host:81/", "host:81"},  // the client adds the final "/"
-        {"", "", ""},                                       // offline: no site
+        {"", "", ""},                                      // offline: no site
     };
     for (const Case& c : cases) {
         ServerClient::reset();

@@ -15,7 +15,9 @@ extern char** environ;
 namespace velmora::testing {
 
 // A program of this build, by its path below the build folder.
-inline std::string builtProgram(const std::string& relative) { return std::string(VELMORA_BINARY_DIR) + "/" + relative; }
+inline std::string builtProgram(const std::string& relative) {
+    return std::string(VELMORA_BINARY_DIR) + "/" + relative;
+}
 // The game.
 inline std::string gameProgram() { return builtProgram("src/app/velmora"); }
 

@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly the call's price held: a full call is not affordable either.
         Expect{"call_exact", pocketRace(2000), false, true, false, false, false, true, true},
         // A seat whose race state is not NOTBET: no raise and no all-in, unless the call is short.
-        Expect{"done_seat", withState(pocketRace(1'000'000, 2000), RACE_TYPE::ISBET_ISCALL), true,
-               true, false, false, false, false, false},
+        Expect{"done_seat", withState(pocketRace(1'000'000, 2000), RACE_TYPE::ISBET_ISCALL), true, true, false, false,
+               false, false, false},
         // Not NOTBET and short: all-in stays on because the call is short.
-        Expect{"done_short", withState(pocketRace(100, 0), RACE_TYPE::ISBET_ISCALL), false, true,
-               false, false, false, true, true},
+        Expect{"done_short", withState(pocketRace(100, 0), RACE_TYPE::ISBET_ISCALL), false, true, false, false, false,
+               true, true},
         // Nobody has bet: check and bbing whatever the money.
         Expect{"first_poor", firstRace(1), true, true, true, false, false, true, false},
         Expect{"first_rich", firstRace(1'000'000), true, true, true, true, true, true, false}),
@@ -140,10 +140,11 @@ TEST(Autoplay, PoliciesPickOnlyEnabledButtons) {
     EXPECT_EQ(chooseAutoplayButton(AutoplayPolicy::AI, shortCall, BETTING_TYPE::HALF, never), BetButton::ALLIN);
     EXPECT_EQ(chooseAutoplayButton(AutoplayPolicy::AI, rich, BETTING_TYPE::EMPTY, never), BetButton::CALL);
     // Random: the k-th enabled button; short call has die and all-in only.
-    EXPECT_EQ(chooseAutoplayButton(AutoplayPolicy::RANDOM, shortCall, std::nullopt, [](int n) {
-                  EXPECT_EQ(n, 2);
-                  return 1;
-              }),
+    EXPECT_EQ(chooseAutoplayButton(AutoplayPolicy::RANDOM, shortCall, std::nullopt,
+                                   [](int n) {
+                                       EXPECT_EQ(n, 2);
+                                       return 1;
+                                   }),
               BetButton::ALLIN);
     EXPECT_FALSE(chooseAutoplayButton(AutoplayPolicy::CALL, bettingButtonsDisabled(), std::nullopt, never));
 }

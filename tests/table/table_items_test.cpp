@@ -137,7 +137,6 @@ TEST(TableFreeItem, WithoutAnAdvertisementTheConfirmationStaysSaysSoAndNothingIs
     EXPECT_TRUE(GameUIManager::Instance().isShown(UI_GAME::STORE));
 }
 
-
 TEST(TableFreeItem, TheGameKeepsTryingAndAnAdvertisementClosedEarlyReturnsToTheConfirmationWithAWord) {
     ScopedFakeAds ads(false, false);
     TableVisit visit(byHand(1));
@@ -204,7 +203,8 @@ struct Items : ::testing::Test {
         return e().runUntil(
             [&] {
                 if (done()) return true;
-                if (gm->waitingForNext()) e().touch("Next");
+                if (gm->waitingForNext())
+                    e().touch("Next");
                 else if (gm->waitingForHumanBet() && gm->ui_BettingButton->anyEnabled())
                     e().touch(std::string("BettingButton/") + std::string(betButtonObjectName(BetButton::CALL)));
                 return false;
@@ -361,12 +361,12 @@ TEST_F(Items, SixthCardChoiceAndTheHiddenChange) {
         const char* hintKey;
         bool ok;
     };
-    for (const Step st : {Step{nullptr, "ui_card_choice_hint", false}, Step{onOffer[0], "ui_card_choice_hint_mine", false},
-                          Step{onOffer[1], "ui_card_choice_hint_mine", false},
-                          Step{pocket[0], "ui_card_choice_hint_mine", false},  // two new cards for one
-                          Step{onOffer[1], "ui_card_choice_hint_ready", true},
-                          Step{onOffer[0], "ui_card_choice_hint_new", false},
-                          Step{onOffer[0], "ui_card_choice_hint_ready", true}}) {
+    for (const Step st :
+         {Step{nullptr, "ui_card_choice_hint", false}, Step{onOffer[0], "ui_card_choice_hint_mine", false},
+          Step{onOffer[1], "ui_card_choice_hint_mine", false},
+          Step{pocket[0], "ui_card_choice_hint_mine", false},  // two new cards for one
+          Step{onOffer[1], "ui_card_choice_hint_ready", true}, Step{onOffer[0], "ui_card_choice_hint_new", false},
+          Step{onOffer[0], "ui_card_choice_hint_ready", true}}) {
         if (st.touched) touchCard(st.touched);
         EXPECT_EQ(textIn(panel()->myCardChoiceBT, "hint"), tr(st.hintKey)) << st.hintKey;
         auto* ok = panel()->myCardChoiceBT->find("bt_ok")->getComponent<Button>();

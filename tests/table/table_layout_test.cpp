@@ -46,10 +46,10 @@ struct Element {
 
 // The pieces of the table a player reads, by the name of their object (with a seat number or a
 // copy's number after it). Texts and pictures below one of them belong to it.
-const char* const kPieces[] = {"JokBo",  "AllIn",     "Bet",       "CallMoney", "WinnerMoney",
-                               "ResultMoney", "WinnerJokBo", "PotBox", "MyTotalBox", "RoomName", "RoomInfo",
-                               "GameExit", "MyItem",    "Next",      "HidenChange", "Hurry", "OutName", "BossIcon",
-                               "bt_die",   "bt_call",   "bt_bbing",  "bt_quarter", "bt_half", "bt_allin",
+const char* const kPieces[] = {"JokBo", "AllIn", "Bet", "CallMoney", "WinnerMoney", "ResultMoney", "WinnerJokBo",
+                               "PotBox", "MyTotalBox", "RoomName", "RoomInfo", "GameExit", "MyItem", "Next",
+                               "HidenChange", "Hurry", "OutName", "BossIcon", "bt_die", "bt_call", "bt_bbing",
+                               "bt_quarter", "bt_half", "bt_allin",
                                // the item offers (a pop-up that lies on the table beside the player)
                                "MyCardChange", "MyCardChoiceBT", "Choice6thUI",
                                // the coach's line after a hand the player played
@@ -106,7 +106,9 @@ bool allowed(const std::string& a, const std::string& b) {
     if (is(a, "PlayerUI") && is(b, "PlayerUI") && a.substr(0, 9) == b.substr(0, 9)) return true;
     // The all-in mark is stamped on the lower edge of the seat's own avatar. The winner's badge and
     // amount keep clear of both, so the face and the mark stay readable.
-    auto avatarOf = [&](const std::string& s, char seat) { return is(s, "PlayerUI") && s.size() > 9 && s[8] == seat && s.substr(10) == "avatar"; };
+    auto avatarOf = [&](const std::string& s, char seat) {
+        return is(s, "PlayerUI") && s.size() > 9 && s[8] == seat && s.substr(10) == "avatar";
+    };
     if (is(a, "AllIn") && avatarOf(b, a.back())) return true;
     if (is(b, "AllIn") && avatarOf(a, b.back())) return true;
     return false;
@@ -157,7 +159,8 @@ Picture measure(Engine& e, Renderer& r, std::uint64_t frame) {
             b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
         }
         // A card put away off the top of the table is out of the picture on purpose.
-        const bool outside = b.x1 <= pic.screen.x0 || b.x0 >= pic.screen.x1 || b.y1 <= pic.screen.y0 || b.y0 >= pic.screen.y1;
+        const bool outside = b.x1 <= pic.screen.x0 || b.x0 >= pic.screen.x1 || b.y1 <= pic.screen.y0 ||
+                             b.y0 >= pic.screen.y1;
         if (outside && startsWith(*piece, "Card")) continue;
         pic.elements.push_back({*piece, b});  // each part on its own: a piece's parts may leave gaps
     }
@@ -296,11 +299,14 @@ TEST_P(TableOnScreen, NothingAPlayerReadsOverlapsOrLeavesThePicture) {
             r->savePng(file);
         }
         if (const char* dump = std::getenv("VELMORA_DUMP_LAYOUT"); dump && std::string(dump) == toString(now)) {
-            for (const auto& el : pic.elements) std::printf("%s %s\n", el.name.c_str(), [&] {
-                std::ostringstream o;
-                o << el.box;
-                return o.str();
-            }().c_str());
+            for (const auto& el : pic.elements)
+                std::printf("%s %s\n", el.name.c_str(),
+                            [&] {
+                                std::ostringstream o;
+                                o << el.box;
+                                return o.str();
+                            }()
+                                .c_str());
             std::printf("----\n");
         }
         for (std::size_t i = 0; i < pic.elements.size(); ++i) {
@@ -333,7 +339,7 @@ constexpr Shape kWide{1920, 1080}, kTaller{1440, 1080}, kWider{2560, 1080};
 
 // Each room and shape at every text size the options offer.
 std::vector<LayoutCase> layoutCases() {
-    const LayoutCase rooms[] = {{5, "ko", kWide}, {5, "en", kWide}, {6, "ko", kWide},
+    const LayoutCase rooms[] = {{5, "ko", kWide}, {5, "en", kWide},   {6, "ko", kWide},
                                 {2, "en", kWide}, {5, "ko", kTaller}, {6, "en", kWider}};
     std::vector<LayoutCase> cases;
     for (int scale : GameData::SetUp::TEXT_SCALES)

@@ -92,7 +92,8 @@ TEST_P(TablePopupsOnScreen, TextsStayOnTheirButtonsApartAndInThePicture) {
                     << a.name << " " << a.box << " overlaps " << pic.texts[j].name << " " << pic.texts[j].box;
         }
         for (const std::string& fault : buttonFaults(pic))
-            EXPECT_TRUE(meant.count(fault)) << fault << ": the label leaves its button or covers an icon only when larger";
+            EXPECT_TRUE(meant.count(fault))
+                << fault << ": the label leaves its button or covers an icon only when larger";
     }
 }
 

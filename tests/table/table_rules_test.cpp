@@ -59,9 +59,9 @@ TEST(BetChips, OrderIsHighestUnitFirstThenLargestDenomination) {
     const auto c2 = bet_chips::chipsOf(M("12340000"));  // 1234 units of 10^4
     std::vector<std::string> names;
     for (auto& c : c2) names.push_back(c.sprite);
-    EXPECT_EQ(names, (std::vector<std::string>{"coin_red_1k", "coin_red_100", "coin_red_100", "coin_red_10",
-                                               "coin_red_10", "coin_red_10", "coin_red_1", "coin_red_1",
-                                               "coin_red_1", "coin_red_1"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"coin_red_1k", "coin_red_100", "coin_red_100", "coin_red_10", "coin_red_10",
+                                        "coin_red_10", "coin_red_1", "coin_red_1", "coin_red_1", "coin_red_1"}));
 }
 
 TEST(BetChips, PileFamiliesDifferFromColoursAndStacksHaveTheirPlaces) {
@@ -79,7 +79,9 @@ TEST(BetChips, PileFamiliesDifferFromColoursAndStacksHaveTheirPlaces) {
 }
 
 TEST(BetChips, AbsurdAmountsMakeABoundedNumberOfChips) {
-    const auto chips = bet_chips::chipsOf(M("1" "000000000000000000000000000000000000000000000000000000000"));
+    const auto chips = bet_chips::chipsOf(
+        M("1"
+          "000000000000000000000000000000000000000000000000000000000"));
     EXPECT_LE(chips.size(), static_cast<std::size_t>(bet_chips::MAX_STACK + 3 * 9 + 6 * 36));
 }
 
@@ -90,10 +92,8 @@ TEST(Voices, BetAndHandClipNames) {
         const char* jokbo;
     };
     const Case cases[] = {
-        {3, 1, 5, "woman/bet_1_5", "woman/jokbo_1_5"},
-        {2, 0, 3, "woman/bet_0_3", "woman/jokbo_0_3"},
-        {0, 0, 4, "man/bet_0_4", "man/jokbo_0_4"},
-        {0, 1, 9, "man/bet_1_9", "man/jokbo_1_9"},
+        {3, 1, 5, "woman/bet_1_5", "woman/jokbo_1_5"},    {2, 0, 3, "woman/bet_0_3", "woman/jokbo_0_3"},
+        {0, 0, 4, "man/bet_0_4", "man/jokbo_0_4"},        {0, 1, 9, "man/bet_1_9", "man/jokbo_1_9"},
         {0, 2, 10, "woman/bet_3_10", "woman/jokbo_3_10"},
     };
     for (const auto& c : cases) {
@@ -142,9 +142,9 @@ TEST(RoomStyle, MoneyChargeOffer) {
         std::optional<long long> offer;
     };
     const Case cases[] = {
-        {1000, 499, false, 0, 250},    // lost 501 > 500
+        {1000, 499, false, 0, 250},  // lost 501 > 500
         {1000, 500, false, 0, std::nullopt},
-        {1000, 499, true, 0, std::nullopt},  // a winner is never offered
+        {1000, 499, true, 0, std::nullopt},   // a winner is never offered
         {1000, 499, false, 6, std::nullopt},  // the VIP room makes no offer
         {1000, 0, false, 5, 500},
         {1001, 500, false, 1, 250},  // 1001 × 50 / 100 = 500; loss 501, half 250
@@ -167,17 +167,37 @@ TEST(RoomStyle, ResultBadgesShowTheRealGainAndSkipWinnersPaidNothing) {
         std::vector<ResultBadge> badges;
     };
     const Case cases[] = {
-        {"the ante counts against the gain", {2}, {0, 0, 1860, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 0, 0}, {{2, Money(1860)}}},
-        {"bets and ante both", {0}, {1900, 0, 0, 0, 0, 0, 0}, {500, 500, 0, 0, 0, 0, 0}, {10, 10, 10, 0, 0, 0, 0},
+        {"the ante counts against the gain",
+         {2},
+         {0, 0, 1860, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0},
+         {{2, Money(1860)}}},
+        {"bets and ante both",
+         {0},
+         {1900, 0, 0, 0, 0, 0, 0},
+         {500, 500, 0, 0, 0, 0, 0},
+         {10, 10, 10, 0, 0, 0, 0},
          {{0, Money(1390)}}},
         // Seat 4 held exactly the stake: all of it went in as ante and it was all-in for nothing.
-        {"a winner paid nothing gets no badge", {4, 1}, {0, 700, 0, 0, 0, 0, 0}, {0, 300, 300, 0, 0, 0, 0},
-         {10, 10, 10, 0, 10, 0, 0}, {{1, Money(390)}}},
-        {"a split that returned less than was put in", {0, 1}, {300, 300, 0, 0, 0, 0, 0},
-         {300, 300, 0, 0, 0, 0, 0}, {10, 10, 0, 0, 0, 0, 0}, {{0, Money(-10)}, {1, Money(-10)}}},
-        {"the winners' order is kept", {5, 3}, {0, 0, 0, 50, 0, 50, 0}, {0, 0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 0, 0}, {{5, Money(50)}, {3, Money(50)}}},
+        {"a winner paid nothing gets no badge",
+         {4, 1},
+         {0, 700, 0, 0, 0, 0, 0},
+         {0, 300, 300, 0, 0, 0, 0},
+         {10, 10, 10, 0, 10, 0, 0},
+         {{1, Money(390)}}},
+        {"a split that returned less than was put in",
+         {0, 1},
+         {300, 300, 0, 0, 0, 0, 0},
+         {300, 300, 0, 0, 0, 0, 0},
+         {10, 10, 0, 0, 0, 0, 0},
+         {{0, Money(-10)}, {1, Money(-10)}}},
+        {"the winners' order is kept",
+         {5, 3},
+         {0, 0, 0, 50, 0, 50, 0},
+         {0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0},
+         {{5, Money(50)}, {3, Money(50)}}},
     };
     for (const auto& c : cases) {
         std::array<Money, 7> payout{}, bets{}, antes{};
@@ -244,8 +264,8 @@ TEST(Geometry, SeatCardPlaces) {
 
 TEST(Options, ParseAndValidate) {
     // The program's own options (--headless, --seed) are left for it.
-    std::vector<std::string_view> args{"velmora", "--headless", "--room", "3", "--hands", "20", "--seed",
-                                       "42",      "--autoplay", "ai",     "--speed", "2",  "--log", "h.jsonl"};
+    std::vector<std::string_view> args{"velmora", "--headless", "--room", "3",       "--hands", "20",    "--seed",
+                                       "42",      "--autoplay", "ai",     "--speed", "2",       "--log", "h.jsonl"};
     TableOptions o;
     std::size_t i = 1;
     while (i < args.size()) {
@@ -263,9 +283,9 @@ TEST(Options, ParseAndValidate) {
     struct Bad {
         std::vector<std::string_view> a;
     };
-    const Bad bad[] = {{{"--room", "7"}}, {{"--room", "-1"}}, {{"--room", "2x"}}, {{"--speed", "3"}},
-                       {{"--autoplay", "fold"}}, {{"--hands", "0"}}, {{"--vip", "3"}}, {{"--log"}},
-                       {{"--room"}}};
+    const Bad bad[] = {
+        {{"--room", "7"}},  {{"--room", "-1"}}, {{"--room", "2x"}}, {{"--speed", "3"}}, {{"--autoplay", "fold"}},
+        {{"--hands", "0"}}, {{"--vip", "3"}},   {{"--log"}},        {{"--room"}}};
     for (const auto& b : bad) {
         TableOptions t;
         EXPECT_THROW(consumeTableOption(b.a, 0, t), TableOptionError) << b.a[0];

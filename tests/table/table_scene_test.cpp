@@ -81,13 +81,15 @@ TEST_F(ByHand, ASeatsReasonShowsOnARightClickOrALongPressUnlessTurnedOff) {
     ASSERT_TRUE(runUntil([&] { return gm->waitingForHumanBet(); }));
     int seat = -1;
     for (int s = 1; s < PokerInfo::PLAYER_COUNT && seat < 0; ++s)
-        if (gm->pokerManager->playerExist(s) && gm->pokerManager->bettingAI.lastReason(s).path != ai::Reason::Path::NONE)
+        if (gm->pokerManager->playerExist(s) &&
+            gm->pokerManager->bettingAI.lastReason(s).path != ai::Reason::Path::NONE)
             seat = s;
     ASSERT_GE(seat, 1) << "a computer seat decides before the player's first turn";
     Node* bubble = gm->node().findDeep("ReasonBubble");
     ASSERT_NE(bubble, nullptr);
     const std::string face = "PlayerUI" + std::to_string(seat) + "/face";
-    const std::string want = ai::reasonText(gm->pokerManager->bettingAI.lastReason(seat), textSource().locale() == "ko");
+    const std::string want = ai::reasonText(gm->pokerManager->bettingAI.lastReason(seat),
+                                            textSource().locale() == "ko");
 
     ASSERT_EQ(e().hold(face), TouchResult::Clicked);
     e().runFrames(2);
@@ -181,7 +183,8 @@ TEST_F(ByHand, BackKeyDoesNothingOverAnyPopup) {
         if (c.page != UI_GAME::POPUP_EXIT) {
             EXPECT_FALSE(ui().isShown(UI_GAME::POPUP_EXIT));
         }
-        EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->exitKind, c.page == UI_GAME::POPUP_EXIT ? "loby" : "")
+        EXPECT_EQ(ui().get_uipage<PopupExit>(UI_GAME::POPUP_EXIT)->exitKind,
+                  c.page == UI_GAME::POPUP_EXIT ? "loby" : "")
             << "the open question is not turned into another";
         EXPECT_FALSE(e().quitting());
     }
@@ -317,15 +320,15 @@ TEST(TableSaves, TheWinIsOnRecordBeforeTheCountUp) {
     auto over = [&] { return e.quitting() || !table; };
     int wins = 0;
     for (;;) {
-        ASSERT_TRUE(e.runUntil(
-            [&] { return over() || table->poker_state == GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
+        ASSERT_TRUE(
+            e.runUntil([&] { return over() || table->poker_state == GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
         if (over()) break;
         GameManager* gm = table.get();
         const Money now = gm->pokerManager->getPlayerMoney(0);
         EXPECT_EQ(savedMoney(), now.str()) << "hand " << gm->handNumber();
         if (now > gm->beforePlayerMoney) ++wins;
-        ASSERT_TRUE(e.runUntil(
-            [&] { return over() || table->poker_state != GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
+        ASSERT_TRUE(
+            e.runUntil([&] { return over() || table->poker_state != GameManager::POKER_STATUS::POKER_RESULT; }, 5000));
         if (over()) break;
     }
     EXPECT_GE(wins, 1) << "the visit should win a hand";
@@ -433,7 +436,7 @@ TEST(TableVoices, EveryActionIsSpokenInTheSeatsVoice) {
     std::map<int, int> character;
     for (const auto& l : ofEvent(lines, "seat")) character[l["seat"]] = l["char"];
     const int voiceOf[10] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 3};
-    const std::map<std::string, int> kindValue{{"DIE", 3}, {"CHECK", 4}, {"CALL", 5}, {"BBING", 6},
+    const std::map<std::string, int> kindValue{{"DIE", 3},     {"CHECK", 4},   {"CALL", 5}, {"BBING", 6},
                                                {"DDADANG", 7}, {"QUARTER", 8}, {"HALF", 9}, {"ALL_IN", 10}};
     std::size_t from = 0;
     int spoken = 0;

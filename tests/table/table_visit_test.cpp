@@ -178,12 +178,12 @@ TEST(TableWaits, SpeedZeroAndTwo) {
         ASSERT_EQ(resultT.size(), 1u);
         ASSERT_EQ(nextT.size(), 1u);
         auto& g = gaps[speed];
-        g.push_back(seatT[1] - seatT[0]);     // after a seated seat
-        g.push_back(anteT[0] - seatT[2]);     // after the last seat and after the loop
-        g.push_back(dealT[0] - anteT[0]);     // start of the deal
-        g.push_back(dealT[1] - dealT[0]);     // after each card
-        g.push_back(sbT[0] - dealT[5]);       // after the last card
-        g.push_back(nextT[0] - resultT[0]);   // the payout and the clearing of the chips
+        g.push_back(seatT[1] - seatT[0]);    // after a seated seat
+        g.push_back(anteT[0] - seatT[2]);    // after the last seat and after the loop
+        g.push_back(dealT[0] - anteT[0]);    // start of the deal
+        g.push_back(dealT[1] - dealT[0]);    // after each card
+        g.push_back(sbT[0] - dealT[5]);      // after the last card
+        g.push_back(nextT[0] - resultT[0]);  // the payout and the clearing of the chips
     }
     const double base[] = {0.3, 0.6, 0.5, 0.1, 0.1, 3.0};
     const int terms[] = {1, 2, 1, 1, 1, 2};  // how many speed-dependent waits each gap holds
@@ -317,7 +317,8 @@ TEST(TableSaves, AfterTheAnteEachBetAndEachResult) {
     // Every hand that started took the ante and has its result. Random play may go broke before the
     // last hand: the standard library's distributions, and so the cards, differ between the desktop
     // and the browser build.
-    const auto started = std::count_if(lines.begin(), lines.end(), [](const Line& x) { return x["ev"] == "hand_start"; });
+    const auto started = std::count_if(lines.begin(), lines.end(),
+                                       [](const Line& x) { return x["ev"] == "hand_start"; });
     const bool broke = std::any_of(lines.begin(), lines.end(),
                                    [](const Line& x) { return x["ev"] == "visit_end" && x["reason"] == "bankrupt"; });
     EXPECT_TRUE(started == 7 || broke) << started << " hands";
@@ -443,7 +444,8 @@ TEST(TableSigns, TheSeatToActGlowsAndButtonsThatCannotBePressedAreStruckThrough)
         e.step();
         std::vector<int> glowing;
         for (int s = 0; s < PokerInfo::PLAYER_COUNT; ++s)
-            if (PlayerUI* ui = gm->playerUIObj[static_cast<std::size_t>(s)]; ui && ui->turnShown()) glowing.push_back(s);
+            if (PlayerUI* ui = gm->playerUIObj[static_cast<std::size_t>(s)]; ui && ui->turnShown())
+                glowing.push_back(s);
         if (gm->waitingForHumanBet()) {
             ++humanTurns;
             EXPECT_EQ(glowing, std::vector<int>{0}) << "hand " << gm->handNumber();
@@ -696,8 +698,10 @@ TEST(TableLog, TheCoachJudgesEachOfThePlayersDecisionsAfterTheResult) {
                 ++judged;
             }
         }
-        if (off) EXPECT_EQ(judged, 0);
-        else EXPECT_GE(judged, 3);
+        if (off)
+            EXPECT_EQ(judged, 0);
+        else
+            EXPECT_GE(judged, 3);
     }
 }
 

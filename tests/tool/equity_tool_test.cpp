@@ -24,8 +24,8 @@ TEST(EquityTool, AnExactAnswerHasNoIntervalAndASampledOneHasOnePerHand) {
     ASSERT_EQ(exact["equity"].size(), 2u);
     EXPECT_NEAR(exact["equity"][0].get<double>() + exact["equity"][1].get<double>(), 1.0, 1e-5);
 
-    const auto sampled =
-        equity(R"({"hands": [["As", "Ah"], ["Ks", "Kh"]], "opponents": 3, "samples": 20000, "seed": 4})");
+    const auto sampled = equity(
+        R"({"hands": [["As", "Ah"], ["Ks", "Kh"]], "opponents": 3, "samples": 20000, "seed": 4})");
     ASSERT_TRUE(sampled.is_object());
     EXPECT_FALSE(sampled["exact"].get<bool>());
     EXPECT_EQ(sampled["samples"], 20000);
@@ -37,7 +37,8 @@ TEST(EquityTool, AnExactAnswerHasNoIntervalAndASampledOneHasOnePerHand) {
         EXPECT_LT(hi - lo, 0.02);  // about 1.4 points at 20000 samples near a half
     }
     // The same seed gives the same answer.
-    EXPECT_EQ(sampled, equity(R"({"hands": [["As", "Ah"], ["Ks", "Kh"]], "opponents": 3, "samples": 20000, "seed": 4})"));
+    EXPECT_EQ(sampled,
+              equity(R"({"hands": [["As", "Ah"], ["Ks", "Kh"]], "opponents": 3, "samples": 20000, "seed": 4})"));
 }
 
 // The expected-loss figures of the simulator come from equity of its own generator: the hands

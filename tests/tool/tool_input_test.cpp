@@ -64,8 +64,10 @@ TEST(ToolInput, EveryBadInputIsOneErrorLineAndStatusTwo) {
         {"ai fractional money", "ai", aiSituation(R"(,"money":1.5)"), "seat 2 money must be a whole amount"},
         {"ai race count before the first deal", "ai",
          R"({"who":2,"receive_count":0,"n":5,"seats":[{"seat":2,"race_count":3}]})", "race_count needs receive_count"},
-        {"ai race count that is not a number", "ai", aiSituation(R"(,"race_count":"abc")"), "race_count must be an integer"},
-        {"ai race count out of range", "ai", aiSituation(R"(,"race_count":100)"), "race_count must lie between 0 and 99"},
+        {"ai race count that is not a number", "ai", aiSituation(R"(,"race_count":"abc")"),
+         "race_count must be an integer"},
+        {"ai race count out of range", "ai", aiSituation(R"(,"race_count":100)"),
+         "race_count must lie between 0 and 99"},
         {"ai sample count with a plus", "ai -n +5", aiSituation(""), "-n wants a whole number"},
         {"ai sample count with a space", "ai -n ' 5'", aiSituation(""), "-n wants a whole number"},
         // Numbers too large for a double once ended the tool with an uncaught exception.

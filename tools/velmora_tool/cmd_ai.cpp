@@ -109,8 +109,9 @@ std::string aiResult(const std::string& text, std::optional<int> samples, int mo
         bad(std::string("the situation is not JSON: ") + oneLine(e.what()));
     }
     if (!in.is_object()) bad("the situation must be a JSON object");
-    onlyKeys(in, {"receive_count", "who", "isFirstRace", "callTotalMoney", "playMoney", "pan_money", "board", "seats",
-                  "seed", "n"},
+    onlyKeys(in,
+             {"receive_count", "who", "isFirstRace", "callTotalMoney", "playMoney", "pan_money", "board", "seats",
+              "seed", "n"},
              "the situation");
 
     setDebugLogSink([](std::string_view) {});
@@ -146,9 +147,10 @@ std::string aiResult(const std::string& text, std::optional<int> samples, int mo
         std::set<int> seen;
         for (const auto& s : in["seats"]) {
             if (!s.is_object()) bad("every seat must be an object");
-            onlyKeys(s, {"seat", "cards", "state", "bettingState", "beforeBettingState", "bettingMoney", "race_count",
-                         "money"},
-                     "a seat");
+            onlyKeys(
+                s,
+                {"seat", "cards", "state", "bettingState", "beforeBettingState", "bettingMoney", "race_count", "money"},
+                "a seat");
             if (!s.contains("seat")) bad("every seat needs its \"seat\" number");
             const int who = integer(s["seat"], "seat", 0, 6);
             if (!seen.insert(who).second) bad("seat " + std::to_string(who) + " is listed twice");
@@ -156,10 +158,13 @@ std::string aiResult(const std::string& text, std::optional<int> samples, int mo
             pm.setPlayerExist(who, true);
             if (s.contains("money")) pm.setPlayerMoney(who, money(s["money"], where + " money"));
             if (s.contains("state")) pm.setPlayerState(who, playStatus(s["state"], where + " state"));
-            if (s.contains("bettingState")) pm.setPlayerBettingState(who, bettingType(s["bettingState"], where + " bettingState"));
+            if (s.contains("bettingState"))
+                pm.setPlayerBettingState(who, bettingType(s["bettingState"], where + " bettingState"));
             if (s.contains("beforeBettingState"))
-                pm.seat(who).setPlayerBeforeBettingState(bettingType(s["beforeBettingState"], where + " beforeBettingState"));
-            if (s.contains("bettingMoney")) pm.setPlayerBettingMoney(who, money(s["bettingMoney"], where + " bettingMoney"));
+                pm.seat(who).setPlayerBeforeBettingState(
+                    bettingType(s["beforeBettingState"], where + " beforeBettingState"));
+            if (s.contains("bettingMoney"))
+                pm.setPlayerBettingMoney(who, money(s["bettingMoney"], where + " bettingMoney"));
             if (s.contains("race_count")) {
                 // The count belongs to the current stage, so there is none before the first deal.
                 const int raceCount = integer(s["race_count"], where + " race_count", 0, 99);

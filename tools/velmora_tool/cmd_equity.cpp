@@ -37,7 +37,9 @@ using json = nlohmann::json;
 Card card(const json& v, const std::string& where) {
     if (!v.is_string()) bad(where + ": a card must be text such as \"As\" or \"10h\"");
     const auto c = parseCard(v.get<std::string>());
-    if (!c) bad(where + ": not a card: '" + oneLine(v.get<std::string>(), 40) + "' (rank A 2-10 J Q K or T, then suit c h d s)");
+    if (!c)
+        bad(where + ": not a card: '" + oneLine(v.get<std::string>(), 40) +
+            "' (rank A 2-10 J Q K or T, then suit c h d s)");
     return *c;
 }
 
@@ -109,7 +111,8 @@ std::string equityResult(const std::string& text, std::int64_t mostSamples, std:
 namespace {
 
 int runEquity(const std::vector<std::string>& args) {
-    if (!args.empty()) bad("unknown argument '" + oneLine(args[0], 40) + "' (the situation is read from standard input)");
+    if (!args.empty())
+        bad("unknown argument '" + oneLine(args[0], 40) + "' (the situation is read from standard input)");
     const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::cout << equityResult(text) << '\n';
     return 0;

@@ -24,8 +24,7 @@ int runEval(const std::vector<std::string>& args) {
     return 0;
 }
 
-const RegisterCommand registerEval("eval", "eval CARD...        rank 2 to 7 cards, e.g. eval As 2d 3c 4h 5s",
-                                   runEval);
+const RegisterCommand registerEval("eval", "eval CARD...        rank 2 to 7 cards, e.g. eval As 2d 3c 4h 5s", runEval);
 
 }  // namespace
 }  // namespace velmora::tool

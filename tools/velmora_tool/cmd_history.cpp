@@ -31,7 +31,8 @@ int runHistory(const std::vector<std::string>& args) {
         } else if (a == "--lang") {
             if (i + 1 >= args.size()) throw UsageError{"--lang needs ko or en"};
             lang = args[++i];
-            if (lang != "ko" && lang != "en") throw UsageError{"unknown language '" + oneLine(lang, 20) + "' (ko or en)"};
+            if (lang != "ko" && lang != "en")
+                throw UsageError{"unknown language '" + oneLine(lang, 20) + "' (ko or en)"};
         } else if (a == "--replay") {
             replay = true;
         } else if (a.rfind("--", 0) == 0) {

@@ -34,8 +34,7 @@ int runMoney(const std::vector<std::string>& args) {
     if (!amount) throw UsageError{"money needs an AMOUNT (decimal digits)"};
     const Money::Parsed parsed = Money::parseChecked(*amount);
     if (!parsed.money) throw UsageError{"the amount is " + parsed.error + ": '" + oneLine(*amount, 40) + "'"};
-    if (parsed.money->sign() < 0)
-        throw UsageError{"the amount must be 0 or more, got '" + oneLine(*amount, 40) + "'"};
+    if (parsed.money->sign() < 0) throw UsageError{"the amount must be 0 or more, got '" + oneLine(*amount, 40) + "'"};
     const std::optional<Money> money = parsed.money;
 
     const BuiltinTextSource language(lang, lang == "ko");

@@ -54,7 +54,9 @@ public:
         if (!value.is_string()) throw UsageError{where + ": a card must be text such as \"As\" or \"10h\""};
         const std::string text = value.get<std::string>();
         const std::optional<Card> c = parseCard(text);
-        if (!c) throw UsageError{where + ": not a card: '" + oneLine(text) + "' (rank A 2-10 J Q K or T, then suit c h d s)"};
+        if (!c)
+            throw UsageError{where + ": not a card: '" + oneLine(text) +
+                             "' (rank A 2-10 J Q K or T, then suit c h d s)"};
         for (const Card& earlier : seen_) {
             if (earlier == *c) throw UsageError{where + ": card given twice: " + cardText(*c)};
         }
@@ -91,7 +93,8 @@ HandInput readHand(const std::string& text) {
 
     if (doc.contains("ante")) hand.ante = amount(doc["ante"], "\"ante\"");
 
-    if (!doc.contains("seats") || !doc["seats"].is_array()) throw UsageError{"\"seats\" must be a list of seat objects"};
+    if (!doc.contains("seats") || !doc["seats"].is_array())
+        throw UsageError{"\"seats\" must be a list of seat objects"};
     const json& seats = doc["seats"];
     if (seats.empty()) throw UsageError{"\"seats\" lists no seat"};
     std::array<bool, PokerInfo::PLAYER_COUNT> taken{};
@@ -105,7 +108,8 @@ HandInput readHand(const std::string& text) {
             }
         }
         SeatInput in;
-        if (!s.contains("seat") || !s["seat"].is_number_integer()) throw UsageError{where + ": \"seat\" must be a seat number 0 to 6"};
+        if (!s.contains("seat") || !s["seat"].is_number_integer())
+            throw UsageError{where + ": \"seat\" must be a seat number 0 to 6"};
         const auto seatNumber = s["seat"].get<std::int64_t>();
         if (seatNumber < 0 || seatNumber >= PokerInfo::PLAYER_COUNT) {
             throw UsageError{where + ": bad seat number " + std::to_string(seatNumber) + " (0 to 6)"};
@@ -115,7 +119,8 @@ HandInput readHand(const std::string& text) {
         if (taken[static_cast<std::size_t>(in.seat)]) throw UsageError{where + " is listed twice"};
         taken[static_cast<std::size_t>(in.seat)] = true;
 
-        if (!s.contains("cards") || !s["cards"].is_array()) throw UsageError{where + ": \"cards\" must be a list of two cards"};
+        if (!s.contains("cards") || !s["cards"].is_array())
+            throw UsageError{where + ": \"cards\" must be a list of two cards"};
         if (s["cards"].size() != 2) {
             throw UsageError{where + ": a seat holds 2 pocket cards, got " + std::to_string(s["cards"].size())};
         }
@@ -124,12 +129,17 @@ HandInput readHand(const std::string& text) {
         if (!s.contains("total")) throw UsageError{where + ": \"total\" is missing"};
         in.total = amount(s["total"], where + ": \"total\"");
 
-        if (!s.contains("state") || !s["state"].is_string()) throw UsageError{where + ": \"state\" must be live, allin or die"};
+        if (!s.contains("state") || !s["state"].is_string())
+            throw UsageError{where + ": \"state\" must be live, allin or die"};
         const std::string state = s["state"].get<std::string>();
-        if (state == "live") in.state = PLAY_STATUS::PLAYER_LIVE;
-        else if (state == "allin") in.state = PLAY_STATUS::PLAYER_ALL_IN;
-        else if (state == "die") in.state = PLAY_STATUS::PLAYER_DIE;
-        else throw UsageError{where + ": unknown state '" + oneLine(state) + "' (live, allin or die)"};
+        if (state == "live")
+            in.state = PLAY_STATUS::PLAYER_LIVE;
+        else if (state == "allin")
+            in.state = PLAY_STATUS::PLAYER_ALL_IN;
+        else if (state == "die")
+            in.state = PLAY_STATUS::PLAYER_DIE;
+        else
+            throw UsageError{where + ": unknown state '" + oneLine(state) + "' (live, allin or die)"};
         hand.seats.push_back(std::move(in));
     }
     // A hand ends as soon as one seat is left unfolded, so some seat always takes the pot.
@@ -220,7 +230,8 @@ int runShowdown(const std::vector<std::string>& args) {
 }
 
 const RegisterCommand registerShowdown(
-    "showdown", "showdown [--debug] < HAND.json  rank the seats' hands and settle the pot (JSON in, JSON out)", runShowdown);
+    "showdown", "showdown [--debug] < HAND.json  rank the seats' hands and settle the pot (JSON in, JSON out)",
+    runShowdown);
 
 }  // namespace
 }  // namespace velmora::tool

@@ -48,21 +48,28 @@ int runSim(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
             return args[++i];
         };
-        if (a == "--room") room = static_cast<int>(parseCount(a, value(), 0, LobyInfo::ROOM_COUNT - 1));
-        else if (a == "--hands") hands = parseCount(a, value(), 1, 100'000'000);
-        else if (a == "--seed") seed = static_cast<std::uint64_t>(parseCount(a, value(), 0, INT64_MAX));
+        if (a == "--room")
+            room = static_cast<int>(parseCount(a, value(), 0, LobyInfo::ROOM_COUNT - 1));
+        else if (a == "--hands")
+            hands = parseCount(a, value(), 1, 100'000'000);
+        else if (a == "--seed")
+            seed = static_cast<std::uint64_t>(parseCount(a, value(), 0, INT64_MAX));
         else if (a == "--human") {
             const std::string& h = value();
-            if (h == "ai") humanCalls = false;
-            else if (h == "call") humanCalls = true;
-            else throw UsageError{"--human is 'ai' or 'call', got '" + h + "'"};
-        } else if (a == "--no-arrange") arrange = false;
+            if (h == "ai")
+                humanCalls = false;
+            else if (h == "call")
+                humanCalls = true;
+            else
+                throw UsageError{"--human is 'ai' or 'call', got '" + h + "'"};
+        } else if (a == "--no-arrange")
+            arrange = false;
         else if (a == "--ev-loss") {
             evSamples = 2000;
             if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
                 evSamples = parseCount(a, args[++i], 1, 1'000'000);
-        }
-        else throw UsageError{"sim: unknown argument '" + a + "'"};
+        } else
+            throw UsageError{"sim: unknown argument '" + a + "'"};
     }
     if (!room) throw UsageError{"sim needs --room R (0 to 6)"};
     if (!hands) throw UsageError{"sim needs --hands N"};
@@ -93,8 +100,10 @@ int runSim(const std::vector<std::string>& args) {
     double evLoss = 0;
     auto policy = [&](HandDriver& d, int seat) {
         BETTING_TYPE kind;
-        if (seat == 0 && humanCalls) kind = d.pokerManager().getCallMoney(0).sign() == 0 ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
-        else kind = d.pokerManager().getBettingAI(seat);
+        if (seat == 0 && humanCalls)
+            kind = d.pokerManager().getCallMoney(0).sign() == 0 ? BETTING_TYPE::CHECK : BETTING_TYPE::CALL;
+        else
+            kind = d.pokerManager().getBettingAI(seat);
         if (seat == 0 && evSamples > 0) {
             if (auto q = coach::seatQuery(d.pokerManager(), 0)) {
                 q->samples = evSamples;
@@ -162,7 +171,8 @@ int runSim(const std::vector<std::string>& args) {
         // decision, counting the pot as it stood.
         out["player_decisions_judged"] = evDecisions;
         out["player_expected_loss_per_hand"] = evLoss / static_cast<double>(n);
-        out["player_expected_loss_per_hand_in_stakes"] = evLoss / static_cast<double>(n) / static_cast<double>(PokerInfo::pan_money);
+        out["player_expected_loss_per_hand_in_stakes"] = evLoss / static_cast<double>(n) /
+                                                         static_cast<double>(PokerInfo::pan_money);
         out["hands_with_a_costly_decision"] = static_cast<double>(evMistakes) / static_cast<double>(n);
     }
     // Per stage (2: the pocket race, 5, 6, 7: after each community deal) how often each action was
@@ -192,7 +202,9 @@ int runSim(const std::vector<std::string>& args) {
 }
 
 const RegisterCommand registerSim(
-    "sim", "sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange] [--ev-loss [SAMPLES]]   simulate whole hands", runSim);
+    "sim",
+    "sim --room R --hands N [--seed S] [--human ai|call] [--no-arrange] [--ev-loss [SAMPLES]]   simulate whole hands",
+    runSim);
 
 }  // namespace
 }  // namespace velmora::tool

@@ -20,8 +20,9 @@ std::string oneLine(std::string_view text, std::size_t most) {
 
 std::int64_t wholeNumber(std::string_view text, std::int64_t lo, std::int64_t hi, const std::string& what) {
     const std::string range = " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) ==
-                                                 std::string_view::npos && text != "-";
+    const bool digitsOnly = !text.empty() &&
+                            text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) == std::string_view::npos &&
+                            text != "-";
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (!digitsOnly || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
@@ -39,7 +40,8 @@ Money amountOf(const nlohmann::json& value, const std::string& what, bool number
     const std::string& text = value.get_ref<const std::string&>();
     const Money::Parsed p = Money::parseChecked(text);
     if (!p.money) throw UsageError{what + " is " + p.error + ": '" + oneLine(text, 40) + "'"};
-    if (p.money->sign() < 0) throw UsageError{what + " is not a non-negative decimal amount: '" + oneLine(text, 40) + "'"};
+    if (p.money->sign() < 0)
+        throw UsageError{what + " is not a non-negative decimal amount: '" + oneLine(text, 40) + "'"};
     return *p.money;
 }
 

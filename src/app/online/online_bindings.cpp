@@ -54,9 +54,11 @@ OnlineBindings::OnlineBindings(Engine& engine, const std::filesystem::path& data
         // A server chosen in the options takes the place of the game's own (which keeps running, so
         // that clearing the address goes back to it at once).
         if (auto saved = StoreUtility::jsonDataLoad<GameData::SetUp>(GameData::SET_UP))
-            if (auto base = apiBaseFromAddress(saved->server_url); base && !base->empty()) ServerClient::setApiBase(*base);
+            if (auto base = apiBaseFromAddress(saved->server_url); base && !base->empty())
+                ServerClient::setApiBase(*base);
     }
-    logInfo("game server: {}", ServerClient::apiBase().empty() ? std::string("none (offline)") : ServerClient::apiBase());
+    logInfo("game server: {}",
+            ServerClient::apiBase().empty() ? std::string("none (offline)") : ServerClient::apiBase());
 }
 
 OnlineBindings::~OnlineBindings() {

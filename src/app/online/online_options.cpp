@@ -16,7 +16,8 @@ int consumeOnlineOption(const std::vector<std::string_view>& args, std::size_t i
         std::string url = value("the server's API base, http://HOST:PORT/api/");
         if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
             throw OnlineOptionError("--server takes an http:// or https:// address");
-        if (url.find_first_of(" \t\r\n") != std::string::npos) throw OnlineOptionError("--server: no spaces in the address");
+        if (url.find_first_of(" \t\r\n") != std::string::npos)
+            throw OnlineOptionError("--server: no spaces in the address");
         if (url.back() != '/') url += '/';
         o.server = url;
         return 2;

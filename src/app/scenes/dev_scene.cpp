@@ -84,11 +84,10 @@ public:
                 loading->setData(1, 2.0);
             }
         });
-        onClickWithSound(*this, "bt_scene", "button_click", [] {
-            SceneLoading::loadThrough("DevScene");
-        });
+        onClickWithSound(*this, "bt_scene", "button_click", [] { SceneLoading::loadThrough("DevScene"); });
         if (auto* b = findComponent<Button>("bt_disabled")) b->setInteractable(false);
-        if (box_) engine().tweens().scale(*box_, {1.25f, 1.25f, 1}, 0.6f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+        if (box_)
+            engine().tweens().scale(*box_, {1.25f, 1.25f, 1}, 0.6f).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
         if (card_) startTask(cardShow(card_));
         if (chip_)
             if (auto* mover = chip_->getComponent<CMovingObject>()) startTask(chipShow(mover));

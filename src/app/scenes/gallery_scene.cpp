@@ -129,13 +129,12 @@ private:
     }
 
     static void fillIcons(Node& at) {
-        const char* icons[] = {"item",     "card_change", "hidden_change", "coffer",   "luckybox",  "gift",
-                               "ranking",  "options",     "store",         "exit",     "power",     "sound_on",
-                               "sound_off", "voice",      "speed",         "ad",       "coin",      "money",
-                               "share",    "backup",      "lock",          "star",     "star_empty", "check",
-                               "close",    "backspace",   "deposit",       "withdraw", "info",      "rating",
-                               "more_games", "recommend", "profile",       "crown",    "next",      "clock",
-                               "play_limit", "arrow_up",  "arrow_down"};
+        const char* icons[] = {
+            "item",    "card_change", "hidden_change", "coffer",   "luckybox",   "gift",     "ranking",    "options",
+            "store",   "exit",        "power",         "sound_on", "sound_off",  "voice",    "speed",      "ad",
+            "coin",    "money",       "share",         "backup",   "lock",       "star",     "star_empty", "check",
+            "close",   "backspace",   "deposit",       "withdraw", "info",       "rating",   "more_games", "recommend",
+            "profile", "crown",       "next",          "clock",    "play_limit", "arrow_up", "arrow_down"};
         int i = 0;
         for (const char* id : icons) {
             picture(at, std::string("icon_") + id, {-380.0f + (i % 20) * 46.0f, -390.0f - (i / 20) * 48.0f}, {42, 42});

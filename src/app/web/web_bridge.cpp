@@ -170,9 +170,9 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_touch_areas(const char*) {
         if (!control && !it.collider) continue;
         const void* key = control ? static_cast<const void*>(control) : static_cast<const void*>(it.collider);
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (velmora::Vec2 corner : {velmora::Vec2{local.x, local.y}, velmora::Vec2{local.x + local.w, local.y},
-                                     velmora::Vec2{local.x, local.y + local.h},
-                                     velmora::Vec2{local.x + local.w, local.y + local.h}}) {
+        for (velmora::Vec2 corner :
+             {velmora::Vec2{local.x, local.y}, velmora::Vec2{local.x + local.w, local.y},
+              velmora::Vec2{local.x, local.y + local.h}, velmora::Vec2{local.x + local.w, local.y + local.h}}) {
             velmora::Vec2 w = it.world.apply(corner);
             if (it.clipped) {
                 w.x = std::clamp(w.x, it.clip.x, it.clip.x + it.clip.w);

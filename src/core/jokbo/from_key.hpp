@@ -73,7 +73,8 @@ inline KeyBands bandsOfKey(JokboKey key, unsigned flushSuit, std::uint64_t all) 
 // the marks from the lowest up are the list. The wheel's ace is marked at place 7 of its band, after
 // 5-4-3-2.
 template <std::size_t N, class Elem, class Map>
-[[gnu::always_inline]] inline void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map& byBit, Elem* out) {
+[[gnu::always_inline]] inline void listFromKey(JokboKey key, unsigned flushSuit, std::uint64_t all, const Map& byBit,
+                                               Elem* out) {
     constexpr std::size_t n = N;  // fixed, so that both passes unroll with no branch at their ends
     const KeyBands b = bandsOfKey(key, flushSuit, all);
     const std::uint64_t lead = b.lead, second = b.second, wheelAce = b.wheelAce;

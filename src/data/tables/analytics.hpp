@@ -15,7 +15,7 @@ namespace velmora {
 
 struct AnalyticsEvent {
     std::string name;
-    std::string param;                             // empty for an event without a parameter
+    std::string param;                                              // empty for an event without a parameter
     std::variant<std::monostate, std::int32_t, std::string> value;  // monostate without a parameter
 
     bool hasParam() const { return !std::holds_alternative<std::monostate>(value); }
@@ -71,7 +71,7 @@ private:
 namespace AnalyticsEvents {
 // The table starts in room 0..6.
 inline constexpr std::array<std::string_view, 7> ROOM_ENTER{
-    "room_enter_beginner1", "room_enter_beginner2", "room_enter_middle", "room_enter_advanced",
+    "room_enter_beginner1", "room_enter_beginner2", "room_enter_middle",      "room_enter_advanced",
     "room_enter_macau",     "room_enter_lasvegas",  "room_enter_lasvegas_vip"};
 inline constexpr std::string_view ITEM_USE_1 = "item_use_1";
 inline constexpr std::string_view ITEM_USE_2 = "item_use_2";

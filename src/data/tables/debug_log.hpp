@@ -24,10 +24,10 @@ void debugLogWrite(std::string_view line);
 #if defined(VELMORA_DEBUG_LOG)
 #define DEBUG_LOG(text) ::velmora::debugLogWrite(text)
 #else
-#define DEBUG_LOG(text)                            \
-    do {                                           \
-        if constexpr (false) {                     \
-            ::velmora::debugLogWrite(text);        \
-        }                                          \
+#define DEBUG_LOG(text)                     \
+    do {                                    \
+        if constexpr (false) {              \
+            ::velmora::debugLogWrite(text); \
+        }                                   \
     } while (0)
 #endif

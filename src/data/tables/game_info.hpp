@@ -50,8 +50,8 @@ public:
         "올리비아", "사쿠라", "다니엘라", "소피아", "엘레나", "루시아", "밍메이", "아멜리아", "릴리", "리나"};
     static constexpr std::array<std::string_view, NPC_COUNT> NPC_NAME_EN{
         "Olivia", "Sakura", "Daniela", "Sofia", "Elena", "Lucia", "Mingmei", "Amelia", "Lily", "Lina"};
-    static constexpr std::array<std::string_view, NPC_COUNT> NPC_FLAG{
-        "us", "jp", "mx", "ca", "br", "sg", "cn", "gb", "nz", "de"};
+    static constexpr std::array<std::string_view, NPC_COUNT> NPC_FLAG{"us", "jp", "mx", "ca", "br",
+                                                                      "sg", "cn", "gb", "nz", "de"};
     // The flag shown at the human player's seat.
     static constexpr std::string_view USER_FLAG = "kr";
     static constexpr std::string_view DEFAULT_USER_NAME = "포커왕";

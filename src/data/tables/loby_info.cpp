@@ -1,5 +1,3 @@
 #include "data/tables/loby_info.hpp"
 
-namespace velmora {
-
-}  // namespace velmora
+namespace velmora {}  // namespace velmora

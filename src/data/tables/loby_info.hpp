@@ -22,10 +22,10 @@ public:
     // its stake from VIP_ROOM_GAME_MONEY instead; its entry here is never used as a stake).
     static constexpr std::array<std::int64_t, ROOM_COUNT> ROOM_GAME_MONEY{
         10'000, 100'000, 1'000'000, 10'000'000, 50'000'000, 100'000'000, 1'000'000'000};
-    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_GAME_MONEY_TEXT{
-        "1만", "10만", "100만", "1000만", "5000만", "1억", "선택"};
-    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_GAME_MONEY_TEXT_KEY{
-        "k10", "k100", "m1", "m10", "m50", "m100", "sb_bb_7"};
+    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_GAME_MONEY_TEXT{"1만",    "10만", "100만", "1000만",
+                                                                                   "5000만", "1억",  "선택"};
+    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_GAME_MONEY_TEXT_KEY{"k10", "k100", "m1",     "m10",
+                                                                                       "m50", "m100", "sb_bb_7"};
     static constexpr std::array<std::string_view, ROOM_COUNT> SB_BB_MONEY_TEXT{
         "1만 / 2만", "10만 / 20만", "100만 / 200만", "1000만 / 2000만", "5000만 / 1억", "1억 / 2억", "선택"};
     static constexpr std::array<std::string_view, ROOM_COUNT> SB_BB_MONEY_TEXT_KEY{
@@ -33,36 +33,33 @@ public:
 
     // Least money needed to enter each room. ROOM_ENTER_MONEY[0] is also the bankruptcy line.
     static constexpr std::array<std::int64_t, ROOM_COUNT> ROOM_ENTER_MONEY{
-        100'000,           1'000'000'000,     10'000'000'000,     100'000'000'000,
-        500'000'000'000,   1'000'000'000'000, 100'000'000'000'000};
+        100'000,         1'000'000'000,     10'000'000'000,     100'000'000'000,
+        500'000'000'000, 1'000'000'000'000, 100'000'000'000'000};
     static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_ENTER_MONEY_TEXT{
         "10만냥", "10억냥", "100억냥", "1000억냥", "5000억냥", "1조냥", "100조냥"};
-    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_ENTER_MONEY_TEXT_KEY{
-        "k100", "b1", "b10", "b100", "b500", "t1", "t100"};
+    static constexpr std::array<std::string_view, ROOM_COUNT> ROOM_ENTER_MONEY_TEXT_KEY{"k100", "b1", "b10", "b100",
+                                                                                        "b500", "t1", "t100"};
     // Money from which on the room is closed again (the player must hold strictly less); 0 = no limit.
     static constexpr std::array<std::int64_t, ROOM_COUNT> ROOM_ENTER_IMPOSSIBLE_MONEY{
-        100'000'000'000,   100'000'000'000, 1'000'000'000'000, 100'000'000'000'000,
-        1'000'000'000'000'000, 0,           0};
+        100'000'000'000, 100'000'000'000, 1'000'000'000'000, 100'000'000'000'000, 1'000'000'000'000'000, 0, 0};
     // Starting money of a computer-controlled opponent (rooms 5 and 6 scale it by the player's money).
     static constexpr std::array<std::int64_t, ROOM_COUNT> ROOM_PLAYER_MONEY{
         1'000'000'000,     3'000'000'000,     50'000'000'000,     500'000'000'000,
         1'000'000'000'000, 3'000'000'000'000, 100'000'000'000'000};
     // The player's money after a bankruptcy refill, by the room last chosen.
     static constexpr std::array<std::int64_t, ROOM_COUNT> CHARGE_MONEY{
-        1'000'000'000,     2'000'000'000,     10'000'000'000,     100'000'000'000,
-        500'000'000'000,   1'000'000'000'000, 100'000'000'000'000};
-    static constexpr std::array<std::string_view, ROOM_COUNT> CHARGE_MONEY_TEXT{
-        "10억", "20억", "100억", "1000억", "5000억", "1조", "100조"};
+        1'000'000'000,   2'000'000'000,     10'000'000'000,     100'000'000'000,
+        500'000'000'000, 1'000'000'000'000, 100'000'000'000'000};
+    static constexpr std::array<std::string_view, ROOM_COUNT> CHARGE_MONEY_TEXT{"10억",   "20억", "100억", "1000억",
+                                                                                "5000억", "1조",  "100조"};
 
     // The VIP room's stakes, one per choice.
-    static constexpr std::array<std::int64_t, 3> VIP_ROOM_GAME_MONEY{
-        1'000'000'000, 10'000'000'000, 100'000'000'000};
+    static constexpr std::array<std::int64_t, 3> VIP_ROOM_GAME_MONEY{1'000'000'000, 10'000'000'000, 100'000'000'000};
     static constexpr std::array<std::string_view, 3> VIP_ROOM_GAME_MONEY_TEXT{"10억", "100억", "1000억"};
     static constexpr std::array<std::string_view, 3> VIP_ROOM_GAME_MONEY_TEXT_KEY{"b1", "b10", "b100"};
-    static constexpr std::array<std::string_view, 3> VIP_ROOM_SB_BB_TEXT{
-        "10억 / 20억", "100억 / 200억", "1000억 / 2000억"};
-    static constexpr std::array<std::string_view, 3> VIP_ROOM_SB_BB_TEXT_KEY{
-        "sb_bb_vip1", "sb_bb_vip2", "sb_bb_vip3"};
+    static constexpr std::array<std::string_view, 3> VIP_ROOM_SB_BB_TEXT{"10억 / 20억", "100억 / 200억",
+                                                                         "1000억 / 2000억"};
+    static constexpr std::array<std::string_view, 3> VIP_ROOM_SB_BB_TEXT_KEY{"sb_bb_vip1", "sb_bb_vip2", "sb_bb_vip3"};
     static constexpr int VIP_CHOICE_COUNT = static_cast<int>(VIP_ROOM_GAME_MONEY_TEXT.size());
 
     // Lucky box prizes, ascending; the last entry of each is advertised as the top prize.

@@ -45,8 +45,6 @@ PlatformServices& platformServices() {
     return p != nullptr ? *p : standIn();
 }
 
-void setPlatformServices(PlatformServices* services) {
-    g_installed.store(services, std::memory_order_release);
-}
+void setPlatformServices(PlatformServices* services) { g_installed.store(services, std::memory_order_release); }
 
 }  // namespace velmora

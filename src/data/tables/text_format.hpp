@@ -14,8 +14,10 @@ template <class T>
 std::string formatArg(const T& v) {
     std::ostringstream os;
     // Seat numbers and counts are often 8-bit integers: write them as numbers, not as characters.
-    if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) os << static_cast<int>(v);
-    else os << std::boolalpha << v;
+    if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>)
+        os << static_cast<int>(v);
+    else
+        os << std::boolalpha << v;
     return os.str();
 }
 std::string textFormatImpl(std::string_view pattern, const std::string* args, std::size_t count);

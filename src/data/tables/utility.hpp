@@ -24,8 +24,8 @@ namespace velmora {
 
 namespace detail {
 template <class Range, class T>
-concept FillableRange = std::ranges::range<Range> &&
-                        std::is_assignable_v<std::ranges::range_reference_t<Range>, const T&>;
+concept FillableRange = std::ranges::range<Range> && std::is_assignable_v < std::ranges::range_reference_t<Range>,
+const T& > ;
 template <class Range, class T>
 concept FillableGrid = std::ranges::range<Range> && !FillableRange<Range, T> &&
                        FillableRange<std::ranges::range_reference_t<Range>, T>;
@@ -48,13 +48,13 @@ public:
 
     // Sets every element of a one-dimensional array (any range whose elements take `value`).
     template <class Range, class T>
-        requires detail::FillableRange<Range, T>
+    requires detail::FillableRange<Range, T>
     static void initArray(Range&& array, const T& value) {
         for (auto&& element : array) element = value;
     }
     // Sets every element of a two-dimensional array, row by row.
     template <class Range, class T>
-        requires detail::FillableGrid<Range, T>
+    requires detail::FillableGrid<Range, T>
     static void initArray(Range&& array, const T& value) {
         for (auto&& row : array)
             for (auto&& element : row) element = value;

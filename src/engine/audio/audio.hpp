@@ -58,8 +58,7 @@ public:
 // The SDL2_mixer backend. Clips are searched as "<root>/<path>.ogg" in the roots in order. When the
 // audio device does not open (a machine without a sound card), it writes one log line and stays
 // silent; clips are still found on disk so that missing ones are reported the same way.
-std::unique_ptr<Audio> makeSdlMixerAudio(std::vector<std::filesystem::path> roots,
-                                         AudioLog log = writeAudioLog);
+std::unique_ptr<Audio> makeSdlMixerAudio(std::vector<std::filesystem::path> roots, AudioLog log = writeAudioLog);
 
 // Plays nothing; records every request. A clip exists when `exists(path)` says so: by default every
 // path, or, with asset roots, when "<root>/<path>.ogg" is on disk.

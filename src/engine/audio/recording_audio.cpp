@@ -5,9 +5,7 @@
 
 namespace velmora {
 
-void writeAudioLog(const std::string& line) {
-    Log::write(LogLevel::Info, line);
-}
+void writeAudioLog(const std::string& line) { Log::write(LogLevel::Info, line); }
 
 namespace {
 
@@ -53,9 +51,7 @@ void RecordingAudio::playEffect(const AudioClipPtr& clip, float pitch) {
     record({Kind::Effect, clip->path(), pitch});
 }
 
-void RecordingAudio::stopEffects() {
-    record({Kind::StopEffects, {}});
-}
+void RecordingAudio::stopEffects() { record({Kind::StopEffects, {}}); }
 
 void RecordingAudio::playMusic(const AudioClipPtr& clip, float pitch, bool loop) {
     if (!clip) return;

@@ -226,7 +226,7 @@ private:
     AudioLog log_;
     bool ownsSubsystem_ = false;
     bool open_ = false;
-    bool silentMusic_ = false;            // in silence: music counts as playing from play to stop
+    bool silentMusic_ = false;           // in silence: music counts as playing from play to stop
     std::vector<AudioClipPtr> playing_;  // the clip each channel was last given
 };
 

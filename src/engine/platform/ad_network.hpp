@@ -27,7 +27,7 @@ struct AdNetworkEvents {
     std::function<void(AdKind, const std::string& error)> loadFailed;
     std::function<void(AdKind)> displayed;
     std::function<void(AdKind, const std::string& error)> displayFailed;
-    std::function<void(AdKind)> hidden;  // the player closed it
+    std::function<void(AdKind)> hidden;    // the player closed it
     std::function<void()> rewardReceived;  // a rewarded advertisement was watched to the end
 };
 

@@ -39,8 +39,8 @@ struct DesktopAdFill {
 struct DesktopAdConfig {
     std::string name = "primary";  // for the log
     DesktopAdFill fill;
-    double initSeconds = 0.2;   // until the network reports itself initialised
-    double loadSeconds = 0.6;   // latency of a load's answer
+    double initSeconds = 0.2;        // until the network reports itself initialised
+    double loadSeconds = 0.6;        // latency of a load's answer
     double rewardedSeconds = 5;      // countdown until a rewarded advertisement grants its reward
     double interstitialSeconds = 3;  // countdown shown on an interstitial (closable at once)
     // House advertisements to pick from, one after another (sprite names; with the Korean strings
@@ -59,7 +59,7 @@ std::optional<AdsMode> parseAdsMode(std::string_view text);
 class HouseAdView : public Component {
 public:
     AdKind kind = AdKind::Interstitial;
-    double secondsLeft = 0;    // of the countdown
+    double secondsLeft = 0;  // of the countdown
     bool finished() const { return secondsLeft <= 0; }
 };
 

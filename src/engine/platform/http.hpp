@@ -22,7 +22,7 @@ struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Post;
     std::string url;
-    std::string body;                                         // sent exactly as given (POST)
+    std::string body;                                          // sent exactly as given (POST)
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
 };
 
@@ -79,7 +79,9 @@ public:
     static Reply failure(std::string error) { return Reply{0, {}, std::move(error)}; }
 
     void script(std::string urlSuffix, std::vector<Reply> replies);
-    void script(std::string urlSuffix, Reply reply) { script(std::move(urlSuffix), std::vector<Reply>{std::move(reply)}); }
+    void script(std::string urlSuffix, Reply reply) {
+        script(std::move(urlSuffix), std::vector<Reply>{std::move(reply)});
+    }
     void clearScript() { rules_.clear(); }
     void hold(bool on) { hold_ = on; }
     void release() { hold_ = false; }

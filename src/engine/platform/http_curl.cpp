@@ -172,7 +172,7 @@ public:
                 curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
                 r.status = static_cast<int>(status);
                 if (msg->data.result != CURLE_OK) {
-                    r.error = t.tooLarge ? "the answer is too large"
+                    r.error = t.tooLarge         ? "the answer is too large"
                               : t.errorBuffer[0] ? std::string(t.errorBuffer)
                                                  : std::string(curl_easy_strerror(msg->data.result));
                 } else if (status < 200 || status > 299) {

@@ -14,9 +14,7 @@
 namespace velmora {
 namespace {
 
-bool fetchableUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool fetchableUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 class FetchHttp final : public Http {
 public:
@@ -111,7 +109,8 @@ private:
         Transfer* t = find(f);
         if (t && t->fetch == f) {
             HttpResponse& r = t->response;
-            const bool timedOut = f->status == 0 && emscripten_get_now() - t->started >= kHttpTimeoutSeconds * 1000 - 50;
+            const bool timedOut = f->status == 0 &&
+                                  emscripten_get_now() - t->started >= kHttpTimeoutSeconds * 1000 - 50;
             r.status = timedOut ? 0 : f->status;
             r.seconds = (emscripten_get_now() - t->started) / 1000.0;
             if (f->numBytes > kHttpMaxBodyBytes) {

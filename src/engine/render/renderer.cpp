@@ -35,7 +35,8 @@ bool ttfReady() {
 
 std::unique_ptr<Renderer> Renderer::forWindow(SDL_Window* window, bool software, bool vsync, FontFiles fonts) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                            : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r && !software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
@@ -71,8 +72,8 @@ std::optional<std::string> Renderer::openGlRendererName() {
 
 std::optional<std::string> Renderer::knownCpuOnlyOpenGl() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::string_view(v) != "0" &&
-                                                             std::string_view(v) != "false")
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        v && *v && std::string_view(v) != "0" && std::string_view(v) != "false")
         return "LIBGL_ALWAYS_SOFTWARE is set";
     std::error_code ec;
     bool device = std::filesystem::exists("/dev/nvidia0", ec);
@@ -253,8 +254,8 @@ void Renderer::evict() {
     }
 }
 
-void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw, int sh, const Affine& m,
-                    Rect local, Color c, bool flipX, bool flipY) {
+void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw, int sh, const Affine& m, Rect local,
+                    Color c, bool flipX, bool flipY) {
     if (local.w == 0 || local.h == 0) return;
     Vec2 bl = m.apply({local.x, local.y}), br = m.apply({local.x + local.w, local.y});
     Vec2 tl = m.apply({local.x, local.y + local.h}), tr = m.apply({local.x + local.w, local.y + local.h});
@@ -262,7 +263,7 @@ void Renderer::quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw
     if (axisAligned) {
         float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
         float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
-        bool mirrorX = br.x < bl.x, mirrorY = tl.y > bl.y;
+        bool mirrorX = br.x<bl.x, mirrorY = tl.y> bl.y;
         // Each edge snaps to a whole pixel on its own, so pieces that share an edge (the parts of a
         // sliced picture, tiles) meet without a gap or an overlap.
         int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
@@ -321,8 +322,8 @@ constexpr std::uint64_t kSceneSweepFrames = 3;
 // backgrounds, cards, chips and panels are drawn at the same sizes frame after frame. Such a picture
 // is stretched once into a texture of the drawn size and then copied 1:1, without blending when it
 // is opaque (the backgrounds).
-bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, int sy, int sw, int sh,
-                            const Affine& m, Rect local, Color c) {
+bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, int sy, int sw, int sh, const Affine& m,
+                            Rect local, Color c) {
     if (std::fabs(m.b) >= 1e-6f || std::fabs(m.c) >= 1e-6f) return false;
     Vec2 bl = m.apply({local.x, local.y}), tr = m.apply({local.x + local.w, local.y + local.h});
     if (tr.x <= bl.x || tr.y >= bl.y) return false;  // mirrored: the general path handles it
@@ -340,8 +341,9 @@ bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, i
         // Within a count and a size: the least recently drawn copies give way.
         const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
         while (!prepared_.empty() && (prepared_.size() >= kPreparedMax || preparedBytes_ + bytes > kPreparedMaxBytes)) {
-            auto oldest = std::min_element(prepared_.begin(), prepared_.end(),
-                                           [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            auto oldest = std::min_element(prepared_.begin(), prepared_.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUsed < b.second.lastUsed;
+            });
             preparedBytes_ -= static_cast<std::size_t>(oldest->second.w) * oldest->second.h * 4;
             SDL_DestroyTexture(oldest->second.texture);
             prepared_.erase(oldest);
@@ -407,7 +409,9 @@ bool Renderer::drawPrepared(ImageSource& image, CachedTexture& source, int sx, i
     return true;
 }
 
-void Renderer::fillQuad(const Affine& m, Rect local, Color c) { quad(nullptr, 0, 0, 0, 0, 0, 0, m, local, c, false, false); }
+void Renderer::fillQuad(const Affine& m, Rect local, Color c) {
+    quad(nullptr, 0, 0, 0, 0, 0, 0, m, local, c, false, false);
+}
 
 void Renderer::drawPlaceholder(const std::string& name, const Affine& m, Rect local, Color c) {
     Color fill{0.85f, 0.1f, 0.75f, 0.45f * c.a};
@@ -429,8 +433,8 @@ void Renderer::drawPlaceholder(const std::string& name, const Affine& m, Rect lo
         if (scaleX <= 0 || scaleY <= 0) return;
         float w = t->w / scaleX, h = t->h / scaleY;
         float cx = local.x + local.w / 2, cy = local.y + local.h / 2;
-        quad(t->texture, t->w, t->h, 0, 0, t->w, t->h, m, {cx - w / 2, cy - h / 2, w, h},
-             Color{1, 1, 1, c.a}, false, false);
+        quad(t->texture, t->w, t->h, 0, 0, t->w, t->h, m, {cx - w / 2, cy - h / 2, w, h}, Color{1, 1, 1, c.a}, false,
+             false);
     }
 }
 
@@ -456,8 +460,10 @@ void Renderer::drawSprite(const SpriteData* sprite, const Affine& m, Rect local,
         quad(t->texture, t->w, t->h, sprite->x, sprite->y, sw, sh, m, local, c, flipX, flipY);
         return;
     }
-    float bl = std::min(sprite->borderL * unitsPerPixel, local.w / 2), br = std::min(sprite->borderR * unitsPerPixel, local.w / 2);
-    float bb = std::min(sprite->borderB * unitsPerPixel, local.h / 2), bt = std::min(sprite->borderT * unitsPerPixel, local.h / 2);
+    float bl = std::min(sprite->borderL * unitsPerPixel, local.w / 2),
+          br = std::min(sprite->borderR * unitsPerPixel, local.w / 2);
+    float bb = std::min(sprite->borderB * unitsPerPixel, local.h / 2),
+          bt = std::min(sprite->borderT * unitsPerPixel, local.h / 2);
     float xs[4] = {local.x, local.x + bl, local.x + local.w - br, local.x + local.w};
     float ys[4] = {local.y, local.y + bb, local.y + local.h - bt, local.y + local.h};
     int sxs[4] = {sprite->x, sprite->x + sprite->borderL, sprite->x + sw - sprite->borderR, sprite->x + sw};
@@ -622,7 +628,8 @@ void Renderer::drawItem(const DrawItem& item, const Affine& camera) {
     if (c.a <= 0.001f) return;
     Affine m = camera * item.world;
     if (item.clipped) {
-        Vec2 a = camera.apply({item.clip.x, item.clip.y}), b = camera.apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+        Vec2 a = camera.apply({item.clip.x, item.clip.y}),
+             b = camera.apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
         int x0 = std::max(clipX_, static_cast<int>(std::floor(std::min(a.x, b.x))));
         int y0 = std::max(clipY_, static_cast<int>(std::floor(std::min(a.y, b.y))));
         int x1 = std::min(clipX_ + clipW_, static_cast<int>(std::ceil(std::max(a.x, b.x))));

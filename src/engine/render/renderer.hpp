@@ -77,8 +77,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
     void drawItem(const DrawItem& item, const Affine& camera);
-    void drawSprite(const SpriteData* sprite, const Affine& m, Rect local, Color c, bool flipX, bool flipY,
-                    bool sliced, float unitsPerPixel);
+    void drawSprite(const SpriteData* sprite, const Affine& m, Rect local, Color c, bool flipX, bool flipY, bool sliced,
+                    float unitsPerPixel);
     void drawPlaceholder(const std::string& name, const Affine& m, Rect local, Color c);
     void drawText(TextBase& text, const Affine& m, Color c);
     void quad(SDL_Texture* tex, int texW, int texH, int sx, int sy, int sw, int sh, const Affine& m, Rect local,
@@ -92,7 +92,7 @@ private:
     void evict();
 
     SDL_Renderer* r_;
-    SDL_Surface* target_;  // offscreen only
+    SDL_Surface* target_;         // offscreen only
     std::uint32_t screenFormat_;  // the pixel format of what the renderer draws into
     FontFiles fonts_;
     std::map<std::pair<bool, int>, TTF_Font*> fontCache_;

@@ -72,8 +72,7 @@ bool writableFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path file)
-    : db_(db), file_(std::move(file)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     sqlite3_finalize(select_);
@@ -90,8 +89,7 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::filesystem::pat
     Opened result;
     const std::string name = file.string();
     auto refuse = [&](std::string why) {
-        result.error = "The saved game " + name + " cannot be opened: " + why +
-                       ". The file has been left as it is.";
+        result.error = "The saved game " + name + " cannot be opened: " + why + ". The file has been left as it is.";
         return result;
     };
 
@@ -155,8 +153,7 @@ SqliteKeyValueStore::Opened SqliteKeyValueStore::open(const std::filesystem::pat
     if (!mode) return refuse(sqliteMessage(db, rc));
     // Where the write-ahead log is not available SQLite keeps its rollback journal, which with full
     // syncs is just as safe; only modes without a journal on disk are refused.
-    if (!inBrowser && (*mode == "off" || *mode == "memory"))
-        return refuse("it cannot keep a journal (" + *mode + ")");
+    if (!inBrowser && (*mode == "off" || *mode == "memory")) return refuse("it cannot keep a journal (" + *mode + ")");
     if (inBrowser && *mode != "memory") return refuse("it cannot leave its write-ahead log (" + *mode + ")");
     if (auto st = store->exec(inBrowser ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL"); !st)
         return refuse(st.error);

@@ -77,9 +77,7 @@ int pack(const std::vector<const Sprite*>& order, int width, std::vector<Place>&
   return height;
 }
 
-uint32_t* pixel(uint8_t* data, int stride, int x, int y) {
-  return reinterpret_cast<uint32_t*>(data + y * stride) + x;
-}
+uint32_t* pixel(uint8_t* data, int stride, int x, int y) { return reinterpret_cast<uint32_t*>(data + y * stride) + x; }
 }  // namespace
 
 void Atlas::write(const std::string& dir) const {
@@ -147,7 +145,8 @@ void Atlas::write(const std::string& dir) const {
   // The index lists sprites in the order they were drawn, which groups them as the README does.
   for (auto& s : sprites_) {
     size_t i = std::find(order.begin(), order.end(), &s) - order.begin();
-    nlohmann::ordered_json rect = {{"x", best[i].x}, {"y", best[i].y}, {"w", s.picture.width()}, {"h", s.picture.height()}};
+    nlohmann::ordered_json rect = {
+        {"x", best[i].x}, {"y", best[i].y}, {"w", s.picture.width()}, {"h", s.picture.height()}};
     if (s.border[0] || s.border[1] || s.border[2] || s.border[3]) {
       rect["border"] = {s.border[0], s.border[1], s.border[2], s.border[3]};
     }

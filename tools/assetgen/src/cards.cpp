@@ -15,8 +15,7 @@ constexpr double kRadius = 13;
 void cardBase(cairo_t* cr, Rgb paper, Rgb edge) {
   cairo_new_path(cr);
   roundRect(cr, 1, 1, kCardW - 2, kCardH - 2, kRadius);
-  fillLinear(cr, 0, 0, kCardW * 0.4, kCardH, {{0, lighten(paper, 0.5)}, {0.6, paper}, {1, darken(paper, 0.05)}},
-             true);
+  fillLinear(cr, 0, 0, kCardW * 0.4, kCardH, {{0, lighten(paper, 0.5)}, {0.6, paper}, {1, darken(paper, 0.05)}}, true);
   cairo_set_line_width(cr, 1.6);
   setColor(cr, edge);
   cairo_stroke(cr);
@@ -88,8 +87,7 @@ std::vector<Pip> pipLayout(int n) {
     case 7: return {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}};
     case 8: return {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0.5, 0.75}, {0, 1}, {1, 1}};
     case 9: return {{0, 0}, {1, 0}, {0, t}, {1, t}, {0.5, 0.5}, {0, s}, {1, s}, {0, 1}, {1, 1}};
-    case 10:
-      return {{0, 0}, {1, 0}, {0.5, 1.0 / 6}, {0, t}, {1, t}, {0, s}, {1, s}, {0.5, 5.0 / 6}, {0, 1}, {1, 1}};
+    case 10: return {{0, 0}, {1, 0}, {0.5, 1.0 / 6}, {0, t}, {1, t}, {0, s}, {1, s}, {0.5, 5.0 / 6}, {0, 1}, {1, 1}};
   }
   return {};
 }
@@ -347,7 +345,8 @@ void makeCards(Output& out, const std::string& atlasName, bool classic, bool fou
       std::string name = std::string(suitPrefix(s)) + "_" + std::to_string(n);
       Sprite& sp = atlas.add(name, kCardW, kCardH,
                              fourColour ? "card face, four-colour design"
-                                        : classic ? "card face, classic design" : "card face, simple design");
+                             : classic  ? "card face, classic design"
+                                        : "card face, simple design");
       if (classic)
         classicFace(sp.picture.cr(), n, s);
       else

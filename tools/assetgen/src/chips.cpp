@@ -129,16 +129,16 @@ void makeChips(Output& out) {
     const char* name;
     Rgb base;
   };
-  const Colour colours[] = {{"red", hex(0xc8202a)}, {"blue", hex(0x1f5bd0)}, {"black", hex(0x26262c)},
-                            {"purple", hex(0x7030b8)}};
-  const Denomination denoms[] = {{"1k", "1K", 6, true}, {"100", "100", 8, false}, {"10", "10", 6, false},
-                                 {"1", "1", 4, false}};
+  const Colour colours[] = {
+      {"red", hex(0xc8202a)}, {"blue", hex(0x1f5bd0)}, {"black", hex(0x26262c)}, {"purple", hex(0x7030b8)}};
+  const Denomination denoms[] = {
+      {"1k", "1K", 6, true}, {"100", "100", 8, false}, {"10", "10", 6, false}, {"1", "1", 4, false}};
   for (auto& c : colours) {
     for (auto& d : denoms) {
       std::string name = std::string("coin_") + c.name + "_" + d.name;
-      Sprite& s = atlas.add(name, kW, kH,
-                            std::string(c.name) + " chip worth " + d.label +
-                                " of its unit; stacks 10 px apart show the edges");
+      Sprite& s = atlas.add(
+          name, kW, kH,
+          std::string(c.name) + " chip worth " + d.label + " of its unit; stacks 10 px apart show the edges");
       chip(s.picture.cr(), c.base, d);
     }
   }

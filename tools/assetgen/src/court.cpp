@@ -35,7 +35,8 @@ Palette paletteFor(Suit s, int rank) {
     case Suit::Spade: return {kBlue, kRed, kYellow, kBlack};
     case Suit::Heart: return rank == 12 ? Palette{kRed, kBlue, kYellow, kBlack} : Palette{kRed, kYellow, kBlue, kBlack};
     case Suit::Diamond: return {kYellow, kRed, kBlue, kBlack};
-    case Suit::Clover: return rank == 11 ? Palette{kBlue, kYellow, kRed, kBlack} : Palette{kRed, kBlue, kYellow, kBlack};
+    case Suit::Clover:
+      return rank == 11 ? Palette{kBlue, kYellow, kRed, kBlack} : Palette{kRed, kBlue, kYellow, kBlack};
   }
   return {kRed, kBlue, kYellow, kBlack};
 }

@@ -12,9 +12,7 @@
 
 namespace velmora::assetgen {
 
-Rgb hex(uint32_t v, double a) {
-  return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0, a};
-}
+Rgb hex(uint32_t v, double a) { return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0, a}; }
 Rgb mix(Rgb x, Rgb y, double t) {
   return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
@@ -99,9 +97,7 @@ void boxPass(uint8_t* data, int w, int h, int stride, int r, bool horizontal) {
   std::vector<uint32_t> acc(4);
   std::vector<uint8_t> line(static_cast<size_t>(n) * 4);
   for (int l = 0; l < lines; ++l) {
-    auto px = [&](int i) -> uint8_t* {
-      return horizontal ? data + l * stride + i * 4 : data + i * stride + l * 4;
-    };
+    auto px = [&](int i) -> uint8_t* { return horizontal ? data + l * stride + i * 4 : data + i * stride + l * 4; };
     for (int i = 0; i < n; ++i) std::copy_n(px(i), 4, &line[i * 4]);
     uint32_t sum[4] = {0, 0, 0, 0};
     const int win = 2 * r + 1;
@@ -226,16 +222,16 @@ void softShadow(cairo_t* cr, int w, int h, const std::function<void(cairo_t*)>& 
 }
 
 Stops goldStops() {
-  return {{0.0, hex(0xfff3b0)}, {0.35, hex(0xf1c24b)}, {0.5, hex(0xb8861c)}, {0.62, hex(0xe9b640)},
-          {1.0, hex(0x8a5a0b)}};
+  return {
+      {0.0, hex(0xfff3b0)}, {0.35, hex(0xf1c24b)}, {0.5, hex(0xb8861c)}, {0.62, hex(0xe9b640)}, {1.0, hex(0x8a5a0b)}};
 }
 Stops silverStops() {
-  return {{0.0, hex(0xffffff)}, {0.4, hex(0xc9d0d8)}, {0.5, hex(0x8d96a3)}, {0.65, hex(0xd7dde4)},
-          {1.0, hex(0x69717d)}};
+  return {
+      {0.0, hex(0xffffff)}, {0.4, hex(0xc9d0d8)}, {0.5, hex(0x8d96a3)}, {0.65, hex(0xd7dde4)}, {1.0, hex(0x69717d)}};
 }
 Stops bronzeStops() {
-  return {{0.0, hex(0xffd9b0)}, {0.4, hex(0xd08a4a)}, {0.5, hex(0x8f5325)}, {0.65, hex(0xc98545)},
-          {1.0, hex(0x5e3416)}};
+  return {
+      {0.0, hex(0xffd9b0)}, {0.4, hex(0xd08a4a)}, {0.5, hex(0x8f5325)}, {0.65, hex(0xc98545)}, {1.0, hex(0x5e3416)}};
 }
 
 namespace {

@@ -105,8 +105,8 @@ class Rng {
  public:
   explicit Rng(uint64_t seed) : s_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
   uint64_t next();
-  double uniform();                   // [0, 1)
-  double range(double a, double b);   // [a, b)
+  double uniform();                  // [0, 1)
+  double range(double a, double b);  // [a, b)
   double normal();
 
  private:

@@ -97,9 +97,8 @@ Clip whoosh(double dur, double f0, double f1, uint64_t seed) {
 
 Clip makeButtonClick() {
   Clip c(0.09);
-  c.add(0, 0.09, [](double t) {
-    return (0.7 * sine(1750 * t) + 0.25 * sine(3500 * t)) * attackDecay(t, 0.0015, 0.014);
-  });
+  c.add(0, 0.09,
+        [](double t) { return (0.7 * sine(1750 * t) + 0.25 * sine(3500 * t)) * attackDecay(t, 0.0015, 0.014); });
   c.mix(noiseHit(0.02, 6000, 1, 0.003, 1), 0, 0.3);
   return c;
 }
@@ -291,9 +290,7 @@ Clip makeJackpot() {
 
 Clip makeCount() {
   Clip c(0.07);
-  c.add(0, 0.07, [](double t) {
-    return (0.6 * sine(1250 * t) + 0.3 * sine(2600 * t)) * attackDecay(t, 0.001, 0.012);
-  });
+  c.add(0, 0.07, [](double t) { return (0.6 * sine(1250 * t) + 0.3 * sine(2600 * t)) * attackDecay(t, 0.001, 0.012); });
   return c;
 }
 
@@ -334,12 +331,24 @@ void makeEffects(Output& out) {
     Clip (*make)();
   };
   const Fx all[] = {
-      {"button_click", makeButtonClick}, {"button_cancel", makeButtonCancel}, {"card_push", makeCardPush},
-      {"discard", makeDiscard},          {"coin_1", makeCoin1},               {"coin_2", makeCoin2},
-      {"room_enter", makeRoomEnter},     {"room_exit", makeRoomExit},         {"game_start", makeGameStart},
-      {"my_turn", makeMyTurn},           {"showdown", makeShowdown},          {"win", makeWin},
-      {"lost", makeLost},                {"cheers", makeCheers},              {"jokbo_made", makeJokboMade},
-      {"jekpot_open", makeJackpot},      {"count_up_down1", makeCount},       {"bankruptcy", makeBankruptcy},
+      {"button_click", makeButtonClick},
+      {"button_cancel", makeButtonCancel},
+      {"card_push", makeCardPush},
+      {"discard", makeDiscard},
+      {"coin_1", makeCoin1},
+      {"coin_2", makeCoin2},
+      {"room_enter", makeRoomEnter},
+      {"room_exit", makeRoomExit},
+      {"game_start", makeGameStart},
+      {"my_turn", makeMyTurn},
+      {"showdown", makeShowdown},
+      {"win", makeWin},
+      {"lost", makeLost},
+      {"cheers", makeCheers},
+      {"jokbo_made", makeJokboMade},
+      {"jekpot_open", makeJackpot},
+      {"count_up_down1", makeCount},
+      {"bankruptcy", makeBankruptcy},
   };
   for (const Fx& fx : all) {
     Clip c = fx.make();

@@ -13,7 +13,20 @@ namespace {
 constexpr int kSize = 200;
 constexpr double kC = 100;
 
-enum class Hair { LongWavy, HimeStraight, Voluminous, Bob, Curly, Ponytail, Buns, Updo, Braid, Pixie, ManShort, Shoulder };
+enum class Hair {
+  LongWavy,
+  HimeStraight,
+  Voluminous,
+  Bob,
+  Curly,
+  Ponytail,
+  Buns,
+  Updo,
+  Braid,
+  Pixie,
+  ManShort,
+  Shoulder
+};
 enum class Outfit { VDress, OffShoulder, Qipao, Blazer, Tuxedo, Halter, Sweetheart };
 enum class Jewel { None, GoldHoops, Pearls, Studs, Drops };
 
@@ -29,7 +42,7 @@ struct Character {
   Rgb outfit;
   Outfit outfitStyle;
   Jewel jewel;
-  Rgb accent;         // flower, hairpin, choker or tie colour
+  Rgb accent;  // flower, hairpin, choker or tie colour
   bool male = false;
   bool freckles = false;
   bool flower = false;  // a flower over the ear
@@ -498,8 +511,7 @@ void face(cairo_t* cr, const Character& c) {
     cairo_curve_to(cr, kC + 2, my - 4.5, kC + 6, my - 4, kC + mw, my);
     cairo_curve_to(cr, kC + 6, my + 6.5, kC - 6, my + 6.5, kC - mw, my);
     cairo_close_path(cr);
-    fillLinear(cr, 0, my - 4, 0, my + 6, {{0, darken(c.lips, 0.15)}, {0.45, c.lips}, {1, lighten(c.lips, 0.2)}},
-               false);
+    fillLinear(cr, 0, my - 4, 0, my + 6, {{0, darken(c.lips, 0.15)}, {0.45, c.lips}, {1, lighten(c.lips, 0.2)}}, false);
     cairo_new_path(cr);
     cairo_move_to(cr, kC - mw + 1, my);
     cairo_curve_to(cr, kC - 4, my + 1.5, kC + 4, my + 1.5, kC + mw - 1, my);
@@ -771,37 +783,44 @@ void portrait(cairo_t* cr, const Character& c) {
 
 const Character kCast[] = {
     // Olivia (us): long wavy blonde hair, blue eyes, red dress
-    {"face_0", "Olivia, long wavy blonde hair, red dress", hex(0x2c5db8), hex(0x0f1f4a), hex(0xf6d5bd),
-     hex(0xe9bd62), hex(0xfbe7a8), Hair::LongWavy, hex(0x3f7fd0), hex(0xd8344a), hex(0xc81d2e), Outfit::VDress,
-     Jewel::Studs, hex(0xffffff)},
+    {"face_0", "Olivia, long wavy blonde hair, red dress", hex(0x2c5db8), hex(0x0f1f4a), hex(0xf6d5bd), hex(0xe9bd62),
+     hex(0xfbe7a8), Hair::LongWavy, hex(0x3f7fd0), hex(0xd8344a), hex(0xc81d2e), Outfit::VDress, Jewel::Studs,
+     hex(0xffffff)},
     // Sakura (jp): straight black hair with a blunt fringe, cherry-blossom pin
-    {"face_1", "Sakura, black straight hair with a fringe, blossom pin", hex(0xd86a9a), hex(0x4a1430),
-     hex(0xf8e0cc), hex(0x1d1a22), hex(0x5a5468), Hair::HimeStraight, hex(0x5a3a28), hex(0xe06a80),
-     hex(0xf2f2f6), Outfit::OffShoulder, Jewel::Pearls, hex(0xf7a8c4), false, false, false, true},
+    {"face_1", "Sakura, black straight hair with a fringe, blossom pin", hex(0xd86a9a), hex(0x4a1430), hex(0xf8e0cc),
+     hex(0x1d1a22), hex(0x5a5468), Hair::HimeStraight, hex(0x5a3a28), hex(0xe06a80), hex(0xf2f2f6), Outfit::OffShoulder,
+     Jewel::Pearls, hex(0xf7a8c4), false, false, false, true},
     // Daniela (mx): dark voluminous waves, red flower, gold hoops
-    {"face_2", "Daniela, dark voluminous waves, red flower, gold hoops", hex(0xe08a2a), hex(0x5a1a08),
-     hex(0xd9a27c), hex(0x2e1a12), hex(0x6e4632), Hair::Voluminous, hex(0x5a3218), hex(0xb8243a), hex(0x1f8a5a),
-     Outfit::OffShoulder, Jewel::GoldHoops, hex(0xe0203a), false, false, true},
+    {"face_2", "Daniela, dark voluminous waves, red flower, gold hoops", hex(0xe08a2a), hex(0x5a1a08), hex(0xd9a27c),
+     hex(0x2e1a12), hex(0x6e4632), Hair::Voluminous, hex(0x5a3218), hex(0xb8243a), hex(0x1f8a5a), Outfit::OffShoulder,
+     Jewel::GoldHoops, hex(0xe0203a), false, false, true},
     // Sofia (ca): auburn bob, green eyes, navy blazer
-    {"face_3", "Sofia, auburn bob, green eyes, navy blazer", hex(0x3aa0a8), hex(0x0b3038), hex(0xf4d2bc),
-     hex(0x9a3e1c), hex(0xd47a44), Hair::Bob, hex(0x3a9a5a), hex(0xc2465a), hex(0x1c2a5a), Outfit::Blazer,
-     Jewel::Pearls, hex(0xe8e0d0)},
+    {"face_3", "Sofia, auburn bob, green eyes, navy blazer", hex(0x3aa0a8), hex(0x0b3038), hex(0xf4d2bc), hex(0x9a3e1c),
+     hex(0xd47a44), Hair::Bob, hex(0x3a9a5a), hex(0xc2465a), hex(0x1c2a5a), Outfit::Blazer, Jewel::Pearls,
+     hex(0xe8e0d0)},
     // Elena (br): big curls, tan skin, emerald halter
     {"face_4", "Elena, big brown curls, emerald halter dress", hex(0x2aa86a), hex(0x083a22), hex(0xc88a62),
      hex(0x3a2216), hex(0x8a5a3a), Hair::Curly, hex(0x4a2a14), hex(0xa8303a), hex(0xf2b632), Outfit::Halter,
      Jewel::GoldHoops, hex(0xffffff)},
     // Lucia (sg): sleek black ponytail, white dress, drop earrings
-    {"face_5", "Lucia, sleek black ponytail, white dress, ruby drops", hex(0xc8283a), hex(0x3a0810),
-     hex(0xf0cfb0), hex(0x141218), hex(0x4a4658), Hair::Ponytail, hex(0x3a2418), hex(0xc8283a), hex(0xf6f4f0),
-     Outfit::VDress, Jewel::Drops, hex(0xd0102a)},
+    {"face_5", "Lucia, sleek black ponytail, white dress, ruby drops", hex(0xc8283a), hex(0x3a0810), hex(0xf0cfb0),
+     hex(0x141218), hex(0x4a4658), Hair::Ponytail, hex(0x3a2418), hex(0xc8283a), hex(0xf6f4f0), Outfit::VDress,
+     Jewel::Drops, hex(0xd0102a)},
     // Mingmei (cn): twin buns, red qipao with gold trim
     {"face_6", "Mingmei, twin buns, red qipao with gold trim", hex(0xe8b030), hex(0x6a2a06), hex(0xf7dcc4),
-     hex(0x18141a), hex(0x504858), Hair::Buns, hex(0x3a2418), hex(0xd02a3a), hex(0xc8102e), Outfit::Qipao,
-     Jewel::Studs, hex(0xf3cf5a)},
+     hex(0x18141a), hex(0x504858), Hair::Buns, hex(0x3a2418), hex(0xd02a3a), hex(0xc8102e), Outfit::Qipao, Jewel::Studs,
+     hex(0xf3cf5a)},
     // Amelia (gb): ginger updo, green eyes, pearl necklace, emerald gown
-    {"face_7", "Amelia, ginger updo, pearl necklace, emerald gown", hex(0x7a3ab8), hex(0x1e0a3a), hex(0xf8dcc8),
-     hex(0xc2561c), hex(0xf09a50), Hair::Updo, hex(0x3aa05a), hex(0xc04a5a), hex(0x0f6a48), Outfit::Sweetheart,
-     Jewel::Pearls, hex(0xffffff), false, false, false, false, false, true},
+    {"face_7",      "Amelia, ginger updo, pearl necklace, emerald gown",
+     hex(0x7a3ab8), hex(0x1e0a3a),
+     hex(0xf8dcc8), hex(0xc2561c),
+     hex(0xf09a50), Hair::Updo,
+     hex(0x3aa05a), hex(0xc04a5a),
+     hex(0x0f6a48), Outfit::Sweetheart,
+     Jewel::Pearls, hex(0xffffff),
+     false,         false,
+     false,         false,
+     false,         true},
     // Lily (nz): light brown braid, freckles, sky-blue dress
     {"face_8", "Lily, light brown braid, freckles, sky-blue dress", hex(0x4ab0e0), hex(0x0a3050), hex(0xf7d8c0),
      hex(0x8a5a32), hex(0xc8925a), Hair::Braid, hex(0x5a8a3a), hex(0xd45a6a), hex(0x5ab4ee), Outfit::Sweetheart,
@@ -811,13 +830,20 @@ const Character kCast[] = {
      hex(0xe8e2d0), hex(0xffffff), Hair::Pixie, hex(0x6ab0e8), hex(0xb03a5a), hex(0x1a1a22), Outfit::Halter,
      Jewel::Studs, hex(0x101014), false, false, false, false, true},
     // The player, man: short dark hair, tuxedo and a red bow tie
-    {"player_face_0", "the player (man's voice): short dark hair, tuxedo, red bow tie", hex(0x2a6ad0),
-     hex(0x0a1a40), hex(0xf0c8a8), hex(0x2a1e18), hex(0x5a4434), Hair::ManShort, hex(0x4a3020), hex(0xb06a5a),
-     hex(0x16161c), Outfit::Tuxedo, Jewel::None, hex(0xc8102e), true},
+    {"player_face_0", "the player (man's voice): short dark hair, tuxedo, red bow tie", hex(0x2a6ad0), hex(0x0a1a40),
+     hex(0xf0c8a8), hex(0x2a1e18), hex(0x5a4434), Hair::ManShort, hex(0x4a3020), hex(0xb06a5a), hex(0x16161c),
+     Outfit::Tuxedo, Jewel::None, hex(0xc8102e), true},
     // The player, woman: shoulder-length brown hair, gold dress
-    {"player_face_1", "the player (woman's voice): shoulder-length brown hair, gold dress", hex(0xd0463a),
-     hex(0x3a0a14), hex(0xf6d4bc), hex(0x5a341e), hex(0x9a6a42), Hair::Shoulder, hex(0x5a3a22), hex(0xd03a50),
-     hex(0xe0a82a), Outfit::Sweetheart, Jewel::Drops, hex(0xf3cf5a), false, false, false, false, false, true},
+    {"player_face_1", "the player (woman's voice): shoulder-length brown hair, gold dress",
+     hex(0xd0463a),   hex(0x3a0a14),
+     hex(0xf6d4bc),   hex(0x5a341e),
+     hex(0x9a6a42),   Hair::Shoulder,
+     hex(0x5a3a22),   hex(0xd03a50),
+     hex(0xe0a82a),   Outfit::Sweetheart,
+     Jewel::Drops,    hex(0xf3cf5a),
+     false,           false,
+     false,           false,
+     false,           true},
 };
 
 }  // namespace

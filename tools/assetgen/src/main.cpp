@@ -46,10 +46,19 @@ int main(int argc, char** argv) {
   };
   // Longest jobs first so that a two-core machine stays busy to the end.
   const std::vector<Job> jobs = {
-      {"voices", makeVoices},       {"music", makeMusic},         {"ui", makeUi},
-      {"ui_lobby", makeUiLobby},    {"ui_table", makeUiTable},    {"cards_classic", makeClassicCards},
-      {"cards_simple", makeSimpleCards}, {"cards_four_colour", makeFourColourCards}, {"faces", makeFaces},    {"effects", makeEffects},
-      {"chips", makeChips},         {"flags", makeFlags},         {"house_ads", makeHouseAds},
+      {"voices", makeVoices},
+      {"music", makeMusic},
+      {"ui", makeUi},
+      {"ui_lobby", makeUiLobby},
+      {"ui_table", makeUiTable},
+      {"cards_classic", makeClassicCards},
+      {"cards_simple", makeSimpleCards},
+      {"cards_four_colour", makeFourColourCards},
+      {"faces", makeFaces},
+      {"effects", makeEffects},
+      {"chips", makeChips},
+      {"flags", makeFlags},
+      {"house_ads", makeHouseAds},
       {"ui_intro", makeUiIntro},
   };
   std::vector<const Job*> todo;

@@ -170,16 +170,15 @@ void drawIcon(cairo_t* cr, const std::string& id) {
     setColor(cr, hex(0x3a3f4a));
     cairo_fill(cr);
   } else if (id == "luckybox") {
-    metal(
-        cr,
-        [](cairo_t* t) {
-          cairo_move_to(t, 12, 46);
-          cairo_curve_to(t, 12, 14, 88, 14, 88, 46);
-          cairo_line_to(t, 88, 86);
-          cairo_line_to(t, 12, 86);
-          cairo_close_path(t);
-        },
-        {{0, hex(0xe84a4a)}, {1, hex(0x7a0a12)}});
+    metal(cr,
+          [](cairo_t* t) {
+            cairo_move_to(t, 12, 46);
+            cairo_curve_to(t, 12, 14, 88, 14, 88, 46);
+            cairo_line_to(t, 88, 86);
+            cairo_line_to(t, 12, 86);
+            cairo_close_path(t);
+          },
+          {{0, hex(0xe84a4a)}, {1, hex(0x7a0a12)}});
     cairo_new_path(cr);
     cairo_rectangle(cr, 10, 42, 80, 9);
     fillLinear(cr, 0, 42, 0, 51, goldStops());
@@ -271,8 +270,7 @@ void drawIcon(cairo_t* cr, const std::string& id) {
     setColor(cr, hex(0xffffff));
     cairo_fill(cr);
   } else if (id == "exit") {
-    metal(
-        cr, [](cairo_t* t) { roundRect(t, 22, 10, 48, 80, 6); }, {{0, hex(0xb07a4a)}, {1, hex(0x5a3416)}});
+    metal(cr, [](cairo_t* t) { roundRect(t, 22, 10, 48, 80, 6); }, {{0, hex(0xb07a4a)}, {1, hex(0x5a3416)}});
     cairo_new_path(cr);
     circle(cr, 60, 52, 4);
     fillLinear(cr, 0, 48, 0, 56, goldStops());
@@ -673,19 +671,18 @@ void drawIcon(cairo_t* cr, const std::string& id) {
         },
         hex(0x8a5ad0), 14, 90);
   } else if (id == "play_limit") {
-    metal(
-        cr,
-        [](cairo_t* t) {
-          cairo_move_to(t, 24, 10);
-          cairo_line_to(t, 76, 10);
-          cairo_curve_to(t, 76, 36, 56, 44, 56, 50);
-          cairo_curve_to(t, 56, 56, 76, 64, 76, 90);
-          cairo_line_to(t, 24, 90);
-          cairo_curve_to(t, 24, 64, 44, 56, 44, 50);
-          cairo_curve_to(t, 44, 44, 24, 36, 24, 10);
-          cairo_close_path(t);
-        },
-        {{0, hex(0xe8f4ff)}, {1, hex(0x8ab0d0)}});
+    metal(cr,
+          [](cairo_t* t) {
+            cairo_move_to(t, 24, 10);
+            cairo_line_to(t, 76, 10);
+            cairo_curve_to(t, 76, 36, 56, 44, 56, 50);
+            cairo_curve_to(t, 56, 56, 76, 64, 76, 90);
+            cairo_line_to(t, 24, 90);
+            cairo_curve_to(t, 24, 64, 44, 56, 44, 50);
+            cairo_curve_to(t, 44, 44, 24, 36, 24, 10);
+            cairo_close_path(t);
+          },
+          {{0, hex(0xe8f4ff)}, {1, hex(0x8ab0d0)}});
     cairo_new_path(cr);
     cairo_move_to(cr, 32, 86);
     cairo_line_to(cr, 68, 86);

@@ -53,8 +53,9 @@ void titlePicture(cairo_t* cr, int w, int h, const std::string& subtitle, Font s
 void addIntroSprites(Atlas& atlas) {
   // The intro's own copy of the lobby background: the first screen decodes this small atlas, not the
   // lobby's.
-  lobbyBackground(atlas.add("intro_bg", 960, 540, "the intro's background; show at scale 2 to fill the screen").picture.cr(),
-                  960, 540);
+  lobbyBackground(
+      atlas.add("intro_bg", 960, 540, "the intro's background; show at scale 2 to fill the screen").picture.cr(), 960,
+      540);
   titlePicture(atlas.add("title_ko", 826, 734, "intro title on a Korean device (shown at 826x734)").picture.cr(), 826,
                734, "벨모라 홀덤", Font::HangulBold, 78);
   titlePicture(atlas.add("title_en", 1204, 665, "intro title on any other device (shown at 1204x665)").picture.cr(),

@@ -137,8 +137,8 @@ void chipEmblem(cairo_t* cr, double cx, double cy, double r, Rgb base) {
 void lantern(cairo_t* cr, double cx, double cy, double r) {
   cairo_new_path(cr);
   ellipse(cr, cx, cy, r * 0.85, r);
-  fillRadial2(cr, cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r, {{0, hex(0xff6a4a)}, {0.7, hex(0xd01a1a)}, {1, hex(0x7a0606)}},
-              true);
+  fillRadial2(cr, cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r,
+              {{0, hex(0xff6a4a)}, {0.7, hex(0xd01a1a)}, {1, hex(0x7a0606)}}, true);
   cairo_set_line_width(cr, 2);
   setColor(cr, hex(0x3a0202));
   cairo_stroke(cr);
@@ -370,7 +370,8 @@ void chest(cairo_t* cr, int w, int h, bool open) {
   }
   cairo_new_path(cr);
   cairo_move_to(cr, cx - bw / 2 - 6, baseY - bh + 4);
-  cairo_curve_to(cr, cx - bw / 2 - 6, baseY - bh - 70, cx + bw / 2 + 6, baseY - bh - 70, cx + bw / 2 + 6, baseY - bh + 4);
+  cairo_curve_to(cr, cx - bw / 2 - 6, baseY - bh - 70, cx + bw / 2 + 6, baseY - bh - 70, cx + bw / 2 + 6,
+                 baseY - bh + 4);
   cairo_close_path(cr);
   fillLinear(cr, 0, baseY - bh - 60, 0, baseY - bh, {{0, hex(0xe84a4a)}, {1, hex(0x8a1018)}}, true);
   cairo_set_line_width(cr, 3);
@@ -471,8 +472,8 @@ void houseAdFrame(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) 
   cairo_scale(cr, 0.62, 0.62);
   logo(cr, 900, 320);
   cairo_restore(cr);
-  fancyText(cr, adFont(korean), 58, t.headline, w / 2.0, 250, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}},
-            hex(0x2a0610), 5, 4);
+  fancyText(cr, adFont(korean), 58, t.headline, w / 2.0, 250, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}}, hex(0x2a0610),
+            5, 4);
   // the call to action at the bottom
   const double bw = 680, bh = 92, by = h - 86;
   softShadow(
@@ -483,8 +484,8 @@ void houseAdFrame(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) 
   cairo_set_line_width(cr, 3);
   setColor(cr, hex(0x5a3a02));
   cairo_stroke(cr);
-  fancyText(cr, adFont(korean), 40, t.tagline, w / 2.0, by, {{0, hex(0xffffff)}, {1, hex(0xfff0c0)}}, hex(0x4a2a02),
-            4, 2);
+  fancyText(cr, adFont(korean), 40, t.tagline, w / 2.0, by, {{0, hex(0xffffff)}, {1, hex(0xfff0c0)}}, hex(0x4a2a02), 4,
+            2);
 }
 
 void houseAdVip(cairo_t* cr, int w, int h, const HouseAdText& t, bool korean) {
@@ -610,9 +611,10 @@ void logo(cairo_t* cr, int w, int h) {
   setColor(cr, hex(0x3a1a02));
   cairo_stroke_preserve(cr);
   TextBox b = measure(cr, "VELMORA");
-  fillLinear(cr, 0, 190 - b.h / 2, 0, 190 + b.h / 2,
-             {{0, hex(0xfffbe0)}, {0.35, hex(0xf6cf5a)}, {0.5, hex(0xb8801a)}, {0.6, hex(0xf2c04a)}, {1, hex(0x9a6410)}},
-             true);
+  fillLinear(
+      cr, 0, 190 - b.h / 2, 0, 190 + b.h / 2,
+      {{0, hex(0xfffbe0)}, {0.35, hex(0xf6cf5a)}, {0.5, hex(0xb8801a)}, {0.6, hex(0xf2c04a)}, {1, hex(0x9a6410)}},
+      true);
   cairo_set_line_width(cr, 1.5);
   setColor(cr, hex(0xfff6d0));
   cairo_stroke(cr);
@@ -636,22 +638,26 @@ void logo(cairo_t* cr, int w, int h) {
   cairo_set_source(cr, g);
   cairo_stroke(cr);
   cairo_pattern_destroy(g);
-  fancyText(cr, Font::SansBold, 34, "HOLD'EM  POKER", cx, ry, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}},
-            hex(0x4a0410), 2.5, 2);
+  fancyText(cr, Font::SansBold, 34, "HOLD'EM  POKER", cx, ry, {{0, hex(0xffffff)}, {1, hex(0xffe6a0)}}, hex(0x4a0410),
+            2.5, 2);
 }
 
 void addLobbySprites(Atlas& atlas) {
-  lobbyBackground(atlas.add("lobby_bg", 960, 540, "lobby and intro background; show at scale 2 to fill the screen")
-                      .picture.cr(),
-                  960, 540);
-  bar(atlas.add("top_bar", 64, 124, "bar across the top of the lobby: stretch it across the screen (x scale 30)").picture.cr(), 64, 124, true);
-  bar(atlas.add("bottom_bar", 64, 150, "bar across the bottom of the lobby: stretch it across the screen (x scale 30)").picture.cr(), 64, 150, false);
+  lobbyBackground(
+      atlas.add("lobby_bg", 960, 540, "lobby and intro background; show at scale 2 to fill the screen").picture.cr(),
+      960, 540);
+  bar(atlas.add("top_bar", 64, 124, "bar across the top of the lobby: stretch it across the screen (x scale 30)")
+          .picture.cr(),
+      64, 124, true);
+  bar(atlas.add("bottom_bar", 64, 150, "bar across the bottom of the lobby: stretch it across the screen (x scale 30)")
+          .picture.cr(),
+      64, 150, false);
   valueBox(atlas.add("money_box", 480, 78, "the player's money display with a coin and a plus button").picture.cr(),
            480, 78, true);
   valueBox(atlas.add("item_box", 320, 78, "the item count display with a ticket and a plus button").picture.cr(), 320,
            78, false);
-  profileFrame(atlas.add("profile_frame", 560, 170, "the player's face, name and rank in the lobby").picture.cr(),
-               560, 170);
+  profileFrame(atlas.add("profile_frame", 560, 170, "the player's face, name and rank in the lobby").picture.cr(), 560,
+               170);
   logo(atlas.add("logo", 900, 320, "the game's title").picture.cr(), 900, 320);
   for (int room = 0; room < 7; ++room) {
     const char* names[] = {"beginner 1", "beginner 2", "middle", "advanced", "Macau", "Las Vegas", "Las Vegas VIP"};
@@ -683,20 +689,26 @@ void addHouseAdSprites(Atlas& atlas) {
     HouseAdText en, ko;
   };
   const Ad ads[] = {
-      {"house_ad_vip", "house advertisement: the VIP room (shown by the stand-in ad networks)", houseAdVip,
+      {"house_ad_vip",
+       "house advertisement: the VIP room (shown by the stand-in ad networks)",
+       houseAdVip,
        {"The Las Vegas VIP room is open", "Choose your stake", {"Macau", "Las Vegas", "VIP", ""}},
        {"라스베가스 VIP 룸 오픈", "원하는 판돈을 고르세요", {"마카오", "라스베가스", "VIP", ""}}},
-      {"house_ad_items", "house advertisement: items and the free item", houseAdItems,
+      {"house_ad_items",
+       "house advertisement: items and the free item",
+       houseAdItems,
        {"Change your cards with items", "A free item every 10 minutes", {}},
        {"아이템으로 카드를 바꾸세요", "10분마다 무료 아이템", {}}},
-      {"house_ad_vegas", "house advertisement: the rooms of the lobby", houseAdVegas,
+      {"house_ad_vegas",
+       "house advertisement: the rooms of the lobby",
+       houseAdVegas,
        {"Seven rooms, one table for you", "Play Hold'em now", {"Beginner", "Middle", "Macau", "VIP"}},
        {"일곱 개의 방, 당신의 테이블", "지금 바로 홀덤 한 판", {"초보", "중수", "마카오", "VIP"}}},
   };
   for (const Ad& ad : ads) {
     ad.draw(atlas.add(ad.name, w, h, ad.purpose).picture.cr(), w, h, ad.en, false);
-    ad.draw(atlas.add(std::string(ad.name) + "_ko", w, h, std::string(ad.purpose) + ", in Korean").picture.cr(), w,
-            h, ad.ko, true);
+    ad.draw(atlas.add(std::string(ad.name) + "_ko", w, h, std::string(ad.purpose) + ", in Korean").picture.cr(), w, h,
+            ad.ko, true);
   }
 }
 

@@ -45,8 +45,8 @@ void tableBackground(cairo_t* cr, int w, int h) {
   cairo_new_path(cr);
   stadium(cr, cx, cy - 6, 852, 382);
   cairo_set_line_width(cr, 26);
-  cairo_pattern_t* hl = linearPattern(0, cy - 410, 0, cy + 410,
-                                      {{0, {1, 0.85, 0.7, 0.28}}, {0.5, {1, 0.85, 0.7, 0.06}}, {1, {1, 0.85, 0.7, 0.02}}});
+  cairo_pattern_t* hl = linearPattern(
+      0, cy - 410, 0, cy + 410, {{0, {1, 0.85, 0.7, 0.28}}, {0.5, {1, 0.85, 0.7, 0.06}}, {1, {1, 0.85, 0.7, 0.02}}});
   cairo_set_source(cr, hl);
   cairo_stroke(cr);
   cairo_pattern_destroy(hl);
@@ -394,9 +394,10 @@ void bannerWord(cairo_t* cr, int w, int h, const std::string& word) {
   setColor(cr, hex(0x8a0a14));
   cairo_stroke_preserve(cr);
   TextBox b = measure(cr, word);
-  fillLinear(cr, 0, h / 2.0 - b.h / 2, 0, h / 2.0 + b.h / 2,
-             {{0, hex(0xffffff)}, {0.3, hex(0xfff0a0)}, {0.5, hex(0xf2b631)}, {0.55, hex(0xd08a10)}, {1, hex(0xffd860)}},
-             true);
+  fillLinear(
+      cr, 0, h / 2.0 - b.h / 2, 0, h / 2.0 + b.h / 2,
+      {{0, hex(0xffffff)}, {0.3, hex(0xfff0a0)}, {0.5, hex(0xf2b631)}, {0.55, hex(0xd08a10)}, {1, hex(0xffd860)}},
+      true);
   cairo_set_line_width(cr, 1.5);
   setColor(cr, hex(0xfff8d0));
   cairo_stroke(cr);
@@ -425,7 +426,8 @@ void plash(cairo_t* cr, int w, int h) {
   cairo_scale(cr, w / 2.0, h / 2.0);
   cairo_new_path(cr);
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  fillRadial(cr, 0, 0, 0, 1, {{0, {1, 1, 1, 0.95}}, {0.2, {1, 0.95, 0.7, 0.7}}, {0.6, {1, 0.7, 0.2, 0.2}}, {1, {1, 0.6, 0.1, 0}}});
+  fillRadial(cr, 0, 0, 0, 1,
+             {{0, {1, 1, 1, 0.95}}, {0.2, {1, 0.95, 0.7, 0.7}}, {0.6, {1, 0.7, 0.2, 0.2}}, {1, {1, 0.6, 0.1, 0}}});
   cairo_restore(cr);
   // the bright streak
   cairo_new_path(cr);
@@ -458,49 +460,62 @@ void addTableBackground(Atlas& atlas) {
 }
 
 void addTableSprites(Atlas& atlas) {
-  seatFrame(atlas.add("seat_frame_player", 240, 240, "frame behind the player's portrait (faceBackImg[0])").picture.cr(),
-            240, true);
+  seatFrame(
+      atlas.add("seat_frame_player", 240, 240, "frame behind the player's portrait (faceBackImg[0])").picture.cr(), 240,
+      true);
   seatFrame(atlas.add("seat_frame_npc", 240, 240, "frame behind an opponent's portrait (faceBackImg[1])").picture.cr(),
             240, false);
   seatEmpty(atlas.add("seat_empty", 240, 240, "an empty seat").picture.cr(), 240);
   turnGlow(atlas.add("seat_turn", 280, 280, "glow around the seat whose turn it is").picture.cr(), 280);
-  strikeBar(atlas.add("strike", 160, 16, "bar struck through the label of a button that cannot be pressed now").picture.cr(),
-            160, 16);
-  plate(atlas.add("seat_plate", 300, 92, "opponent's name and money plate").sliced(28, 28, 28, 28).picture.cr(), 300, 92, hex(0x10101c),
-        false, 20);
-  plate(atlas.add("seat_plate_player", 380, 104, "the player's name and money plate").sliced(32, 32, 32, 32).picture.cr(), 380, 104,
-        hex(0x1a1030), true, 24);
+  strikeBar(
+      atlas.add("strike", 160, 16, "bar struck through the label of a button that cannot be pressed now").picture.cr(),
+      160, 16);
+  plate(atlas.add("seat_plate", 300, 92, "opponent's name and money plate").sliced(28, 28, 28, 28).picture.cr(), 300,
+        92, hex(0x10101c), false, 20);
+  plate(
+      atlas.add("seat_plate_player", 380, 104, "the player's name and money plate").sliced(32, 32, 32, 32).picture.cr(),
+      380, 104, hex(0x1a1030), true, 24);
   dealerMarker(atlas.add("dealer_marker", 72, 72, "dealer marker").picture.cr(), 72);
-  plate(atlas.add("bet_money_box", 220, 48, "holder of a seat's bet of the race").sliced(26, 26, 26, 26).picture.cr(), 220, 48,
-        hex(0x0a0a10), false, 18);
-  plate(atlas.add("call_money_box", 340, 60, "holder of the player's amount to call").sliced(30, 30, 30, 30).picture.cr(), 340, 60,
-        hex(0x2a0a14), true, 22);
-  plate(atlas.add("pot_box", 500, 86, "pot display in the middle of the table").sliced(38, 38, 38, 38).picture.cr(), 500, 86,
-        hex(0x0a0a10), true, 30);
-  plate(atlas.add("total_bet_box", 380, 64, "the player's total bet of the hand").sliced(30, 30, 30, 30).picture.cr(), 380, 64,
-        hex(0x0a0a10), false, 22);
-  plate(atlas.add("jokbo_label", 270, 52, "label of a seat's hand name").sliced(28, 28, 28, 28).picture.cr(), 270, 52, hex(0x2a104a), true,
-        20);
-  ribbonPlate(atlas.add("winner_plate", 780, 130, "ribbon of the winner's hand name").sliced(48, 0, 48, 0).picture.cr(), 780, 130,
-              hex(0x9a1020));
-  ribbonPlate(atlas.add("result_plate", 700, 116, "plate of the central result amount").sliced(48, 0, 48, 0).picture.cr(), 700, 116,
-              hex(0x1a2a6a));
-  plate(atlas.add("out_name_broke", 660, 70, "departure notice box: went broke (outNameBox[0])").sliced(32, 32, 32, 32).picture.cr(), 660,
-        70, hex(0x3a0a3a), false, 24);
-  plate(atlas.add("out_name_left", 660, 70, "departure notice box: left the table (outNameBox[1])").sliced(32, 32, 32, 32).picture.cr(), 660,
-        70, hex(0x3a2a0a), false, 24);
+  plate(atlas.add("bet_money_box", 220, 48, "holder of a seat's bet of the race").sliced(26, 26, 26, 26).picture.cr(),
+        220, 48, hex(0x0a0a10), false, 18);
+  plate(
+      atlas.add("call_money_box", 340, 60, "holder of the player's amount to call").sliced(30, 30, 30, 30).picture.cr(),
+      340, 60, hex(0x2a0a14), true, 22);
+  plate(atlas.add("pot_box", 500, 86, "pot display in the middle of the table").sliced(38, 38, 38, 38).picture.cr(),
+        500, 86, hex(0x0a0a10), true, 30);
+  plate(atlas.add("total_bet_box", 380, 64, "the player's total bet of the hand").sliced(30, 30, 30, 30).picture.cr(),
+        380, 64, hex(0x0a0a10), false, 22);
+  plate(atlas.add("jokbo_label", 270, 52, "label of a seat's hand name").sliced(28, 28, 28, 28).picture.cr(), 270, 52,
+        hex(0x2a104a), true, 20);
+  ribbonPlate(atlas.add("winner_plate", 780, 130, "ribbon of the winner's hand name").sliced(48, 0, 48, 0).picture.cr(),
+              780, 130, hex(0x9a1020));
+  ribbonPlate(
+      atlas.add("result_plate", 700, 116, "plate of the central result amount").sliced(48, 0, 48, 0).picture.cr(), 700,
+      116, hex(0x1a2a6a));
+  plate(atlas.add("out_name_broke", 660, 70, "departure notice box: went broke (outNameBox[0])")
+            .sliced(32, 32, 32, 32)
+            .picture.cr(),
+        660, 70, hex(0x3a0a3a), false, 24);
+  plate(atlas.add("out_name_left", 660, 70, "departure notice box: left the table (outNameBox[1])")
+            .sliced(32, 32, 32, 32)
+            .picture.cr(),
+        660, 70, hex(0x3a2a0a), false, 24);
   cardSlot(atlas.add("card_slot", kCardW + 10, kCardH + 10, "place of a community card on the felt").picture.cr(),
            kCardW + 10, kCardH + 10);
   cardSelect(atlas.add("card_select", kCardW + 24, kCardH + 24, "glow around a selected card").picture.cr(),
              kCardW + 24, kCardH + 24);
   cardMark(atlas.add("card_mark_change", 76, 76, "change mark drawn over a card").picture.cr(), 76, true);
   cardMark(atlas.add("card_mark_cancel", 76, 76, "cancel mark drawn over a card").picture.cr(), 76, false);
-  frame6th(atlas.add("choice6th_frame", 720, 400, "frame of the sixth-card choice (choice6thUI)").sliced(44, 44, 44, 44).picture.cr(), 720,
-           400);
+  frame6th(atlas.add("choice6th_frame", 720, 400, "frame of the sixth-card choice (choice6thUI)")
+               .sliced(44, 44, 44, 44)
+               .picture.cr(),
+           720, 400);
   bannerWord(atlas.add("show", 600, 210, "showdown banner, left word").picture.cr(), 600, 210, "SHOW");
   bannerWord(atlas.add("down", 600, 210, "showdown banner, right word").picture.cr(), 600, 210, "DOWN");
-  backlight(atlas.add("backlight", 560, 560, "rays behind the showdown banner (soft: show it scaled up)").picture.cr(), 560);
-  plash(atlas.add("plash", 720, 240, "flash across the showdown banner (soft: show it scaled up)").picture.cr(), 720, 240);
+  backlight(atlas.add("backlight", 560, 560, "rays behind the showdown banner (soft: show it scaled up)").picture.cr(),
+            560);
+  plash(atlas.add("plash", 720, 240, "flash across the showdown banner (soft: show it scaled up)").picture.cr(), 720,
+        240);
 }
 
 void writeBetMarks(Output& out) {

@@ -99,7 +99,8 @@ void roundButton(cairo_t* cr, int size, Rgb base, bool pressed) {
   Rgb in = pressed ? darken(base, 0.25) : base;
   cairo_new_path(cr);
   cairo_arc(cr, c, c + dy, r - 5, 0, 2 * kPi);
-  fillRadial2(cr, c - r * 0.3, c - r * 0.4 + dy, 2, c, c + dy, r, {{0, lighten(in, 0.35)}, {0.7, in}, {1, darken(in, 0.4)}});
+  fillRadial2(cr, c - r * 0.3, c - r * 0.4 + dy, 2, c, c + dy, r,
+              {{0, lighten(in, 0.35)}, {0.7, in}, {1, darken(in, 0.4)}});
   cairo_new_path(cr);
   ellipse(cr, c, c - r * 0.45 + dy, r * 0.62, r * 0.3);
   fillLinear(cr, 0, c - r * 0.75, 0, c - r * 0.15, {{0, {1, 1, 1, pressed ? 0.1 : 0.32}}, {1, {1, 1, 1, 0}}});
@@ -220,8 +221,8 @@ void pillBadge(cairo_t* cr, int w, int h, Rgb base, const std::string& text, Rgb
   cairo_set_source(cr, g);
   cairo_stroke(cr);
   cairo_pattern_destroy(g);
-  fancyText(cr, Font::SansBold, h * 0.5, text, w / 2.0, h / 2.0, {{0, textTop}, {1, textBottom}},
-            darken(base, 0.7), 2, 1.5);
+  fancyText(cr, Font::SansBold, h * 0.5, text, w / 2.0, h / 2.0, {{0, textTop}, {1, textBottom}}, darken(base, 0.7), 2,
+            1.5);
 }
 
 void medal(cairo_t* cr, int size, const Stops& metal, const std::string& number) {
@@ -264,8 +265,8 @@ void burst(cairo_t* cr, int w, int h, Rgb base, const std::string& text) {
   cairo_set_line_width(cr, 2.5);
   setColor(cr, hex(0xfff0a0));
   cairo_stroke(cr);
-  fancyText(cr, Font::SansBold, h * 0.38, text, cx, cy, {{0, hex(0xffffff)}, {1, hex(0xffe070)}},
-            darken(base, 0.65), 3, 2);
+  fancyText(cr, Font::SansBold, h * 0.38, text, cx, cy, {{0, hex(0xffffff)}, {1, hex(0xffe070)}}, darken(base, 0.65), 3,
+            2);
 }
 
 }  // namespace
@@ -304,13 +305,17 @@ void addWidgetSprites(Atlas& atlas) {
     button(sp.picture.cr(), 150, 96, hex(0x3a3f5a), static_cast<State>(s), 16);
   }
   {
-    Sprite& on = atlas.add("btn_option_on", 240, 84, "option choice, selected (bts_normal element 0)").sliced(32, 32, 32, 32);
+    Sprite& on =
+        atlas.add("btn_option_on", 240, 84, "option choice, selected (bts_normal element 0)").sliced(32, 32, 32, 32);
     button(on.picture.cr(), 240, 84, hex(0xe09a18), State::Normal, 20);
-    Sprite& off = atlas.add("btn_option_off", 240, 84, "option choice, not selected (bts_normal element 1)").sliced(32, 32, 32, 32);
+    Sprite& off = atlas.add("btn_option_off", 240, 84, "option choice, not selected (bts_normal element 1)")
+                      .sliced(32, 32, 32, 32);
     button(off.picture.cr(), 240, 84, hex(0x3a3f5a), State::Normal, 20);
-    Sprite& son = atlas.add("btn_option_small_on", 170, 72, "small option choice, selected (bts_small element 0)").sliced(30, 30, 30, 30);
+    Sprite& son = atlas.add("btn_option_small_on", 170, 72, "small option choice, selected (bts_small element 0)")
+                      .sliced(30, 30, 30, 30);
     button(son.picture.cr(), 170, 72, hex(0xe09a18), State::Normal, 18);
-    Sprite& soff = atlas.add("btn_option_small_off", 170, 72, "small option choice, not selected (bts_small element 1)").sliced(30, 30, 30, 30);
+    Sprite& soff = atlas.add("btn_option_small_off", 170, 72, "small option choice, not selected (bts_small element 1)")
+                       .sliced(30, 30, 30, 30);
     button(soff.picture.cr(), 170, 72, hex(0x3a3f5a), State::Normal, 18);
   }
   {
@@ -321,15 +326,18 @@ void addWidgetSprites(Atlas& atlas) {
   }
   // panels
   {
-    Sprite& l = atlas.add("panel_large", 1280, 800, "large pop-up frame (options, coffer, ranking, store)").sliced(72, 72, 72, 72);
+    Sprite& l = atlas.add("panel_large", 1280, 800, "large pop-up frame (options, coffer, ranking, store)")
+                    .sliced(72, 72, 72, 72);
     panel(l.picture.cr(), 1280, 800, hex(0x2a1a5a), hex(0x0e0a26));
-    Sprite& m = atlas.add("panel_medium", 1000, 620, "medium pop-up frame (lucky box, VIP setup, refill)").sliced(72, 72, 72, 72);
+    Sprite& m = atlas.add("panel_medium", 1000, 620, "medium pop-up frame (lucky box, VIP setup, refill)")
+                    .sliced(72, 72, 72, 72);
     panel(m.picture.cr(), 1000, 620, hex(0x2a1a5a), hex(0x0e0a26));
     Sprite& s = atlas.add("panel_small", 760, 460, "small pop-up frame (questions, results)").sliced(72, 72, 72, 72);
     panel(s.picture.cr(), 760, 460, hex(0x2a1a5a), hex(0x0e0a26));
     Sprite& t = atlas.add("panel_title", 720, 110, "title ribbon across the top of a pop-up").sliced(90, 0, 90, 0);
     titleRibbon(t.picture.cr(), 720, 110);
-    Sprite& in = atlas.add("panel_inset", 640, 110, "dark field inside a panel (amounts, input)").sliced(26, 26, 26, 26);
+    Sprite& in =
+        atlas.add("panel_inset", 640, 110, "dark field inside a panel (amounts, input)").sliced(26, 26, 26, 26);
     darkGlass(in.picture.cr(), 4, 4, 632, 102, 18, hex(0x0a0818));
     goldFrame(in.picture.cr(), 5, 5, 630, 100, 17, 2);
     Sprite& row = atlas.add("panel_row", 1100, 96, "list row (ranking, store items)").sliced(24, 24, 24, 24);

@@ -40,8 +40,17 @@ const Voice kVoices[] = {
 
 // The betting actions by their number (3 die ... 10 all-in) and the hand classes (1 ... 11).
 const char* kActions[] = {"다이", "체크", "콜", "삥", "따당", "쿼터", "하프", "올인!"};
-const char* kHands[] = {"하이카드", "원페어",      "투페어", "트리플", "스트레이트", "마운틴", "플러시",
-                        "풀하우스", "포카드", "스트레이트 플러시", "로열 스트레이트 플러시!"};
+const char* kHands[] = {"하이카드",
+                        "원페어",
+                        "투페어",
+                        "트리플",
+                        "스트레이트",
+                        "마운틴",
+                        "플러시",
+                        "풀하우스",
+                        "포카드",
+                        "스트레이트 플러시",
+                        "로열 스트레이트 플러시!"};
 
 // Runs espeak-ng with an argument vector (no shell) and returns its WAV output.
 std::string speakWav(const std::vector<std::string>& args) {
