@@ -1,9 +1,9 @@
 // The table's pop-ups as a player sees them, in Korean and English at every text size the options
 // offer, on a 16:9 screen: the quit or leave question, the item panel, its free item's advertisement
 // question and the hand history, each opened from its button during a hand, and the money charge
-// after a heavy loss and the hidden change's advertisement question, opened as the hand opens them. No text of the pop-up leaves the picture or meets another,
-// and a larger label keeps to its button, off its icon and off the other buttons wherever the game's
-// own size does. VELMORA_LAYOUT_PNG=DIR writes each picture to DIR.
+// after a heavy loss and the hidden change's advertisement question, opened as the hand opens them. No text of the
+// pop-up leaves the picture or meets another, and a larger label keeps to its button, off its icon and off the other
+// buttons wherever the game's own size does. VELMORA_LAYOUT_PNG=DIR writes each picture to DIR.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,9 +32,15 @@ const PopupCase kPopups[] = {
     {"item panel", {"MyItem"}, {}, UI_GAME::STORE, UI_GAME::STORE_EN},
     {"free item question", {"MyItem", "FreeSlot"}, {}, UI_GAME::POPUP_AD_VIEW, UI_GAME::POPUP_AD_VIEW},
     {"hand history", {"HandHistory"}, {}, UI_GAME::POPUP_HAND_HISTORY, UI_GAME::POPUP_HAND_HISTORY},
-    {"money charge", {}, [](GameManager& gm) { gm.popupResultMoneyCharge(Money::parse("1234567890123").value()); },
-     UI_GAME::RESULT_MONEY_CHARGE, UI_GAME::RESULT_MONEY_CHARGE},
-    {"hidden change question", {}, [](GameManager& gm) { gm.popupHidenChange(); }, UI_GAME::POPUP_HIDEN_CHANGE,
+    {"money charge",
+     {},
+     [](GameManager& gm) { gm.popupResultMoneyCharge(Money::parse("1234567890123").value()); },
+     UI_GAME::RESULT_MONEY_CHARGE,
+     UI_GAME::RESULT_MONEY_CHARGE},
+    {"hidden change question",
+     {},
+     [](GameManager& gm) { gm.popupHidenChange(); },
+     UI_GAME::POPUP_HIDEN_CHANGE,
      UI_GAME::POPUP_HIDEN_CHANGE},
 };
 

@@ -33,7 +33,11 @@ void persistSaves() {
 }
 
 void textInput(bool on) {
-    EM_ASM({ if (Module.velmoraTextInput) Module.velmoraTextInput($0 != 0); }, on ? 1 : 0);
+    EM_ASM(
+        {
+            if (Module.velmoraTextInput) Module.velmoraTextInput($0 != 0);
+        },
+        on ? 1 : 0);
 }
 
 bool savesStored() {
