@@ -107,7 +107,7 @@ void HouseAD::awake() {
 }
 
 void HouseAD::setData(const std::string& title, Sprite banner) {
-    services_panel::setText(*this, "Title", title);
+    services_panel::setFittedText(*this, "Title", title);
     if (auto* img = findComponent<Image>("Banner")) {
         img->setSprite(std::move(banner));
         img->preserveAspect = true;

@@ -3,6 +3,7 @@
 #include "data/sound_manager.hpp"
 #include "engine/assets.hpp"
 #include "engine/language_table.hpp"
+#include "engine/text_fit.hpp"
 #include "services/gcross.hpp"
 #include "services/server_client.hpp"
 
@@ -17,6 +18,14 @@ void setText(Node& parent, std::string_view name, const std::string& text) {
 }
 
 void setText(Component& panel, std::string_view name, const std::string& text) { setText(panel.node(), name, text); }
+
+void setFittedText(Node& parent, std::string_view name, const std::string& text) {
+    if (auto* t = textOf(parent.findDeep(name))) setTextFitted(*t, text);
+}
+
+void setFittedText(Component& panel, std::string_view name, const std::string& text) {
+    setFittedText(panel.node(), name, text);
+}
 
 void showPicture(Image* image, const std::string& file) {
     if (!image) return;

@@ -17,6 +17,10 @@ inline constexpr const char* CANCEL = "button_cancel";
 // Sets the text of the object `name` below `panel` (its own text or its first child's).
 void setText(Component& panel, std::string_view name, const std::string& text);
 void setText(Node& parent, std::string_view name, const std::string& text);
+// The same for a one-line text from outside (a game's title from the server): cut with "…" to the
+// width of its object, so a long one keeps off what lies beside it.
+void setFittedText(Node& parent, std::string_view name, const std::string& text);
+void setFittedText(Component& panel, std::string_view name, const std::string& text);
 // Shows the cached picture `file` of the promotion list in `image`, whole and centred; an image with
 // no picture (missing, empty or not decodable) is hidden.
 void showPicture(Image* image, const std::string& file);

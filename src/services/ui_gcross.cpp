@@ -62,7 +62,7 @@ void UI_GCross::setData(bool) {
     const auto& first = g.dataList.list[0];
     services_panel::showPicture(main ? main->getComponent<Image>() : nullptr, first.game_banner_name);
     if (main) main->setActive(true);  // the banner stays touchable even without its picture
-    services_panel::setText(*this, "MainTitle", first.game_title);
+    services_panel::setFittedText(*this, "MainTitle", first.game_title);
     Node* grid = find("Grid");
     if (!grid) return;
     for (int i = 1; i < n; ++i) {
@@ -77,7 +77,7 @@ void UI_GCross::setData(bool) {
                                 -static_cast<float>(row) * GRID_STEP_Y, 0});
         icon->setLocalScale({ICON_SCALE, ICON_SCALE, 1});
         services_panel::showPicture(icon->findComponent<Image>("icon"), e.game_icon_name);
-        services_panel::setText(*icon, "title", e.game_title);
+        services_panel::setFittedText(*icon, "title", e.game_title);
         if (Node* badge = icon->find("n_b")) {
             const char* sprite = badgeSprite(e.new_best);
             if (sprite)
@@ -110,7 +110,7 @@ void UI_MoreGame::setData() {
         const auto& e = g.dataList.list[static_cast<std::size_t>(i)];
         banner->setLocalScale({1, 1, 1});
         services_panel::showPicture(banner->findComponent<Image>("banner"), e.game_banner_name);
-        services_panel::setText(*banner, "title", e.game_title);
+        services_panel::setFittedText(*banner, "title", e.game_title);
         if (auto* bt = banner->getComponent<Button>()) bt->onClick([this, i] { selectBanner(i); });
         banners.emplace_back(banner);
     }
