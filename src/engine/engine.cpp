@@ -8,7 +8,6 @@
 #include "engine/platform/web.hpp"
 #include "engine/registry.hpp"
 #include "engine/render/renderer.hpp"
-#include "engine/text_fit.hpp"
 #include "engine/ui.hpp"
 
 #include <SDL.h>
@@ -579,11 +578,6 @@ const std::vector<DrawItem>& Engine::drawList() {
     drawCacheScene_ = scene_.get();
     drawCacheValid_ = true;
     return drawCache_;
-}
-
-void Engine::fontsChanged() {
-    if (renderer_) renderer_->dropFonts();
-    dropMeasuringFonts();
 }
 
 bool Engine::saveScreenshot(const std::filesystem::path& file) {

@@ -140,9 +140,6 @@ public:
     Tweens& tweens() { return tweens_; }
     Input& input() { return input_; }
     Assets& assets() { return assets_; }
-    // The font files changed on disk (the browser build swaps the intro's small fonts for full ones):
-    // open fonts and drawn texts are dropped and made again from the new files.
-    void fontsChanged();
     LanguageTable& language() { return language_; }
     Platform& platform() { return *platform_; }
     // HTTP requests; pumped at the start of every frame, and while any is in flight the virtual

@@ -27,13 +27,8 @@ struct MeasuringFonts {
     }
 };
 
-MeasuringFonts& measuringFonts() {
-    static MeasuringFonts fonts;
-    return fonts;
-}
-
 TTF_Font* measuringFont(const std::filesystem::path& file, int px) {
-    MeasuringFonts& fonts = measuringFonts();
+    static MeasuringFonts fonts;
     const auto key = std::make_pair(file.string(), px);
     if (auto it = fonts.open.find(key); it != fonts.open.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
@@ -89,13 +84,6 @@ void setTextFitted(TextBase& t, const std::string& text) {
     };
     // The object's width is in local units; the font measures reference pixels.
     t.setText(fitWithEllipsis(text, n.size().x / t.unitsPerPixel(), widthOf));
-}
-
-void dropMeasuringFonts() {
-    MeasuringFonts& fonts = measuringFonts();
-    if (TTF_WasInit())
-        for (auto& [key, f] : fonts.open) TTF_CloseFont(f);
-    fonts.open.clear();
 }
 
 }  // namespace velmora

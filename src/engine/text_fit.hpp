@@ -18,7 +18,4 @@ std::string fitWithEllipsis(const std::string& text, float width,
 // object without a size, or a run whose fonts cannot be opened, shows the text whole.
 void setTextFitted(TextBase& t, const std::string& text);
 
-// Closes the fonts opened for measuring (their files were replaced); they are opened again when needed.
-void dropMeasuringFonts();
-
 }  // namespace velmora

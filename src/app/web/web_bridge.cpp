@@ -104,19 +104,16 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_files_arrived(const char*) {
     g_answer.clear();
     if (auto* e = velmora::Engine::tryCurrent()) {
         // The intro's fonts hold only the game's own texts; a later package brings the whole fonts
-        // (every syllable a player's name may use) beside them, and they take the small ones' place.
+        // (every syllable a player's name may use) beside them, and they take the small ones' place
+        // for every font opened from now on. A font already open keeps reading the file it opened.
         const velmora::EngineOptions& o = e->options();
-        bool swapped = false;
         for (const std::filesystem::path& font : {o.fontPath, o.boldFontPath}) {
             const std::filesystem::path whole = font.parent_path() / "whole" / font.filename();
             std::error_code ec;
             if (!std::filesystem::is_regular_file(whole, ec)) continue;
-            if (!swapped) e->fontsChanged();  // nothing keeps the small files open while they go
-            swapped = true;
             std::filesystem::rename(whole, font, ec);
             if (ec) std::fprintf(stderr, "the font %s could not be replaced: %s\n", font.c_str(), ec.message().c_str());
         }
-        if (swapped) e->fontsChanged();
         e->assets().rescan();
     }
     velmora::SoundManager::Instance().forgetMissing();

@@ -152,13 +152,6 @@ TTF_Font* Renderer::font(bool bold, int px) {
     return f;
 }
 
-void Renderer::dropFonts() {
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-    texts_.clear();
-    for (auto& [key, f] : fontCache_) TTF_CloseFont(f);
-    fontCache_.clear();
-}
-
 Renderer::CachedTexture* Renderer::imageTexture(ImageSource& image) {
     auto it = images_.find(image.id());
     if (it == images_.end()) {

@@ -65,9 +65,6 @@ public:
     // it has not drawn (the last scene's atlases, their copies at drawn size and its texts) is freed;
     // a picture drawn again later is made again from its atlas.
     void sceneChanged() { sceneChangePending_ = true; }
-    // The font files were replaced: every open font and every drawn text is let go, and made again
-    // from the files when next drawn.
-    void dropFonts();
 
 private:
     Renderer(SDL_Renderer* r, SDL_Surface* target, FontFiles fonts, std::uint32_t screenFormat);
