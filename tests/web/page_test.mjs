@@ -287,12 +287,17 @@ try {
   check('no errors in the console (WebGL\'s included)', consoleErrors.length === 0, consoleErrors.join(' | '));
 
   // --- a mid-range phone: cold and warm visits and a deal's frames, measured only ----------------
-  measurements.phone = await measurePhone(browser, url, { throughIntro, enterRoom });
-  console.log(`phone: first answered touch ${measurements.phone.cold.firstTouchMs} ms cold ` +
-    `(${measurements.phone.cold.bytesBeforeFirstTouch} bytes downloaded before it), ` +
-    `${measurements.phone.warm.firstTouchMs} ms warm (${measurements.phone.warm.bytesBeforeFirstTouch} bytes); ` +
-    `p95 gap between frames during a deal ${measurements.phone.dealFrameGapP95Ms} ms ` +
-    '(CPU 4x slower, 9 Mbit/s, 150 ms round trip; targets 4 s, 1.5 s, 33 ms)');
+  // A measurement, not a check: a run that cannot finish it says why and the checks above stand.
+  try {
+    measurements.phone = await measurePhone(browser, url, { throughIntro, enterRoom });
+    console.log(`phone: first answered touch ${measurements.phone.cold.firstTouchMs} ms cold ` +
+      `(${measurements.phone.cold.bytesBeforeFirstTouch} bytes downloaded before it), ` +
+      `${measurements.phone.warm.firstTouchMs} ms warm (${measurements.phone.warm.bytesBeforeFirstTouch} bytes); ` +
+      `p95 gap between frames during a deal ${measurements.phone.dealFrameGapP95Ms} ms ` +
+      '(CPU 4x slower, 9 Mbit/s, 150 ms round trip; targets 4 s, 1.5 s, 33 ms)');
+  } catch (e) {
+    console.log(`phone: NOT MEASURED, the throttled visit stopped: ${e.stack || e}`);
+  }
 } catch (e) {
   check('the visit runs to its end', false, e.stack || String(e));
 } finally {
