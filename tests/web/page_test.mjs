@@ -135,9 +135,14 @@ try {
   await page.screenshot({ path: path.join(outDir, 'table_result.png') });
   if (!tableShot) await page.screenshot({ path: path.join(outDir, 'table.png') });
 
+  // A pot split between seats that all paid the same (the board plays) leaves the money as it was:
+  // then the player's seat must say so.
   const afterHand = await saved(page, 'GAME');
-  check('the hand changed the saved money', afterHand && afterHand.gameMoney !== start.gameMoney,
-    `${start && start.gameMoney} -> ${afterHand && afterHand.gameMoney}`);
+  const myResult = await page.evaluate(() => window.velmora.textOf('WinnerMoney0'));
+  const even = ['Even', '본전'].includes(myResult);
+  check('the hand changed the saved money, or the seat reads even', afterHand &&
+    (afterHand.gameMoney !== start.gameMoney || even),
+    `${start && start.gameMoney} -> ${afterHand && afterHand.gameMoney} (the seat reads "${myResult}")`);
 
   // Leave the table; a hand that starts meanwhile is played on by clicks until the table lets go.
   await click(page, 'GameExit');
