@@ -93,26 +93,8 @@ TEST_P(LobbyOnScreen, TextsStayOnTheirButtonsApartAndInThePicture) {
         }
         const Node* surface = LobyUIManager::Instance().get_uipage(page);
 
-        auto r = Renderer::offscreen(1920, 1080, {e.options().fontPath, e.options().boldFontPath});
-        ASSERT_NE(r, nullptr);
-        // The game's own size first, as the reference for the buttons.
-        TextBase::setScale(1.0f);
-        const std::set<std::string> meant = buttonFaults(measureTexts(e, *r, surface, 1));
-        TextBase::setScale(static_cast<float>(c.textScale) / 100.0f);
-        const Picture pic = measureTexts(e, *r, surface, 2);
-        if (pngDir) r->savePng(std::string(pngDir) + "/lobby_" + caseName({c, 0}) + "_" + s.what + ".png");
-        ASSERT_FALSE(pic.texts.empty());
-        const Box screen{0, 0, 1920, 1080};
-        for (std::size_t i = 0; i < pic.texts.size(); ++i) {
-            const Measured& a = pic.texts[i];
-            EXPECT_TRUE(a.box.inside(screen, kMargin)) << a.name << " " << a.box << " leaves the picture";
-            for (std::size_t j = i + 1; j < pic.texts.size(); ++j)
-                EXPECT_FALSE(a.box.overlaps(pic.texts[j].box, kMargin))
-                    << a.name << " " << a.box << " overlaps " << pic.texts[j].name << " " << pic.texts[j].box;
-        }
-        for (const std::string& fault : buttonFaults(pic))
-            EXPECT_TRUE(meant.count(fault))
-                << fault << ": the label leaves its button or covers its icon only when larger";
+        expectReadableAt(e, surface, c.textScale,
+                         pngDir ? std::string(pngDir) + "/lobby_" + caseName({c, 0}) + "_" + s.what + ".png" : "");
     }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/draw_list.hpp"
 #include "engine/engine.hpp"
 #include "engine/graphics.hpp"
@@ -127,5 +129,34 @@ struct TextScaleFor {
     explicit TextScaleFor(int percent) { TextBase::setScale(static_cast<float>(percent) / 100.0f); }
     ~TextScaleFor() { TextBase::setScale(1.0f); }
 };
+
+// What every surface is checked for at a text size: measured first at the game's own size (the
+// reference for its buttons), then at `percent`, where no text may leave the 1920 x 1080 picture or
+// meet another, and a label that keeps to its button and clear of its icons at 100 % must do so larger
+// too. `png`, when not empty, keeps the larger picture. The text size is left as it was found.
+inline void expectReadableAt(Engine& e, const Node* surface, int percent, const std::string& png) {
+    struct PutBack {
+        float scale = TextBase::scale();
+        ~PutBack() { TextBase::setScale(scale); }
+    } putBack;
+    auto r = Renderer::offscreen(1920, 1080, {e.options().fontPath, e.options().boldFontPath});
+    ASSERT_NE(r, nullptr);
+    TextBase::setScale(1.0f);
+    const std::set<std::string> meant = buttonFaults(measureTexts(e, *r, surface, 1));
+    TextBase::setScale(static_cast<float>(percent) / 100.0f);
+    const Picture pic = measureTexts(e, *r, surface, 2);
+    if (!png.empty()) r->savePng(png);
+    ASSERT_FALSE(pic.texts.empty());
+    const Box screen{0, 0, 1920, 1080};
+    for (std::size_t i = 0; i < pic.texts.size(); ++i) {
+        const Measured& a = pic.texts[i];
+        EXPECT_TRUE(a.box.inside(screen, kMargin)) << a.name << " " << a.box << " leaves the picture";
+        for (std::size_t j = i + 1; j < pic.texts.size(); ++j)
+            EXPECT_FALSE(a.box.overlaps(pic.texts[j].box, kMargin))
+                << a.name << " " << a.box << " overlaps " << pic.texts[j].name << " " << pic.texts[j].box;
+    }
+    for (const std::string& fault : buttonFaults(pic))
+        EXPECT_TRUE(meant.count(fault)) << fault << ": the label leaves its button or covers an icon only when larger";
+}
 
 }  // namespace velmora::text_layout
