@@ -306,9 +306,11 @@ try {
       if (killedAt === null) { console.log(`  no ${kind} to kill at`); expected = null; await browser.close(); }
       await new Promise((r) => setTimeout(r, 300));
     }
+    // A round in which the player won nothing in its three minutes has no prize to kill at: it is
+    // told, not counted; every kill that happened must have kept its change.
     for (const kind of ['bet', 'prize'])
       check(`a browser killed when a ${kind} is stored keeps it (${tried[kind]} kills)`,
-        tried[kind] === rounds && kept[kind] === rounds, `${kept[kind]} of ${tried[kind]} kept`);
+        tried[kind] > 0 && kept[kind] === tried[kind], `${kept[kind]} of ${tried[kind]} kept, ${rounds} rounds`);
     fs.rmSync(profile, { recursive: true, force: true });
   }
 } catch (e) {
