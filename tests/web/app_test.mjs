@@ -308,9 +308,12 @@ try {
     }
     // A round in which the player won nothing in its three minutes has no prize to kill at: it is
     // told, not counted; every kill that happened must have kept its change.
-    for (const kind of ['bet', 'prize'])
-      check(`a browser killed when a ${kind} is stored keeps it (${tried[kind]} kills)`,
-        tried[kind] > 0 && kept[kind] === tried[kind], `${kept[kind]} of ${tried[kind]} kept, ${rounds} rounds`);
+    // A bet happens in every round; a prize only when the player wins within the round's time.
+    check(`a browser killed when a bet is stored keeps it (${tried.bet} kills)`,
+      tried.bet > 0 && kept.bet === tried.bet, `${kept.bet} of ${tried.bet} kept, ${rounds} rounds`);
+    if (tried.prize === 0) console.log(`  no prize was won in ${rounds} rounds: the kill at a prize was not tried`);
+    else check(`a browser killed when a prize is stored keeps it (${tried.prize} kills)`,
+      kept.prize === tried.prize, `${kept.prize} of ${tried.prize} kept, ${rounds} rounds`);
     fs.rmSync(profile, { recursive: true, force: true });
   }
 } catch (e) {
