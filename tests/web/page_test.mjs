@@ -13,7 +13,7 @@ import {
   check, click, consoleErrors, enterRoom, launchBrowser, openPage as openPageIn, pageErrors, pointOf, saved, scene, sleep, summary,
   throughIntro, waitForScene,
 } from './page_helpers.mjs';
-import { gameProcessMemory, measurePhone } from './phone_timing.mjs';
+import { gameProcessMemory, measurePhone, processesBelow } from './phone_timing.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -31,33 +31,9 @@ async function waitPersisted(page, after) {
   await page.waitForFunction((n) => window.velmora.metrics.persisted > n, { timeout: 20000, polling: 100 }, after);
 }
 
-// The resident memory of the browser's renderer processes (the open tabs), in bytes: the processes
-// below the browser whose command line says --type=renderer.
+// The resident memory of the browser's renderer processes (the open tabs), in bytes.
 function rendererRss(rootPid) {
-  const children = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(d));
-    } catch { /* gone */ }
-  }
-  let rss = 0;
-  const todo = [rootPid];
-  while (todo.length) {
-    const pid = todo.pop();
-    for (const c of children.get(pid) || []) {
-      todo.push(c);
-      try {
-        if (!fs.readFileSync(`/proc/${c}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-        const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${c}/status`, 'utf8'));
-        if (m) rss += Number(m[1]) * 1024;
-      } catch { /* gone */ }
-    }
-  }
-  return rss;
+  return processesBelow(rootPid).filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.rss, 0);
 }
 
 function stats(values) {

@@ -15,7 +15,7 @@ function readStatus(pid) {
 }
 
 // The browser's processes below rootPid by type ("renderer", "gpu-process", ...), with their memory.
-function processesBelow(rootPid) {
+export function processesBelow(rootPid) {
   const children = new Map();
   for (const d of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue;
