@@ -23,6 +23,17 @@ const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceS
 const upright = { ...phone, width: 390, height: 844 };
 const shot = (page, name) => page.screenshot({ path: path.join(outDir, name + '.png') });
 
+// A phone-sized page of its own browser, through the intro into the lobby, past what greets a player there.
+async function openInLobby() {
+  const browser = await launchBrowser();
+  const page = await openPage(browser, phone);
+  await page.goto(url, { waitUntil: 'load' });
+  await throughIntro(page, true);
+  await sleep(500);
+  for (let i = 0; i < 4 && await touchFirst(page, lobbyArrivals, true); i++) await sleep(400);
+  return { browser, page };
+}
+
 async function touchAreas(page) { return page.evaluate(() => window.velmora.touchAreas()); }
 // The canvas has the window's shape (in device pixels) and every control is inside the window.
 async function followsWindow(page, what) {
@@ -152,12 +163,7 @@ try {
 
   // --- a phone's keyboard: the referral's identifier field gives an editable element the focus ------------
   if (wanted('typing')) {
-    const browser = await launchBrowser();
-    const page = await openPage(browser, phone);
-    await page.goto(url, { waitUntil: 'load' });
-    await throughIntro(page, true);
-    await sleep(500);
-    for (let i = 0; i < 4 && await touchFirst(page, lobbyArrivals, true); i++) await sleep(400);
+    const { browser, page } = await openInLobby();
     await touch(page, 'Loby/Recommend', true);
     await page.waitForFunction(() => { const p = window.velmora.pointOf('bt_id_enter'); return p && p.enabled && p.reachable; },
       { timeout: 15000, polling: 100 });
@@ -184,12 +190,7 @@ try {
 
   // --- where the game quits, the page offers to start again --------------------------------------------
   if (wanted('quit')) {
-    const browser = await launchBrowser();
-    const page = await openPage(browser, phone);
-    await page.goto(url, { waitUntil: 'load' });
-    await throughIntro(page, true);
-    await sleep(500);
-    for (let i = 0; i < 4 && await touchFirst(page, lobbyArrivals, true); i++) await sleep(400);
+    const { browser, page } = await openInLobby();
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.velmora.pointOf('PopupExit/bt_ok'), { timeout: 10000, polling: 100 });
     await touch(page, 'PopupExit/bt_ok', true);
